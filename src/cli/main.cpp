@@ -1,0 +1,181 @@
+// porownaj_projekty_cli: the comparison of two projects without a window, for scripts.
+#include "Bibl.h"
+#include "Komunikat.h"
+#include "Konfiguracja.h"
+#include "baza/Silnik.h"
+#include "porownanie.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+using namespace zelvok;
+
+namespace {
+
+const char* const kPomoc =
+    "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJEKT2\n"
+    "Porównuje dwa projekty pakietu \"Zelvok FB\" i wypisuje różnice, które mogą zmienić\n"
+    "wyniki obliczeń stężeń i opadu pyłu.\n"
+    "\n"
+    "Opcje:\n"
+    "  --biblioteka PLIK  baza biblioteki substancji i róż wiatrów (domyślnie jak w oknie:\n"
+    "                     z pliku zelvok.ini, a bez niego SUBST_WSK_ROZE.FB obok programu)\n"
+    "  --tak              odpowiada \"Tak\" na pytanie o porównanie emitorów mimo różnej\n"
+    "                     ich liczby (bez tej opcji: \"Nie\", a przy terminalu pyta)\n"
+    "  --format tsv|json  postać listy różnic (domyślnie tsv: opis, wartość w projekcie 1,\n"
+    "                     wartość w projekcie 2, rozdzielone tabulatorem, wiersz kończy CR LF)\n"
+    "  --separator ZNAK   separator dziesiętny liczb (domyślnie z ustawień regionalnych)\n"
+    "  -o PLIK            zapisuje listę do pliku zamiast na standardowe wyjście\n"
+    "  --help             wyświetla ten opis\n"
+    "\n"
+    "Komunikaty i podsumowanie trafiają na standardowe wyjście błędów.\n"
+    "Kod wyjścia: 0 - brak różnic, 1 - są różnice, 2 - porównania nie można było wykonać.\n";
+
+void Na_stderr(const QString& t) {
+    QString s = t;
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fprintf(stderr, "%s\n", s.toUtf8().constData());
+}
+
+class RaportKonsoli : public IRaport {
+  public:
+    bool tak = false;
+    TListaRoznic wiersze;
+    QString info2;
+
+    void Status(const QString& tekst, bool) override {
+        if (!tekst.isEmpty()) Na_stderr(tekst);
+    }
+    void Info2(const QString& tekst) override { info2 = tekst; }
+    void Wiersz(const QString& opis, const QString& w1, const QString& w2) override { wiersze.push_back({opis, w1, w2}); }
+    void Postep(int) override {}
+    int Komunikat(const QString& tytul, const QString& tekst, int flagi) override {
+        if (flagi != MB_YESNO_PYTANIE) {
+            Na_stderr(tytul + QStringLiteral(": ") + tekst);
+            return ID_OK;
+        }
+        if (tak) return ID_TAK;
+        if (!isatty(STDIN_FILENO)) return ID_NIE;
+        std::fprintf(stderr, "%s: %s [t/N] ", tytul.toUtf8().constData(), tekst.toUtf8().constData());
+        std::string odp;
+        if (!std::getline(std::cin, odp)) return ID_NIE;
+        return (!odp.empty() && (odp[0] == 't' || odp[0] == 'T')) ? ID_TAK : ID_NIE;
+    }
+    bool Wybierz_plik_biblioteki(QString&) override { return false; }
+    void Dodaj_do_historii(const QString&, const QString&) override {}
+    bool Przerwac() const override { return false; }
+};
+
+const char* Nazwa_wyniku(WynikTestu w) {
+    switch (w) {
+    case WynikTestu::Ukonczony:
+        return "ukonczony";
+    case WynikTestu::Zatrzymany:
+        return "zatrzymany";
+    case WynikTestu::Przerwany:
+        return "przerwany";
+    case WynikTestu::Niewykonany:
+        return "niewykonany";
+    }
+    return "";
+}
+
+int Blad_uzycia(const QString& tekst) {
+    Na_stderr(tekst);
+    Na_stderr(QStringLiteral("Opis opcji: porownaj_projekty_cli --help"));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Przygotuj_silnik_wbudowany();
+    Ustaw_separator_z_locale();
+    Start_programu(QStringLiteral("porownaj_projekty"));
+
+    QString biblioteka, format = QStringLiteral("tsv"), wyjscie;
+    QStringList projekty;
+    RaportKonsoli raport;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto wartosc = [&](QString& cel) {
+            if (i + 1 >= args.size()) return false;
+            cel = args[++i];
+            return true;
+        };
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::fputs(kPomoc, stdout);
+            return 0;
+        } else if (a == QLatin1String("--tak")) {
+            raport.tak = true;
+        } else if (a == QLatin1String("--biblioteka")) {
+            if (!wartosc(biblioteka)) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po --biblioteka"));
+        } else if (a == QLatin1String("--format")) {
+            if (!wartosc(format) || (format != QLatin1String("tsv") && format != QLatin1String("json")))
+                return Blad_uzycia(QStringLiteral("Opcja --format przyjmuje tsv albo json"));
+        } else if (a == QLatin1String("--separator")) {
+            QString s;
+            if (!wartosc(s) || s.size() != 1) return Blad_uzycia(QStringLiteral("Opcja --separator przyjmuje jeden znak"));
+            Ustaw_separator_dziesietny(s.at(0));
+        } else if (a == QLatin1String("-o")) {
+            if (!wartosc(wyjscie)) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po -o"));
+        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            return Blad_uzycia(QStringLiteral("Nieznana opcja: ") + a);
+        } else {
+            projekty << a;
+        }
+    }
+    if (projekty.size() != 2) return Blad_uzycia(QStringLiteral("Podaj dwa pliki projektów."));
+
+    Porownanie porownanie;
+    porownanie.plik_biblioteki = biblioteka.isEmpty() ? Odczytaj_plik_biblioteki() : biblioteka;
+    porownanie.parametry = Parametry_polaczenia();
+    porownanie.ponawiaj_biblioteke = false;
+
+    WynikTestu wynik = WynikTestu::Niewykonany;
+    QString blad;
+    try {
+        wynik = porownanie.Testuj(projekty[0], projekty[1], raport);
+    } catch (const BladBazy& b) {
+        blad = b.Komunikat();
+    } catch (const std::exception& e) {
+        blad = QString::fromLocal8Bit(e.what());
+    }
+    if (!blad.isEmpty()) Na_stderr(QStringLiteral("Błąd: ") + blad);
+    if (!raport.info2.isEmpty()) Na_stderr(raport.info2);
+
+    QByteArray dane;
+    if (format == QLatin1String("json")) {
+        QJsonArray wiersze;
+        for (const WierszRoznicy& w : raport.wiersze)
+            wiersze.append(QJsonObject{{"opis", w.opis}, {"projekt1", w.projekt1}, {"projekt2", w.projekt2}});
+        QJsonObject o{{"wiersze", wiersze},
+                      {"podsumowanie", raport.info2},
+                      {"wynik", blad.isEmpty() ? QString::fromLatin1(Nazwa_wyniku(wynik)) : QStringLiteral("blad")}};
+        if (!blad.isEmpty()) o.insert("blad", blad);
+        dane = QJsonDocument(o).toJson(QJsonDocument::Indented);
+    } else {
+        dane = Tekst_schowka(raport.wiersze).toUtf8();
+    }
+    if (wyjscie.isEmpty()) {
+        std::fwrite(dane.constData(), 1, static_cast<std::size_t>(dane.size()), stdout);
+        std::fflush(stdout);
+    } else {
+        QFile f(wyjscie);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(dane) != dane.size()) {
+            Na_stderr(QStringLiteral("Nie można zapisać pliku: ") + wyjscie);
+            return 2;
+        }
+    }
+    if (!blad.isEmpty() || wynik == WynikTestu::Niewykonany) return 2;
+    return raport.wiersze.empty() ? 0 : 1;
+}

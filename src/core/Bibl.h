@@ -1,0 +1,45 @@
+// Number texts and small string routines shared by the whole program.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zelvok {
+
+using Rozszerzona = long double; // extended precision of the number routines
+
+// Decimal separator of the user's regional settings, taken once at start-up.
+QChar Separator_dziesietny();
+void Ustaw_separator_dziesietny(QChar s);
+void Ustaw_separator_z_locale(); // from the system locale, at start-up
+
+Rozszerzona Potega10(int n);
+QString Kropka_na_separator(const QString& s);
+Rozszerzona Zaokr_do_kroku(Rozszerzona krok, Rozszerzona x);
+int Miejsca_znaczace(int n, Rozszerzona x);
+double Zaokr_znaczace(int n, double x);
+bool Rowne_eps(double eps, double a, double b);
+
+QString Format_ogolny(Rozszerzona x); // the general format: 15 significant digits
+QString LiczbaStr(bool pusty_zero, int p, int d, Rozszerzona x);
+QString LiczbaStrStala(int w, int d, Rozszerzona x);
+QString LiczbaStrZnacz(int w, int d, Rozszerzona x);
+
+// Text of a real number as every difference row shows it.
+inline QString Tekst_liczby(double x) { return LiczbaStr(false, 10, 18, x); }
+
+QString Spacje(int n);
+QString Dopelnij(const QString& s, int n);
+int Podziel(QStringList& tablica, const QString& separator, const QString& s);
+QString Bez_cudzyslowow(const QString& s);
+QString W_cudzyslowie(const QString& s);
+
+// Upper case of the letters a..z only; every other character stays as it is.
+QString Wielkie_ascii(const QString& s);
+
+} // namespace zelvok
+
+namespace zelvok {
+// x rounded half away from zero to d decimals, with the decimal separator ("###0", "##0.0000").
+QString Tekst_staly(Rozszerzona x, int d);
+} // namespace zelvok

@@ -1,0 +1,532 @@
+#include "Baza.h"
+
+#include "Kodowanie.h"
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace Firebird;
+
+namespace zelvok {
+
+namespace {
+
+constexpr unsigned kCharsetWin1250 = 51;
+constexpr unsigned kCharsetOctets = 1;
+
+BladBazy Zamien(const FbException& e) {
+    IStatus* s = e.getStatus();
+    char tekst[4096] = {};
+    Master()->getUtilInterface()->formatStatus(tekst, sizeof tekst - 1, s);
+    const ISC_STATUS* bledy = s->getErrors();
+    const int sqlcode = static_cast<int>(isc_sqlcode(bledy));
+    const long gds = (bledy[0] == isc_arg_gds) ? static_cast<long>(bledy[1]) : 0;
+    return BladBazy(QString::fromUtf8(tekst).trimmed(), sqlcode, gds);
+}
+
+// A status wrapper whose exceptions leave as BladBazy.
+class Status {
+  public:
+    Status() : status_(Master()->getStatus()), wrapper_(status_) {}
+    ~Status() { status_->dispose(); }
+    ThrowStatusWrapper* operator&() { return &wrapper_; }
+
+  private:
+    IStatus* status_;
+    ThrowStatusWrapper wrapper_;
+};
+
+template <class F> auto Klient(F&& f) {
+    Status st;
+    try {
+        return f(&st);
+    } catch (const FbException& e) {
+        throw Zamien(e);
+    }
+}
+
+QByteArray Nazwa_bazy(const QString& sciezka, const ParametryPolaczenia& p) {
+    const QString nazwa = p.serwer.isEmpty() ? sciezka : p.serwer + QLatin1Char(':') + sciezka;
+    return nazwa.toUtf8();
+}
+
+IXpbBuilder* Dpb(ThrowStatusWrapper* st, const ParametryPolaczenia& p) {
+    IXpbBuilder* dpb = Master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertTag(st, isc_dpb_utf8_filename);
+    dpb->insertString(st, isc_dpb_user_name, p.uzytkownik.toUtf8().constData());
+    dpb->insertString(st, isc_dpb_password, p.haslo.toUtf8().constData());
+    dpb->insertString(st, isc_dpb_lc_ctype, p.zestaw_znakow.toUtf8().constData());
+    return dpb;
+}
+
+} // namespace
+
+IMaster* Master() {
+    static IMaster* master = fb_get_master_interface();
+    return master;
+}
+
+Baza::Baza() = default;
+Baza::~Baza() { Rozlacz(); }
+
+void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry, bool tworz) {
+    Rozlacz();
+    sciezka_ = sciezka;
+    ++pokolenie_;
+    Klient([&](ThrowStatusWrapper* st) {
+        IXpbBuilder* dpb = Dpb(st, parametry);
+        try {
+            if (tworz) {
+                dpb->insertInt(st, isc_dpb_page_size, 8192);
+                dpb->insertInt(st, isc_dpb_sql_dialect, 3);
+                dpb->insertString(st, isc_dpb_set_db_charset, "WIN1250");
+            }
+            IProvider* prov = Master()->getDispatcher();
+            const QByteArray nazwa = Nazwa_bazy(sciezka, parametry);
+            attachment_ =
+                tworz ? prov->createDatabase(st, nazwa.constData(), dpb->getBufferLength(st), dpb->getBuffer(st))
+                      : prov->attachDatabase(st, nazwa.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
+            prov->release();
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+        return 0;
+    });
+    try {
+        Rozpocznij_transakcje();
+    } catch (...) {
+        Rozlacz();
+        throw;
+    }
+}
+
+void Baza::Rozpocznij_transakcje() {
+    Klient([&](ThrowStatusWrapper* st) {
+        IXpbBuilder* tpb = Master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
+        if (do_zapisu_) {
+            tpb->insertTag(st, isc_tpb_write);
+            tpb->insertTag(st, isc_tpb_concurrency);
+            tpb->insertTag(st, isc_tpb_wait);
+        } else {
+            tpb->insertTag(st, isc_tpb_read);
+            tpb->insertTag(st, isc_tpb_read_committed);
+            tpb->insertTag(st, isc_tpb_rec_version);
+            tpb->insertTag(st, isc_tpb_nowait);
+        }
+        try {
+            transakcja_ = attachment_->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
+        } catch (...) {
+            tpb->dispose();
+            throw;
+        }
+        tpb->dispose();
+        return 0;
+    });
+}
+
+void Baza::Polacz(const QString& sciezka, const ParametryPolaczenia& parametry) {
+    do_zapisu_ = false;
+    Podlacz(sciezka, parametry, false);
+}
+
+void Baza::Utworz(const QString& sciezka, const ParametryPolaczenia& parametry, int) {
+    do_zapisu_ = true;
+    Podlacz(sciezka, parametry, true);
+}
+
+void Baza::Polacz_do_zapisu(const QString& sciezka, const ParametryPolaczenia& parametry) {
+    do_zapisu_ = true;
+    Podlacz(sciezka, parametry, false);
+}
+
+void Baza::Zatwierdz() {
+    if (!transakcja_) return;
+    Klient([&](ThrowStatusWrapper* st) {
+        transakcja_->commit(st);
+        return 0;
+    });
+    transakcja_ = nullptr;
+    Rozpocznij_transakcje();
+}
+
+void Baza::Rozlacz() noexcept {
+    Status st;
+    if (transakcja_) {
+        try {
+            // A read-only transaction has nothing to keep; a writable one left open is undone.
+            if (do_zapisu_)
+                transakcja_->rollback(&st);
+            else
+                transakcja_->commit(&st);
+        } catch (const FbException&) {
+            transakcja_->release();
+        }
+        transakcja_ = nullptr;
+    }
+    if (attachment_) {
+        try {
+            attachment_->detach(&st);
+        } catch (const FbException&) {
+            attachment_->release();
+        }
+        attachment_ = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+const unsigned char* Pole::Dane() const { return zapytanie_->bufor_.data() + offset_; }
+
+bool Pole::Jest_null() const {
+    if (zapytanie_->eof_) return true; // past the last row every column reads as NULL
+    short n;
+    std::memcpy(&n, zapytanie_->bufor_.data() + null_offset_, sizeof n);
+    return n != 0;
+}
+
+namespace {
+
+template <class T> T Czytaj(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+double Potega_dziesieciu(int n) {
+    double w = 1;
+    for (int i = 0; i < n; ++i) w *= 10;
+    return w;
+}
+
+qint64 Na_int64(double v) {
+    if (!std::isfinite(v)) return 0;
+    const double r = std::nearbyint(v);
+    if (r >= 9.2e18) return std::numeric_limits<qint64>::max();
+    if (r <= -9.2e18) return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(r);
+}
+
+} // namespace
+
+qint64 Pole::Jako_int64() const {
+    if (Jest_null()) return 0;
+    const unsigned char* d = Dane();
+    switch (typ_) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const qint64 v = typ_ == SQL_SHORT ? Czytaj<short>(d) : typ_ == SQL_LONG ? Czytaj<int>(d) : Czytaj<qint64>(d);
+        if (skala_ >= 0) return v;
+        return Na_int64(static_cast<double>(v) / Potega_dziesieciu(-skala_));
+    }
+    case SQL_FLOAT:
+        return Na_int64(Czytaj<float>(d));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return Na_int64(Czytaj<double>(d));
+    case SQL_BOOLEAN:
+        return *d ? 1 : 0;
+    default: {
+        const QString t = Jako_tekst().trimmed();
+        bool ok = false;
+        const qint64 v = t.toLongLong(&ok);
+        if (!ok) throw BladBazy(QStringLiteral("Wartość \"%1\" pola %2 nie jest liczbą całkowitą").arg(t, nazwa_));
+        return v;
+    }
+    }
+}
+
+double Pole::Jako_double() const {
+    if (Jest_null()) return 0;
+    const unsigned char* d = Dane();
+    switch (typ_) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const qint64 v = typ_ == SQL_SHORT ? Czytaj<short>(d) : typ_ == SQL_LONG ? Czytaj<int>(d) : Czytaj<qint64>(d);
+        if (skala_ >= 0) return static_cast<double>(v) * Potega_dziesieciu(skala_);
+        return static_cast<double>(v) / Potega_dziesieciu(-skala_);
+    }
+    case SQL_FLOAT:
+        return Czytaj<float>(d);
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return Czytaj<double>(d);
+    case SQL_BOOLEAN:
+        return *d ? 1 : 0;
+    default: {
+        const QString t = Jako_tekst().trimmed();
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (!ok) throw BladBazy(QStringLiteral("Wartość \"%1\" pola %2 nie jest liczbą").arg(t, nazwa_));
+        return v;
+    }
+    }
+}
+
+QString Pole::Jako_tekst() const {
+    if (Jest_null()) return QString();
+    const unsigned char* d = Dane();
+    switch (typ_) {
+    case SQL_TEXT:
+        return Z_win1250(reinterpret_cast<const char*>(d), static_cast<int>(dlugosc_));
+    case SQL_VARYING:
+        return Z_win1250(reinterpret_cast<const char*>(d) + 2, Czytaj<unsigned short>(d));
+    case SQL_BLOB:
+        return Z_win1250(zapytanie_->Czytaj_blob(d));
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const qint64 v = typ_ == SQL_SHORT ? Czytaj<short>(d) : typ_ == SQL_LONG ? Czytaj<int>(d) : Czytaj<qint64>(d);
+        if (skala_ >= 0) return QString::number(v * static_cast<qint64>(Potega_dziesieciu(skala_)));
+        return QString::number(static_cast<double>(v) / Potega_dziesieciu(-skala_), 'f', -skala_);
+    }
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return QString::number(Jako_double(), 'g', 15);
+    case SQL_BOOLEAN:
+        return *d ? QStringLiteral("true") : QStringLiteral("false");
+    case SQL_TYPE_DATE: {
+        unsigned r, m, dz;
+        Master()->getUtilInterface()->decodeDate(Czytaj<ISC_DATE>(d), &r, &m, &dz);
+        return QString::asprintf("%04u-%02u-%02u", r, m, dz);
+    }
+    case SQL_TIMESTAMP: {
+        unsigned r, m, dz, g, mi, s, f;
+        const ISC_TIMESTAMP ts = Czytaj<ISC_TIMESTAMP>(d);
+        Master()->getUtilInterface()->decodeDate(ts.timestamp_date, &r, &m, &dz);
+        Master()->getUtilInterface()->decodeTime(ts.timestamp_time, &g, &mi, &s, &f);
+        return QString::asprintf("%04u-%02u-%02u %02u:%02u:%02u", r, m, dz, g, mi, s);
+    }
+    case SQL_TYPE_TIME: {
+        unsigned g, mi, s, f;
+        Master()->getUtilInterface()->decodeTime(Czytaj<ISC_TIME>(d), &g, &mi, &s, &f);
+        return QString::asprintf("%02u:%02u:%02u", g, mi, s);
+    }
+    default:
+        return QString();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Zapytanie::Zapytanie(Baza& baza) : baza_(baza) {}
+
+Zapytanie::~Zapytanie() {
+    Zamknij();
+    if (instrukcja_) instrukcja_->release();
+    if (meta_) meta_->release();
+}
+
+void Zapytanie::Ustaw_tekst(const QString& sql) {
+    if (sql == tekst_) return;
+    Zamknij();
+    tekst_ = sql;
+    if (instrukcja_) instrukcja_->release();
+    instrukcja_ = nullptr;
+    if (meta_) meta_->release();
+    meta_ = nullptr;
+    parametry_.clear();
+    pola_.clear();
+    indeks_pol_.clear();
+}
+
+void Zapytanie::Ustaw_parametr(int nr, const WartoscParametru& wartosc) {
+    if (nr < 1) return;
+    if (static_cast<int>(parametry_.size()) < nr) parametry_.resize(nr);
+    parametry_[nr - 1] = wartosc;
+}
+
+void Zapytanie::Zamknij() noexcept {
+    if (kursor_) {
+        Status st;
+        try {
+            kursor_->close(&st);
+        } catch (const FbException&) {
+            kursor_->release();
+        }
+        kursor_ = nullptr;
+    }
+    eof_ = true;
+    wykonane_ = false;
+}
+
+void Zapytanie::Przygotuj() {
+    if (!baza_.Polaczona()) throw BladBazy(QStringLiteral("Brak połączenia z bazą danych"));
+    // A statement prepared on an earlier connection cannot be reused.
+    if (instrukcja_ && meta_ && pokolenie_ == baza_.Pokolenie()) return;
+    if (instrukcja_) instrukcja_->release();
+    if (meta_) meta_->release();
+    instrukcja_ = nullptr;
+    meta_ = nullptr;
+    pola_.clear();
+    indeks_pol_.clear();
+    pokolenie_ = baza_.Pokolenie();
+    const QByteArray sql = Na_win1250(tekst_);
+    Klient([&](ThrowStatusWrapper* st) {
+        instrukcja_ = baza_.Attachment()->prepare(st, baza_.Transakcja(), 0, sql.constData(), SQL_DIALECT_V6,
+                                                  IStatement::PREPARE_PREFETCH_METADATA);
+        meta_ = instrukcja_->getOutputMetadata(st);
+        const unsigned n = meta_->getCount(st);
+        bufor_.assign(meta_->getMessageLength(st), 0);
+        pola_.resize(n);
+        for (unsigned i = 0; i < n; ++i) {
+            Pole& p = pola_[i];
+            p.nazwa_ = QString::fromUtf8(meta_->getAlias(st, i));
+            p.typ_ = meta_->getType(st, i) & ~1u;
+            p.podtyp_ = meta_->getSubType(st, i);
+            p.skala_ = meta_->getScale(st, i);
+            p.dlugosc_ = meta_->getLength(st, i);
+            p.offset_ = meta_->getOffset(st, i);
+            p.null_offset_ = meta_->getNullOffset(st, i);
+            p.zapytanie_ = this;
+            const QString klucz = p.nazwa_.toUpper();
+            if (!indeks_pol_.contains(klucz)) indeks_pol_.insert(klucz, static_cast<int>(i));
+        }
+        return 0;
+    });
+}
+
+std::vector<unsigned char> Zapytanie::Zbuduj_parametry(IMessageMetadata** meta) {
+    std::vector<unsigned char> dane;
+    *meta = nullptr;
+    Klient([&](ThrowStatusWrapper* st) {
+        IMessageMetadata* we = instrukcja_->getInputMetadata(st);
+        const unsigned n = we->getCount(st);
+        if (n == 0) {
+            *meta = we;
+            return 0;
+        }
+        IMetadataBuilder* b = we->getBuilder(st);
+        we->release();
+        std::vector<QByteArray> teksty(n);
+        for (unsigned i = 0; i < n; ++i) {
+            const WartoscParametru w = i < parametry_.size() ? parametry_[i] : WartoscParametru{};
+            if (std::holds_alternative<qint64>(w)) {
+                b->setType(st, i, SQL_INT64 + 1);
+                b->setLength(st, i, 8);
+                b->setScale(st, i, 0);
+            } else if (std::holds_alternative<double>(w)) {
+                b->setType(st, i, SQL_DOUBLE + 1);
+                b->setLength(st, i, 8);
+                b->setScale(st, i, 0);
+            } else if (std::holds_alternative<QString>(w) || std::holds_alternative<QByteArray>(w)) {
+                const bool tekst = std::holds_alternative<QString>(w);
+                teksty[i] = tekst ? Na_win1250(std::get<QString>(w)) : std::get<QByteArray>(w);
+                if (teksty[i].size() > 32765) throw BladBazy(QStringLiteral("Za długa wartość parametru"));
+                b->setType(st, i, SQL_VARYING + 1);
+                b->setCharSet(st, i, tekst ? kCharsetWin1250 : kCharsetOctets);
+                b->setLength(st, i, std::max<unsigned>(1, teksty[i].size()));
+            } else {
+                b->setType(st, i, SQL_VARYING + 1);
+                b->setLength(st, i, 1);
+            }
+        }
+        IMessageMetadata* m = b->getMetadata(st);
+        b->release();
+        *meta = m;
+        dane.assign(m->getMessageLength(st), 0);
+        for (unsigned i = 0; i < n; ++i) {
+            const WartoscParametru w = i < parametry_.size() ? parametry_[i] : WartoscParametru{};
+            unsigned char* p = dane.data() + m->getOffset(st, i);
+            short null_flag = std::holds_alternative<std::monostate>(w) ? -1 : 0;
+            std::memcpy(dane.data() + m->getNullOffset(st, i), &null_flag, sizeof null_flag);
+            if (const auto* v = std::get_if<qint64>(&w)) std::memcpy(p, v, 8);
+            if (const auto* v = std::get_if<double>(&w)) std::memcpy(p, v, 8);
+            if (!teksty[i].isNull()) {
+                const unsigned short dl = static_cast<unsigned short>(teksty[i].size());
+                std::memcpy(p, &dl, 2);
+                std::memcpy(p + 2, teksty[i].constData(), dl);
+            }
+        }
+        return 0;
+    });
+    return dane;
+}
+
+void Zapytanie::Otworz() {
+    Zamknij();
+    Przygotuj();
+    IMessageMetadata* we = nullptr;
+    std::vector<unsigned char> dane = Zbuduj_parametry(&we);
+    try {
+        Klient([&](ThrowStatusWrapper* st) {
+            if (instrukcja_->getFlags(st) & IStatement::FLAG_HAS_CURSOR) {
+                kursor_ = instrukcja_->openCursor(st, baza_.Transakcja(), we, dane.empty() ? nullptr : dane.data(),
+                                                  meta_, 0);
+            } else {
+                instrukcja_->execute(st, baza_.Transakcja(), we, dane.empty() ? nullptr : dane.data(), meta_,
+                                     bufor_.empty() ? nullptr : bufor_.data());
+                wykonane_ = true;
+            }
+            return 0;
+        });
+    } catch (...) {
+        if (we) we->release();
+        throw;
+    }
+    if (we) we->release();
+    eof_ = kursor_ == nullptr;
+    if (kursor_) Nastepny();
+}
+
+void Zapytanie::Wykonaj() {
+    Otworz();
+    Zamknij();
+}
+
+void Zapytanie::Nastepny() {
+    if (!kursor_) {
+        eof_ = true;
+        return;
+    }
+    const int wynik =
+        Klient([&](ThrowStatusWrapper* st) { return kursor_->fetchNext(st, bufor_.data()); });
+    eof_ = wynik != IStatus::RESULT_OK;
+}
+
+const Pole* Zapytanie::Znajdz_pole(const QString& nazwa) const {
+    const auto it = indeks_pol_.constFind(nazwa.toUpper());
+    return it == indeks_pol_.constEnd() ? nullptr : &pola_[it.value()];
+}
+
+const Pole& Zapytanie::Pole_o_nazwie(const QString& nazwa) const {
+    const Pole* p = Znajdz_pole(nazwa);
+    if (!p) throw BrakPola(nazwa);
+    return *p;
+}
+
+QByteArray Zapytanie::Czytaj_blob(const unsigned char* id) const {
+    QByteArray wynik;
+    Klient([&](ThrowStatusWrapper* st) {
+        ISC_QUAD quad;
+        std::memcpy(&quad, id, sizeof quad);
+        IBlob* blob = baza_.Attachment()->openBlob(st, baza_.Transakcja(), &quad, 0, nullptr);
+        try {
+            char kawalek[16384];
+            for (;;) {
+                unsigned dl = 0;
+                const int r = blob->getSegment(st, sizeof kawalek, kawalek, &dl);
+                if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+                    wynik.append(kawalek, static_cast<qsizetype>(dl));
+                else
+                    break;
+            }
+            blob->close(st);
+        } catch (...) {
+            blob->release();
+            throw;
+        }
+        return 0;
+    });
+    return wynik;
+}
+
+} // namespace zelvok

@@ -1,0 +1,148 @@
+// Thin layer over the Firebird client: a connection with one read-only transaction and
+// forward-only queries that read straight from the client's message buffers.
+#pragma once
+
+#include "BladBazy.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+class IMaster;
+} // namespace Firebird
+
+namespace zelvok {
+
+struct ParametryPolaczenia {
+    QString uzytkownik = QStringLiteral("SYSDBA");
+    QString haslo = QStringLiteral("qupfdlonx");
+    QString zestaw_znakow = QStringLiteral("WIN1250");
+    // Empty: the embedded engine opens the file itself. Otherwise a server ("localhost",
+    // "host/port") that opens the file by its path.
+    QString serwer;
+};
+
+Firebird::IMaster* Master();
+// Runs f and turns the client's exceptions into BladBazy.
+void Rzuc_blad_klienta(); // rethrows the active client exception as BladBazy
+
+class Baza {
+  public:
+    Baza();
+    ~Baza();
+    Baza(const Baza&) = delete;
+    Baza& operator=(const Baza&) = delete;
+
+    // Attaches and starts the read-only transaction. Throws BladBazy.
+    void Polacz(const QString& sciezka, const ParametryPolaczenia& parametry);
+    void Rozlacz() noexcept;
+    bool Polaczona() const { return attachment_ != nullptr; }
+    const QString& Sciezka() const { return sciezka_; }
+
+    // For tools that build databases: create a new file (attached, with a writable transaction).
+    void Utworz(const QString& sciezka, const ParametryPolaczenia& parametry, int rozmiar_strony = 8192);
+    void Polacz_do_zapisu(const QString& sciezka, const ParametryPolaczenia& parametry);
+    void Zatwierdz(); // commits and starts the next transaction of the same kind
+    bool Do_zapisu() const { return do_zapisu_; }
+
+    // Grows with every new attachment, so that queries know when their statements went stale.
+    unsigned Pokolenie() const { return pokolenie_; }
+    Firebird::IAttachment* Attachment() const { return attachment_; }
+    Firebird::ITransaction* Transakcja() const { return transakcja_; }
+
+  private:
+    void Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry, bool tworz);
+    void Rozpocznij_transakcje();
+
+    Firebird::IAttachment* attachment_ = nullptr;
+    Firebird::ITransaction* transakcja_ = nullptr;
+    QString sciezka_;
+    bool do_zapisu_ = false;
+    unsigned pokolenie_ = 0;
+};
+
+using WartoscParametru = std::variant<std::monostate, qint64, double, QString, QByteArray>;
+
+class Zapytanie;
+
+// One column of the current row.
+class Pole {
+  public:
+    const QString& Nazwa() const { return nazwa_; }
+    bool Jest_null() const;
+    qint64 Jako_int64() const;
+    int Jako_calkowita() const { return static_cast<int>(Jako_int64()); }
+    double Jako_double() const;
+    QString Jako_tekst() const;
+    bool Jako_flaga() const { return Jako_tekst() == QLatin1String("T"); }
+
+  private:
+    friend class Zapytanie;
+    QString nazwa_;
+    unsigned typ_ = 0;
+    int podtyp_ = 0;
+    int skala_ = 0;
+    unsigned dlugosc_ = 0;
+    unsigned offset_ = 0;
+    unsigned null_offset_ = 0;
+    const Zapytanie* zapytanie_ = nullptr;
+    const unsigned char* Dane() const;
+};
+
+class Zapytanie {
+  public:
+    explicit Zapytanie(Baza& baza);
+    ~Zapytanie();
+    Zapytanie(const Zapytanie&) = delete;
+    Zapytanie& operator=(const Zapytanie&) = delete;
+
+    // Statement text, as a whole or line by line (lines joined by line breaks).
+    void Ustaw_tekst(const QString& sql);
+    void Ustaw_linie(const QStringList& linie) { Ustaw_tekst(linie.join(QLatin1Char('\n'))); }
+    const QString& Tekst() const { return tekst_; }
+    // Parameters are numbered from 1 in the order of their markers.
+    void Ustaw_parametr(int nr, const WartoscParametru& wartosc);
+
+    void Otworz(); // executes and moves to the first row
+    void Zamknij() noexcept;
+    bool Otwarte() const { return kursor_ != nullptr || wykonane_; }
+    bool Eof() const { return eof_; }
+    void Nastepny();
+    void Wykonaj(); // a statement without a result set (tools that build databases)
+
+    int Liczba_pol() const { return static_cast<int>(pola_.size()); }
+    const Pole& Pole_nr(int i) const { return pola_.at(i); }
+    const Pole& Pole_o_nazwie(const QString& nazwa) const; // throws BrakPola
+    const Pole* Znajdz_pole(const QString& nazwa) const;   // nullptr when missing
+
+  private:
+    friend class Pole;
+    void Przygotuj();
+    QByteArray Czytaj_blob(const unsigned char* id) const;
+    std::vector<unsigned char> Zbuduj_parametry(Firebird::IMessageMetadata** meta);
+
+    Baza& baza_;
+    QString tekst_;
+    std::vector<WartoscParametru> parametry_;
+    Firebird::IStatement* instrukcja_ = nullptr;
+    Firebird::IResultSet* kursor_ = nullptr;
+    Firebird::IMessageMetadata* meta_ = nullptr;
+    std::vector<unsigned char> bufor_;
+    std::vector<Pole> pola_;
+    QHash<QString, int> indeks_pol_;
+    bool eof_ = true;
+    bool wykonane_ = false;
+    unsigned pokolenie_ = 0;
+};
+
+} // namespace zelvok
