@@ -53,7 +53,7 @@ class RaportKonsoli : public IRaport {
     void Status(const QString& tekst, bool) override {
         if (!tekst.isEmpty()) Na_stderr(tekst);
     }
-    void Info2(const QString& tekst) override { info2 = tekst; }
+    void Podsumowanie(const QString& tekst) override { info2 = tekst; }
     void Wiersz(const QString& opis, const QString& w1, const QString& w2) override { wiersze.push_back({opis, w1, w2}); }
     void Postep(int) override {}
     int Komunikat(const QString& tytul, const QString& tekst, int flagi) override {

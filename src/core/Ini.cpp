@@ -92,7 +92,8 @@ bool PlikIni::Zapisz(const QString& sekcja, const QString& klucz, const QString&
         }
         if (!w_sekcji) continue;
         if (Jest_klucz(linie[i], klucz, nullptr)) {
-            linie[i] = nowa;
+            // The key keeps the spelling the file already had.
+            linie[i] = linie[i].left(linie[i].indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + wartosc;
             zapisane = true;
         } else if (!linie[i].trimmed().isEmpty()) {
             koniec_sekcji = i + 1;

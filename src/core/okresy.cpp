@@ -82,7 +82,7 @@ bool Porownanie::Testuj_okresy() {
     if (naglowek1_.ile_okresow != naglowek2_.ile_okresow) {
         wiersze_->Dodaj_wiersz(QStringLiteral("Niezgodna liczba okresów "), QString::number(naglowek1_.ile_okresow),
                                QString::number(naglowek2_.ile_okresow));
-        raport.Info2(QStringLiteral("Testowanie przerwane."));
+        raport.Podsumowanie(QStringLiteral("Testowanie przerwane."));
         return false;
     }
     if (raport.Przerwac()) return false;

@@ -74,7 +74,7 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
     wiersze_ = std::make_unique<Porownywarka>(
         [&raport](const QString& d, const QString& w1, const QString& w2) { raport.Wiersz(d, w1, w2); });
     Zamknij_zapytania();
-    raport.Info2(QString());
+    raport.Podsumowanie(QString());
 
     const QString sciezka1 = Bez_cudzyslowow(tekst1);
     const QString sciezka2 = Bez_cudzyslowow(tekst2);
@@ -126,7 +126,7 @@ WynikTestu Porownanie::Testuj_emitory() {
         q.Zamknij();
     }
     if (liczba[0] == liczba[1]) {
-        raport.Info2(QStringLiteral("Liczba emitorów: ") + QString::number(liczba[0]) + QStringLiteral(" - zgodna "));
+        raport.Podsumowanie(QStringLiteral("Liczba emitorów: ") + QString::number(liczba[0]) + QStringLiteral(" - zgodna "));
     } else {
         raport.Wiersz(QStringLiteral("Liczba emitorów "), QString::number(liczba[0]), QString::number(liczba[1]));
         if (raport.Komunikat(QStringLiteral("Potwierdzenie"),
@@ -147,7 +147,7 @@ WynikTestu Porownanie::Testuj_emitory() {
     if (raport.Przerwac()) return WynikTestu::Przerwany;
     if (symbole.isEmpty()) {
         raport.Wiersz(QStringLiteral("Brak emitorów w I projekcie."), QString(), QString());
-        raport.Info2(QString());
+        raport.Podsumowanie(QString());
         return WynikTestu::Zatrzymany;
     }
 
@@ -185,7 +185,7 @@ WynikTestu Porownanie::Testuj_emitory() {
     }
     raport.Status(QString(), false);
     if (zgodne > 0)
-        raport.Info2(QStringLiteral("Znaleziono ") + QString::number(zgodne) + QLatin1Char(' ') + Slowo_emitor(zgodne) +
+        raport.Podsumowanie(QStringLiteral("Znaleziono ") + QString::number(zgodne) + QLatin1Char(' ') + Slowo_emitor(zgodne) +
                      QStringLiteral(" o zgodnych danych."));
     return WynikTestu::Ukonczony;
 }

@@ -18,7 +18,7 @@ class IRaport {
     virtual ~IRaport() = default;
     // The status line; with pompuj the front lets pending events through (repaint, "Przerwij").
     virtual void Status(const QString& tekst, bool pompuj) = 0;
-    virtual void Info2(const QString& tekst) = 0;
+    virtual void Podsumowanie(const QString& tekst) = 0; // the summary label
     virtual void Wiersz(const QString& opis, const QString& w1, const QString& w2) = 0;
     virtual void Postep(int pozycja) = 0;
     // A modal message box (flags and result as in Komunikat.h).

@@ -1,0 +1,67 @@
+#include "Okna.h"
+
+#include "Komunikat.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
+
+namespace zelvok::gui {
+
+namespace {
+
+class PolskieTeksty : public QTranslator {
+  public:
+    QString translate(const char*, const char* tekst, const char*, int) const override {
+        static const QHash<QString, QString> teksty = {
+            {"&Yes", "&Tak"},           {"Yes", "&Tak"},
+            {"&No", "&Nie"},            {"No", "&Nie"},
+            {"OK", "&OK"},              {"&OK", "&OK"},
+            {"Cancel", "&Anuluj"},      {"&Cancel", "&Anuluj"},
+            {"Help", "&Pomoc"},         {"Abort", "Pr&zerwij"},
+            {"Retry", "Powtó&rz"},      {"Ignore", "&Ignoruj"},
+            {"Yes to &All", "&Tak wszyst."}, {"N&o to All", "N&ie wszyst."},
+            {"Apply", "&Wszystko"},     {"Warning", "Ostrzeżenie"},
+            {"Error", "Błąd"},          {"Information", "Informacja"},
+            {"Question", "Pytanie"},    {"&Open", "&Otwórz"},
+            {"&Save", "&Zapisz"},       {"Open", "&Otwórz"},
+            {"Save", "&Zapisz"},        {"Close", "&Zamknij"},
+        };
+        const auto it = teksty.constFind(QString::fromUtf8(tekst));
+        return it == teksty.constEnd() ? QString() : it.value();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+int Pokaz_komunikat(const QString& tytul, const QString& tekst, int flagi, QWidget* rodzic) {
+    QString t = tekst;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(rodzic ? rodzic : QApplication::activeWindow());
+    box.setWindowTitle(tytul);
+    box.setText(t);
+    box.setTextFormat(Qt::PlainText);
+    if (flagi == MB_YESNO_PYTANIE) {
+        box.setIcon(QMessageBox::Question);
+        QPushButton* tak = box.addButton(QStringLiteral("&Tak"), QMessageBox::YesRole);
+        box.addButton(QStringLiteral("&Nie"), QMessageBox::NoRole);
+        box.setDefaultButton(tak);
+        box.exec();
+        return box.clickedButton() == tak ? ID_TAK : ID_NIE;
+    }
+    box.setIcon(flagi == MB_OK_WYKRZYKNIK ? QMessageBox::Warning : QMessageBox::NoIcon);
+    box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+    box.exec();
+    return ID_OK;
+}
+
+void Zainstaluj_polskie_teksty(QApplication& app) {
+    static PolskieTeksty tlumacz;
+    app.installTranslator(&tlumacz);
+    Ustaw_obsluge_komunikatow([](const QString& t, const QString& s, int f) { return Pokaz_komunikat(t, s, f); });
+}
+
+} // namespace zelvok::gui

@@ -1,0 +1,16 @@
+// Message boxes and the Polish texts of the standard dialogs.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class QApplication;
+
+namespace zelvok::gui {
+
+// The package's message box: flags 0 (OK), 36 (Yes/No, question), 48 (OK, exclamation).
+int Pokaz_komunikat(const QString& tytul, const QString& tekst, int flagi, QWidget* rodzic = nullptr);
+// Replaces the standard texts of Qt's own dialogs by the package's Polish texts.
+void Zainstaluj_polskie_teksty(QApplication& app);
+
+} // namespace zelvok::gui

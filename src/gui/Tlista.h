@@ -1,0 +1,54 @@
+// The general list selection dialog (one instance for the whole program) and the text-entry dialog.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QListWidget;
+class QPushButton;
+class QCheckBox;
+class QMenu;
+
+namespace zelvok::gui {
+
+class TfrmTLista : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TfrmTLista(QWidget* rodzic = nullptr);
+    void RestoreDefaults();
+    void Ustaw_pozycje(const QStringList& pozycje);
+    QStringList Pozycje() const;
+
+    QListWidget* Lista() const { return Lista_; }
+    QPushButton* OKBtn() const { return OKBtn_; }
+    QPushButton* HelpBtn() const { return HelpBtn_; }
+
+    // Menu actions, callable directly.
+    void cmSzukajClick();
+    void cmNastepnyClick();
+    void cmKopiujClick();
+    void cmZapiszClick();
+
+    QString fragment;  // the last search text, kept for the life of the program
+    QString wybrany;   // the item confirmed with OK
+    QStringList Usuniete;
+
+  private:
+    void OKBtnClick();
+    void Znajdz(int od, const QString& brak);
+
+    QListWidget* Lista_;
+    QPushButton *OKBtn_, *CancelBtn_, *SzukajBtn_, *HelpBtn_, *UsunBtn_;
+    QCheckBox *MultiselectCb_, *AlfabetCb_;
+};
+
+TfrmTLista& frmTLista(); // created on first use, lives until the program ends
+
+bool Wybierz_z_listy(const QString& tytul, const QStringList& pozycje, int& indeks, int szer, int wys, int pomoc, int lewo,
+                     int gora, bool przywroc, QString* wybrany = nullptr);
+
+// The text-entry dialog; the value is kept to 255 characters.
+bool Podaj_tekst(const QString& tytul, const QString& opis, QString& wartosc, int szer, int skala);
+int Skala_ekranu();
+
+} // namespace zelvok::gui

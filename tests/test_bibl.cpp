@@ -1,0 +1,111 @@
+#include "Bibl.h"
+#include "LICZEBN.h"
+
+#include <cmath>
+#include "Drukuj.h"
+
+#include <gtest/gtest.h>
+
+using namespace zelvok;
+
+namespace {
+
+struct Przypadek {
+    long double x;
+    const char* tekst;
+};
+
+class Przecinek : public ::testing::Test {
+  protected:
+    void SetUp() override { Ustaw_separator_dziesietny(QLatin1Char(',')); }
+};
+
+TEST_F(Przecinek, LiczbaStrWedlugPrzykladow) {
+    const Przypadek przypadki[] = {
+        {1.5L, "1,5"},           {2, "2"},           {0.1, "0,1"},        {1.0 / 3.0, "0,3333333333"},
+        {1234567.891, "1234567,891"}, {-0.25, "-0,25"}, {5e-11, "5E-11"},    {2e11, "200000000000"},
+        {0, "0"},                {1e-10, "0,0000000001"}, {1e10, "10000000000"}, {9.9e-11, "9,9E-11"},
+        {10, "10"},              {100.00005, "100,00005"}, {-1, "-1"},    {2.5, "2,5"},
+        {3, "3"},                {1e15, "1E15"},     {123456789012.0, "123456789012"}, {0.000012345, "0,000012345"},
+    };
+    for (const auto& p : przypadki) EXPECT_EQ(LiczbaStr(false, 10, 18, p.x), QString::fromUtf8(p.tekst)) << double(p.x);
+    EXPECT_EQ(LiczbaStr(true, 10, 18, 0), QString());
+}
+
+TEST_F(Przecinek, LiczbaStrNiepoprawneWartosci) {
+    EXPECT_EQ(LiczbaStr(false, 10, 18, NAN), QStringLiteral("NAN"));
+    EXPECT_EQ(LiczbaStr(false, 10, 18, INFINITY), QStringLiteral("INF"));
+    EXPECT_EQ(LiczbaStr(false, 10, 18, -INFINITY), QStringLiteral("-INF"));
+}
+
+TEST_F(Przecinek, LiczbaStrStalaWedlugPrzykladow) {
+    const Przypadek przypadki[] = {{8760, "8760,0"}, {730, " 730,0"}, {0.25, "   0,3"}, {12345.67, "12345,7"},
+                                   {0.04, "   0,0"}, {0.05, "   0,1"}, {4380, "4380,0"}, {0.501 * 8760, "4388,8"}};
+    for (const auto& p : przypadki) EXPECT_EQ(LiczbaStrStala(4, 1, p.x), QString::fromUtf8(p.tekst)) << double(p.x);
+}
+
+TEST_F(Przecinek, LiczbaStrZnaczWedlugPrzykladow) {
+    const Przypadek przypadki[] = {{1.5, "1,5"},       {2.25, "2,25"}, {12.5, "12,5"}, {0.05, "0,05"},
+                                   {0.0012, "0,0012"}, {0.00001, "0"}, {3.0, "3"},     {0, "0"},
+                                   {std::sqrt(24 / M_PI), "2,76"}};
+    for (const auto& p : przypadki) EXPECT_EQ(LiczbaStrZnacz(3, 2, p.x), QString::fromUtf8(p.tekst)) << double(p.x);
+}
+
+TEST(Zaokraglenia, ZaokrZnaczaceWedlugPrzykladow) {
+    EXPECT_DOUBLE_EQ(Zaokr_znaczace(4, 0.123456), 0.12346);
+    EXPECT_DOUBLE_EQ(Zaokr_znaczace(4, 12.34567), 12.346);
+    EXPECT_DOUBLE_EQ(Zaokr_znaczace(4, 1234.56), 1234.6);
+    EXPECT_DOUBLE_EQ(Zaokr_znaczace(4, 250000.7), 250001);
+    EXPECT_DOUBLE_EQ(Zaokr_znaczace(4, 3.0), 3.0);
+    EXPECT_DOUBLE_EQ(Zaokr_znaczace(4, 1000 * 3.6 / 1000), 3.6);
+}
+
+TEST(Zaokraglenia, ZaokrDoKrokuOdZera) {
+    EXPECT_NEAR(static_cast<double>(Zaokr_do_kroku(0.1L, -0.25L)), -0.3, 1e-15);
+    EXPECT_NEAR(static_cast<double>(Zaokr_do_kroku(0.1L, 0.25L)), 0.3, 1e-15);
+    EXPECT_NEAR(static_cast<double>(Zaokr_do_kroku(1, 2.4999999L)), 3.0, 1e-15); // within 1/200000 of a half
+    EXPECT_NEAR(static_cast<double>(Zaokr_do_kroku(1, 2.49999L)), 2.0, 1e-15);
+    EXPECT_EQ(static_cast<double>(Zaokr_do_kroku(0, 2.5L)), 2.0); // halves to even without a step
+    EXPECT_EQ(Miejsca_znaczace(4, 0), 0);
+    EXPECT_EQ(Miejsca_znaczace(3, 123456), 0);
+    EXPECT_TRUE(Rowne_eps(1e-6, 0.5, 0.5 + 5e-7));
+    EXPECT_FALSE(Rowne_eps(1e-6, 0.5, 0.501));
+}
+
+TEST(Slowa, LiczebnikiWedlugPrzykladow) {
+    const std::pair<int, const char*> emitory[] = {{1, "emitor"},    {2, "emitory"},   {5, "emitorów"}, {12, "emitorów"},
+                                                   {22, "emitory"},  {0, "emitorów"},  {112, "emitorów"}, {122, "emitory"},
+                                                   {-2, "emitorów"}, {21, "emitorów"}};
+    for (const auto& [n, s] : emitory) EXPECT_EQ(Slowo_emitor(n), QString::fromUtf8(s)) << n;
+    const std::pair<int, const char*> substancje[] = {{1, "substancja"}, {3, "substancje"}, {13, "substancji"},
+                                                      {21, "substancji"}, {24, "substancje"}, {11, "substancji"}};
+    for (const auto& [n, s] : substancje) EXPECT_EQ(Slowo_substancja(n), QString::fromUtf8(s)) << n;
+    EXPECT_EQ(Slowo_punkt(3), QStringLiteral("punkty"));
+}
+
+TEST(Napisy, DopelnijPodzielICudzyslowy) {
+    EXPECT_EQ(Dopelnij(QStringLiteral("abc"), 5), QStringLiteral("abc  "));
+    EXPECT_EQ(Dopelnij(QStringLiteral("abcdef"), 3), QStringLiteral("abc"));
+    EXPECT_EQ(Spacje(-1), QString());
+    QStringList t;
+    EXPECT_EQ(Podziel(t, QStringLiteral("\t"), QStringLiteral("x\t y")), 2);
+    EXPECT_EQ(t, (QStringList{"x", " y"}));
+    EXPECT_EQ(Podziel(t, QStringLiteral("\t"), QString()), 1);
+    EXPECT_EQ(t, QStringList{QString()});
+    EXPECT_EQ(Podziel(t, QStringLiteral("K"), QStringLiteral("aKbK")), 3);
+    EXPECT_EQ(t, (QStringList{"a", "b", ""}));
+    EXPECT_EQ(Bez_cudzyslowow(QStringLiteral("\" /a/b c\"")), QStringLiteral(" /a/b c"));
+    EXPECT_EQ(W_cudzyslowie(QStringLiteral("a b")), QStringLiteral("\"a b\""));
+    EXPECT_EQ(W_cudzyslowie(QStringLiteral("\"a b\"")), QStringLiteral("\"a b\""));
+    EXPECT_EQ(W_cudzyslowie(QStringLiteral("ab")), QStringLiteral("ab"));
+    EXPECT_EQ(Wielkie_ascii(QStringLiteral("warszawa łódź")), QStringLiteral("WARSZAWA łóDź"));
+}
+
+TEST(Separator, KropkaGdyTakUstawiono) {
+    Ustaw_separator_dziesietny(QLatin1Char('.'));
+    EXPECT_EQ(LiczbaStr(false, 10, 18, 2.5), QStringLiteral("2.5"));
+    EXPECT_EQ(LiczbaStrStala(4, 1, 730), QStringLiteral(" 730.0"));
+    Ustaw_separator_dziesietny(QLatin1Char(','));
+}
+
+} // namespace
