@@ -4,6 +4,8 @@
 #include "Komunikat.h"
 #include "baza/Silnik.h"
 
+#include "Schemat.h"
+
 #include <QDir>
 
 namespace zelvok::test {
@@ -27,6 +29,27 @@ QString Opisy(const TListaRoznic& w) {
     QString t;
     for (const auto& r : w) t += r.opis + QStringLiteral(" | ") + r.projekt1 + QStringLiteral(" | ") + r.projekt2 + '\n';
     return t;
+}
+
+} // namespace zelvok::test
+
+namespace zelvok::test {
+
+void Przebieg::SetUp() {
+    Srodowisko::SetUp();
+    lib = Plik("SUBST.FB");
+    p1 = Plik("projekt1.zelvok");
+    p2 = Plik("projekt2.zelvok");
+    budowa::Biblioteka b(lib);
+    b.Substancja(QStringLiteral("dwutlenek siarki"), 10);
+    b.Substancja(QStringLiteral("pył ogółem"), 801);
+    b.Substancja(QStringLiteral("benzen"), 30);
+    b.Zatwierdz();
+}
+
+WynikTestu Przebieg::Uruchom(RaportTestowy& r, const QString& a, const QString& b) {
+    porownanie.plik_biblioteki = lib;
+    return porownanie.Testuj(a.isEmpty() ? p1 : a, b.isEmpty() ? p2 : b, r);
 }
 
 } // namespace zelvok::test

@@ -27,6 +27,7 @@ class RaportTestowy : public IRaport {
   public:
     std::vector<QString> statusy;
     QString podsumowanie;
+    std::vector<QString> podsumowania; // every summary text, in order
     TListaRoznic wiersze;
     std::vector<std::pair<QString, QString>> komunikaty; // caption, text
     std::vector<int> postep;
@@ -36,7 +37,10 @@ class RaportTestowy : public IRaport {
     std::function<bool(const RaportTestowy&)> przerwij_gdy; // the abort flag, asked at check points
 
     void Status(const QString& t, bool) override { statusy.push_back(t); }
-    void Podsumowanie(const QString& t) override { podsumowanie = t; }
+    void Podsumowanie(const QString& t) override {
+        podsumowanie = t;
+        podsumowania.push_back(t);
+    }
     void Wiersz(const QString& o, const QString& a, const QString& b) override { wiersze.push_back({o, a, b}); }
     void Postep(int p) override { postep.push_back(p); }
     int Komunikat(const QString& t, const QString& s, int flagi) override;
@@ -46,5 +50,14 @@ class RaportTestowy : public IRaport {
 };
 
 QString Opisy(const TListaRoznic& w); // rows as text, one per line, for readable failures
+
+// A library and two project files in the test's folder; the projects are built by each test.
+class Przebieg : public Srodowisko {
+  protected:
+    void SetUp() override;
+    WynikTestu Uruchom(RaportTestowy& r, const QString& a = QString(), const QString& b = QString());
+    QString lib, p1, p2;
+    Porownanie porownanie;
+};
 
 } // namespace zelvok::test

@@ -59,7 +59,7 @@ int Zmiennosc_z_litery(QChar c) {
 
 void Czytaj_emitor(const QString& symbol, Zapytanie& q, TEmitor& emitor, const TZaklad& zaklad) {
     q.Zamknij();
-    q.Ustaw_tekst(QStringLiteral("SELECT ID FROM EMITORY WHERE SYMBOL = ?"));
+    q.Ustaw_tekst(QStringLiteral("SELECT ID FROM EMITORY WHERE SYMBOL = CAST(? AS VARCHAR(8191))"));
     q.Ustaw_parametr(1, symbol);
     q.Otworz();
     const int id = q.Liczba_pol() > 0 ? q.Pole_nr(0).Jako_calkowita() : 0;

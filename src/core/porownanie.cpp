@@ -14,7 +14,7 @@
 namespace zelvok {
 
 Porownanie::Porownanie() : IBQuery1(baza1_), IBQuery2(baza2_), qSymbole(baza2_) {
-    qSymbole.Ustaw_tekst(QStringLiteral("select count(SYMBOL) from EMITORY WHERE SYMBOL = ?"));
+    qSymbole.Ustaw_tekst(QStringLiteral("select count(SYMBOL) from EMITORY WHERE SYMBOL = CAST(? AS VARCHAR(8191))"));
 }
 
 Porownanie::~Porownanie() { Zamknij_zapytania(); }

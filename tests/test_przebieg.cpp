@@ -1,0 +1,238 @@
+#include "Ini.h"
+#include "Konfiguracja.h"
+#include "Pomoc.h"
+#include "Schemat.h"
+
+#include <QFile>
+
+using namespace zelvok;
+using namespace zelvok::budowa;
+using zelvok::test::Przebieg;
+using zelvok::test::RaportTestowy;
+using zelvok::test::Opisy;
+
+namespace {
+
+// Two projects with the given emitter symbols; every emitter alike in both.
+void Projekty(const QString& p1, const QStringList& s1, const QString& p2, const QStringList& s2) {
+    for (const auto& [plik, symbole] : {std::pair{p1, s1}, std::pair{p2, s2}}) {
+        Projekt p(plik);
+        for (const QString& s : symbole) p.Emitor(s, {{"NAZWA", QStringLiteral("Emitor ") + s}});
+        p.Zatwierdz();
+    }
+}
+
+bool Zawiera(const std::vector<QString>& v, const QString& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+TEST_F(Przebieg, DwaBrakujacePlikiTylkoPierwszyKomunikat) {
+    RaportTestowy r;
+    EXPECT_EQ(Uruchom(r, Plik("a.zelvok"), Plik("b.zelvok")), WynikTestu::Niewykonany);
+    ASSERT_EQ(r.komunikaty.size(), 1u);
+    EXPECT_EQ(r.komunikaty[0].first, QStringLiteral("Informacja: brak pliku "));
+    EXPECT_EQ(r.komunikaty[0].second, QStringLiteral("Nie znaleziono pliku: ") + Plik("a.zelvok"));
+    EXPECT_TRUE(r.historia.empty());
+}
+
+TEST_F(Przebieg, SciezkiWCudzyslowachIZgodneLiczbyEmitorow) {
+    Projekty(p1, {"E1", "E2", "E3", "E4", "E5"}, p2, {"E5", "E4", "E3", "E2", "E1"});
+    RaportTestowy r;
+    EXPECT_EQ(Uruchom(r, "\"" + p1 + "\"", "\"" + p2 + "\""), WynikTestu::Ukonczony);
+    EXPECT_TRUE(r.wiersze.empty()) << Opisy(r.wiersze).toStdString();
+    EXPECT_TRUE(Zawiera(r.podsumowania, QStringLiteral("Liczba emitorów: 5 - zgodna ")));
+    EXPECT_EQ(r.podsumowanie, QStringLiteral("Znaleziono 5 emitorów o zgodnych danych."));
+    ASSERT_EQ(r.historia.size(), 1u);
+    EXPECT_EQ(r.historia[0].first, p1);
+    EXPECT_EQ(r.statusy.front(), QStringLiteral("Odczytywanie ogólnej listy substancji z ") + lib);
+    EXPECT_TRUE(Zawiera(r.statusy, QStringLiteral("Znaleziono 3 substancje.")));
+    EXPECT_TRUE(Zawiera(r.statusy, QStringLiteral("Odczyt emitora E3")));
+    EXPECT_EQ(r.statusy.back(), QString());
+    EXPECT_EQ(r.postep, (std::vector<int>{0, 20, 40, 60, 80}));
+}
+
+TEST_F(Przebieg, ProjektBezEmitorow) {
+    Projekty(p1, {}, p2, {"E1"});
+    RaportTestowy r;
+    r.odpowiedz_tak = true;
+    EXPECT_EQ(Uruchom(r), WynikTestu::Zatrzymany);
+    ASSERT_EQ(r.wiersze.size(), 2u) << Opisy(r.wiersze).toStdString();
+    EXPECT_EQ(r.wiersze[0], (WierszRoznicy{"Liczba emitorów ", "0", "1"}));
+    EXPECT_EQ(r.wiersze[1], (WierszRoznicy{"Brak emitorów w I projekcie.", "", ""}));
+    EXPECT_FALSE(Zawiera(r.statusy, QStringLiteral("Testowanie sieci obliczeniowej...")));
+}
+
+TEST_F(Przebieg, RoznaLiczbaEmitorowOdpowiedzNieITak) {
+    Projekty(p1, {"E1", "E2"}, p2, {"E1"});
+    RaportTestowy nie;
+    EXPECT_EQ(Uruchom(nie), WynikTestu::Zatrzymany);
+    EXPECT_EQ(nie.wiersze, (TListaRoznic{{"Liczba emitorów ", "2", "1"}}));
+    ASSERT_EQ(nie.komunikaty.size(), 1u);
+    EXPECT_EQ(nie.komunikaty[0].first, QStringLiteral("Potwierdzenie"));
+    EXPECT_EQ(nie.komunikaty[0].second, QStringLiteral("Porównać takie same emitory w obu projektach mimo różnej ich liczby?"));
+
+    RaportTestowy tak;
+    tak.odpowiedz_tak = true;
+    EXPECT_EQ(Uruchom(tak), WynikTestu::Ukonczony);
+    EXPECT_EQ(tak.wiersze, (TListaRoznic{{"Liczba emitorów ", "2", "1"},
+                                         {"Brak w projekcie nr 2 emitora o symbolu: \"E2\"", "", ""}}));
+    EXPECT_EQ(tak.podsumowanie, QStringLiteral("Znaleziono 1 emitor o zgodnych danych."));
+}
+
+TEST_F(Przebieg, SymbolBrakujacyIPowtorzony) {
+    Projekty(p1, {"A", "B", "C'1"}, p2, {"B", "B", "C'1"});
+    RaportTestowy r;
+    EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    EXPECT_EQ(r.wiersze, (TListaRoznic{{"Brak w projekcie nr 2 emitora o symbolu: \"A\"", "", ""},
+                                       {"W projekcie nr 2 występują 2 emitory o symbolu: \"B\"", "", ""}}));
+    EXPECT_EQ(r.postep, (std::vector<int>{67})); // only the compared emitter moves the bar
+}
+
+TEST_F(Przebieg, PrzerwanieWPetliEmitorow) {
+    for (const auto& plik : {p1, p2}) {
+        Projekt p(plik);
+        for (const QString& s : {"E1", "E2", "E3"})
+            p.Emitor(s, {{"WYSOKOSC", plik == p1 ? 10.0 : 20.0}});
+        p.Zaklad({{"SKOK_X", plik == p1 ? 10.0 : 20.0}});
+        p.Zatwierdz();
+    }
+    RaportTestowy r;
+    r.przerwij_gdy = [](const RaportTestowy& r) { return r.statusy.back() == QStringLiteral("Odczyt emitora E2"); };
+    EXPECT_EQ(Uruchom(r), WynikTestu::Przerwany);
+    EXPECT_EQ(r.wiersze, (TListaRoznic{{"E1 Wysokości ", "10", "20"}, {"E2 Wysokości ", "10", "20"}}));
+    EXPECT_EQ(r.statusy.back(), QStringLiteral("Odczyt emitora E2"));
+}
+
+TEST_F(Przebieg, BibliotekaNieDoOtwarciaINowyPlikZapamietany) {
+    Start_programu(QStringLiteral("porownaj_projekty"));
+    Projekty(p1, {"E1"}, p2, {"E1"});
+    const QString dobra = lib;
+    RaportTestowy nie;
+    porownanie.plik_biblioteki = Plik("brak.fb");
+    EXPECT_EQ(porownanie.Testuj(p1, p2, nie), WynikTestu::Niewykonany);
+    ASSERT_EQ(nie.komunikaty.size(), 2u);
+    EXPECT_EQ(nie.komunikaty[0].first, QStringLiteral("Błąd podczas próby połączenia"));
+    EXPECT_TRUE(nie.komunikaty[0].second.startsWith(
+        QStringLiteral("Nie można się połączyć do biblioteki substancji i róż wiatrów:\r") + Plik("brak.fb") + "\r\r"));
+    EXPECT_EQ(nie.komunikaty[1].first, QStringLiteral("Ponowić połączenie"));
+    EXPECT_TRUE(nie.statusy.empty());
+    EXPECT_TRUE(nie.historia.empty());
+
+    // Yes, a second bad file, then Yes and a working one.
+    RaportTestowy tak;
+    tak.odpowiedz_tak = true;
+    int wybor = 0;
+    tak.wybor_biblioteki = [&](QString& s) {
+        s = ++wybor == 1 ? Plik("tez_brak.fb") : dobra;
+        return true;
+    };
+    EXPECT_EQ(porownanie.Testuj(p1, p2, tak), WynikTestu::Ukonczony);
+    EXPECT_EQ(wybor, 2);
+    EXPECT_EQ(tak.komunikaty.size(), 4u); // two failures, two questions
+    EXPECT_EQ(Odczytaj_plik_biblioteki(), dobra);
+}
+
+TEST_F(Przebieg, ProjektKtoryNieJestBaza) {
+    Projekty(p1, {"E1"}, p2, {"E1"});
+    const QString tekst = Plik("tekst.zelvok");
+    QFile f(tekst);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("To nie jest baza danych.\n");
+    f.close();
+    RaportTestowy r;
+    EXPECT_EQ(Uruchom(r, p1, tekst), WynikTestu::Niewykonany);
+    ASSERT_EQ(r.komunikaty.size(), 1u);
+    EXPECT_EQ(r.komunikaty[0].first, QStringLiteral("Błąd"));
+    EXPECT_TRUE(r.komunikaty[0].second.startsWith(QStringLiteral("Błąd podczas połączenia do pliku \"") + tekst + "\"\r\r"));
+}
+
+TEST_F(Przebieg, BrakTabeliPrzerywaBledemZWierszamiDotad) {
+    {
+        Projekt p(p1);
+        p.Emitor("E1", {{"WYSOKOSC", 5.0}});
+        p.Zatwierdz();
+        Projekt q(p2);
+        q.Emitor("E1", {{"WYSOKOSC", 6.0}});
+        q.Wykonaj("DROP TABLE PUNKTY");
+        q.Zatwierdz();
+    }
+    RaportTestowy r;
+    EXPECT_THROW(Uruchom(r), BladBazy);
+    EXPECT_EQ(r.wiersze, (TListaRoznic{{"E1 Wysokości ", "5", "6"}}));
+    // The next run on good projects works.
+    Projekty(p1, {"E1"}, p2, {"E1"});
+    RaportTestowy r2;
+    EXPECT_EQ(Uruchom(r2), WynikTestu::Ukonczony);
+}
+
+// ---- periods -------------------------------------------------------------------------------
+
+struct Okres {
+    int nr, sezon;
+    double ulamek;
+};
+
+void Projekt_z_okresami(const QString& plik, const std::vector<Okres>& okresy, OpcjeProjektu opcje = {}, int ile = -1) {
+    Projekt p(plik, opcje);
+    p.Zaklad({{"ILE_OKRESOW", qint64(ile >= 0 ? ile : static_cast<int>(okresy.size()))}});
+    p.Wykonaj("DELETE FROM OKRESY");
+    for (const Okres& o : okresy) p.Okres(o.nr, o.sezon, o.ulamek);
+    p.Emitor("E1");
+    p.Zatwierdz();
+}
+
+TEST_F(Przebieg, OkresyCzasTrwaniaISezony) {
+    Projekt_z_okresami(p1, {{1, 0, 0.5}, {2, 1, 0.25}, {3, 0, 0.25}});
+    Projekt_z_okresami(p2, {{1, 0, 0.501}, {2, 4, 0.25 + 5e-7}, {3, 7, 0.25}}, OpcjeProjektu::Starszy());
+    RaportTestowy r;
+    EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    EXPECT_EQ(r.wiersze, (TListaRoznic{{"Czas trwania okresu nr 1", "4380,0", "4388,8"},
+                                       {"Sezon róży wiatrów w okresie nr 2", "grzewczy", "noc"},
+                                       {"Sezon róży wiatrów w okresie nr 3", "roczny", "7"}}))
+        << Opisy(r.wiersze).toStdString();
+    EXPECT_EQ(porownanie.Zaklad().ile_okresow, 3);
+    EXPECT_EQ(porownanie.Zaklad().okresy[2].ulamek, 0.25); // project 1's periods
+}
+
+TEST_F(Przebieg, RoznaLiczbaOkresowJedenWiersz) {
+    Projekt_z_okresami(p1, {{1, 0, 0.5}, {2, 0, 0.25}, {3, 0, 0.25}});
+    Projekt_z_okresami(p2, {{1, 1, 0.25}, {2, 0, 0.25}, {3, 0, 0.25}, {4, 0, 0.25}});
+    RaportTestowy r;
+    EXPECT_EQ(Uruchom(r), WynikTestu::Zatrzymany);
+    EXPECT_EQ(r.wiersze, (TListaRoznic{{"Niezgodna liczba okresów ", "3", "4"}}));
+    EXPECT_EQ(r.podsumowanie, QStringLiteral("Testowanie przerwane."));
+}
+
+TEST_F(Przebieg, ZeroOkresowIOkresyPozaTablica) {
+    Projekt_z_okresami(p1, {});
+    Projekt_z_okresami(p2, {{0, 3, 0.5}, {81, 2, 0.5}, {-5, 1, 0.1}}, {}, 0);
+    RaportTestowy r;
+    EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    EXPECT_TRUE(r.wiersze.empty()) << Opisy(r.wiersze).toStdString();
+}
+
+TEST_F(Przebieg, LiczbaOkresowPonad80) {
+    Projekt_z_okresami(p1, {{1, 0, 0.5}, {80, 1, 0.5}}, {}, 200);
+    Projekt_z_okresami(p2, {{1, 0, 0.5}, {80, 2, 0.5}, {81, 2, 0.5}, {150, 2, 0.5}}, {}, 200);
+    RaportTestowy r;
+    EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    EXPECT_EQ(r.wiersze, (TListaRoznic{{"Sezon róży wiatrów w okresie nr 80", "grzewczy", "letni"}}))
+        << Opisy(r.wiersze).toStdString();
+}
+
+TEST_F(Przebieg, KolumnaOpcjiIstniejeTylkoWNowszym) {
+    Projekt_z_okresami(p1, {{1, 0, 1.0}});
+    Projekt_z_okresami(p2, {{1, 0, 1.0}}, OpcjeProjektu::Starszy());
+    Baza b;
+    b.Polacz(p1, {});
+    Zapytanie q(b);
+    EXPECT_TRUE(Czy_jest_pole(q, "ZAKLAD", "OPCJE"));
+    EXPECT_FALSE(Czy_jest_pole(q, "ZAKLAD", "opcje"));
+    EXPECT_FALSE(Czy_jest_pole(q, "ZAKLAD", "NIE_MA"));
+    EXPECT_FALSE(QFile::exists("czy_jest_pole.sql"));
+    Baza b2;
+    b2.Polacz(p2, {});
+    Zapytanie q2(b2);
+    EXPECT_FALSE(Czy_jest_pole(q2, "ZAKLAD", "OPCJE"));
+    EXPECT_EQ(Odczytaj_naglowek(q2).opcje, QStringLiteral("        "));
+}
+
+} // namespace
