@@ -37,7 +37,19 @@ class PolskieTeksty : public QTranslator {
 
 } // namespace
 
+namespace {
+std::function<int(const QString&, const QString&, int)>& Podglad() {
+    static std::function<int(const QString&, const QString&, int)> p;
+    return p;
+}
+} // namespace
+
+void Ustaw_podglad_komunikatow(std::function<int(const QString&, const QString&, int)> podglad) {
+    Podglad() = std::move(podglad);
+}
+
 int Pokaz_komunikat(const QString& tytul, const QString& tekst, int flagi, QWidget* rodzic) {
+    if (Podglad()) return Podglad()(tytul, tekst, flagi);
     QString t = tekst;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(rodzic ? rodzic : QApplication::activeWindow());

@@ -102,6 +102,8 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     connect(InfoBtn, &QPushButton::clicked, this, &TfrmPorownaj::InfoBtnClick);
     connect(KopiujBtn, &QPushButton::clicked, this, &TfrmPorownaj::KopiujBtnClick);
 
+    Rozmiesc();
+
     // FormCreate
     fn1ed->setText(argumenty.value(0));
     fn2ed->setText(argumenty.value(1));
@@ -117,6 +119,10 @@ TfrmPorownaj::~TfrmPorownaj() = default;
 
 void TfrmPorownaj::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    Rozmiesc();
+}
+
+void TfrmPorownaj::Rozmiesc() {
     ListView->setGeometry(0, kGornyMargines, width(), height() - kGornyMargines - kWysokoscPostepu);
     ProgressBar1->setGeometry(0, height() - kWysokoscPostepu, width(), kWysokoscPostepu);
 }

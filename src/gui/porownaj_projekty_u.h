@@ -58,6 +58,7 @@ class TfrmPorownaj : public QWidget, public IRaport {
     void closeEvent(QCloseEvent* e) override;
 
   private:
+    void Rozmiesc(); // the list fills the window below its top margin, the progress bar the bottom edge
     void Wczytaj_historie();
     void Blad_historii();
     void Koniec_przebiegu(bool ukonczony);
