@@ -15,5 +15,7 @@ int main(int argc, char** argv) {
 #else
     QCoreApplication app(argc, argv);
 #endif
-    return RUN_ALL_TESTS();
+    const int wynik = RUN_ALL_TESTS();
+    zelvok::Zamknij_silnik();
+    return wynik;
 }

@@ -95,7 +95,7 @@ int Blad_uzycia(const QString& tekst) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Glowna(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Przygotuj_silnik_wbudowany();
     Ustaw_separator_z_locale();
@@ -176,6 +176,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!blad.isEmpty() || wynik == WynikTestu::Niewykonany) return 2;
-    return raport.wiersze.empty() ? 0 : 1;
+    int kod = raport.wiersze.empty() ? 0 : 1;
+    if (!blad.isEmpty() || wynik == WynikTestu::Niewykonany) kod = 2;
+    return kod;
+}
+
+int main(int argc, char** argv) {
+    const int kod = Glowna(argc, argv);
+    Zamknij_silnik();
+    return kod;
 }

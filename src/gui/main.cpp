@@ -35,8 +35,13 @@ int main(int argc, char** argv) {
     zelvok::Ustaw_separator_z_locale();
     zelvok::gui::Zainstaluj_polskie_teksty(app);
     zelvok::Start_programu(QStringLiteral("porownaj_projekty"));
-    zelvok::gui::TfrmPorownaj okno(app.arguments().mid(1, 2));
-    zelvok::gui::frmTLista();
-    okno.show();
-    return app.exec();
+    int wynik = 0;
+    {
+        zelvok::gui::TfrmPorownaj okno(app.arguments().mid(1, 2));
+        zelvok::gui::frmTLista();
+        okno.show();
+        wynik = app.exec();
+    }
+    zelvok::Zamknij_silnik();
+    return wynik;
 }

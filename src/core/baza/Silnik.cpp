@@ -64,3 +64,9 @@ void Przygotuj_silnik_wbudowany() {
 }
 
 } // namespace zelvok
+
+#include <ibase.h>
+
+namespace zelvok {
+void Zamknij_silnik() { fb_shutdown(0, fb_shutrsn_app_stopped); }
+} // namespace zelvok

@@ -10,3 +10,8 @@ namespace zelvok {
 void Przygotuj_silnik_wbudowany();
 
 } // namespace zelvok
+
+namespace zelvok {
+// Stops the engine's threads after every connection has been closed; the last call of a program.
+void Zamknij_silnik();
+} // namespace zelvok
