@@ -31,6 +31,12 @@ class Porownywarka {
                             const QString& t2 = QString()) const;
     bool Porownaj_opcje(const QString& d, bool a, bool b) const;
 
+    // The same with the description built only when a row is added (descriptions with numbers are
+    // costly to build for every compared value of a large project).
+    template <class Opis> void Porownaj_liczby_z(Opis&& d, double a, double b) const {
+        if (!Liczby_rowne(a, b)) Porownaj_liczby(d(), a, b);
+    }
+
   private:
     Dodaj dodaj_;
 };

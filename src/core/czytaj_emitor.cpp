@@ -5,6 +5,7 @@
 #include "emitor_v.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -38,7 +39,19 @@ struct Wiersz {
     bool Jest(const QString& k) const { return q.Znajdz_pole(k) != nullptr; }
 };
 
-QString Nr(const QString& prefiks, int i) { return prefiks + QString::number(i); }
+// Numbered column names, built once.
+template <int N> struct Nazwy {
+    std::array<QString, N + 1> n;
+    explicit Nazwy(const char* prefiks) {
+        for (int i = 1; i <= N; ++i) n[i] = QLatin1String(prefiks) + QString::number(i);
+    }
+    const QString& operator[](int i) const { return n[static_cast<std::size_t>(i)]; }
+};
+const Nazwy<24>& PREDK() { static const Nazwy<24> n("PREDK"); return n; }
+const Nazwy<24>& TEMP() { static const Nazwy<24> n("TEMP"); return n; }
+const Nazwy<24>& CZAS_OKR() { static const Nazwy<24> n("CZAS_OKR"); return n; }
+const Nazwy<24>& CZAS_PRH() { static const Nazwy<24> n("CZAS_PRH"); return n; }
+const Nazwy<11>& MNOZN_EMAX() { static const Nazwy<11> n("MNOZN_EMAX"); return n; }
 
 int Zmiennosc_z_litery(QChar c) {
     switch (c.unicode()) {
@@ -75,6 +88,11 @@ void Czytaj_dane_emitora(int id, Zapytanie& q, TEmitor& e, const TZaklad& zaklad
     q.Zamknij();
     q.Ustaw_tekst(QStringLiteral("SELECT * from emitory WHERE ID =") + QString::number(id));
     q.Otworz();
+    Wypelnij_dane_emitora(q, e, zaklad);
+    q.Zamknij();
+}
+
+void Wypelnij_dane_emitora(const Zapytanie& q, TEmitor& e, const TZaklad& zaklad) {
     e.Clear();
     const Wiersz w{q};
     const int n = Ogranicz_okresy(zaklad.ile_okresow);
@@ -90,8 +108,8 @@ void Czytaj_dane_emitora(int id, Zapytanie& q, TEmitor& e, const TZaklad& zaklad
     e.wymB = w.Liczba(QStringLiteral("WYMIAR_B"));
     if (e.okragly) e.wymB = 0;
     for (int i = 1; i <= n; ++i) {
-        e.Vg[i] = w.Liczba(Nr(QStringLiteral("PREDK"), i));
-        e.Tk[i] = w.Liczba(Nr(QStringLiteral("TEMP"), i));
+        e.Vg[i] = w.Liczba(PREDK()[i]);
+        e.Tk[i] = w.Liczba(TEMP()[i]);
     }
     e.Fcp = w.Liczba(QStringLiteral("CIEPLO_WL"));
     if (!(e.Fcp > 0)) e.Fcp = 1.3;
@@ -105,7 +123,7 @@ void Czytaj_dane_emitora(int id, Zapytanie& q, TEmitor& e, const TZaklad& zaklad
     e.Zbud = w.Liczba(QStringLiteral("WYS_BUD"));
     e.PozXBud = w.Liczba(QStringLiteral("XBUD"));
     e.PozYBud = w.Liczba(QStringLiteral("YBUD"));
-    for (int i = 1; i <= 11; ++i) e.Fmnozn_Emax_szczegol[i] = w.Liczba(Nr(QStringLiteral("MNOZN_EMAX"), i));
+    for (int i = 1; i <= 11; ++i) e.Fmnozn_Emax_szczegol[i] = w.Liczba(MNOZN_EMAX()[i]);
     e.min_predk_unosu = w.Liczba(QStringLiteral("MIN_PREDK_UN"));
     e.wpis_czas_emisji_w_godz = w.Flaga(QStringLiteral("WPIS_CZASU"));
     e.wpis_emisokr = w.Flaga(QStringLiteral("WPIS_EMISWOKR"));
@@ -116,8 +134,8 @@ void Czytaj_dane_emitora(int id, Zapytanie& q, TEmitor& e, const TZaklad& zaklad
     e.skladF.nr_wzorca = w.Calkowita(QStringLiteral("NR_WZORCA_FR"));
     const bool sa_godziny = w.Jest(QStringLiteral("CZAS_PRH1"));
     for (int i = 1; i <= n; ++i) {
-        e.Czas_ulamek_Okr[i] = w.Liczba(Nr(QStringLiteral("CZAS_OKR"), i));
-        if (sa_godziny) e.czas_godz[i] = w.Liczba(Nr(QStringLiteral("CZAS_PRH"), i));
+        e.Czas_ulamek_Okr[i] = w.Liczba(CZAS_OKR()[i]);
+        if (sa_godziny) e.czas_godz[i] = w.Liczba(CZAS_PRH()[i]);
     }
     e.FVn_suche[1] = w.Liczba(QStringLiteral("Vn_SUCHE"));
     e.vn_wilg = w.Liczba(QStringLiteral("VN_WILG"));
@@ -175,28 +193,18 @@ void Czytaj_dane_emitora(int id, Zapytanie& q, TEmitor& e, const TZaklad& zaklad
     } else {
         e.PowLin.Clear();
     }
-    q.Zamknij();
 }
 
 void Czytaj_emisje(int id, Zapytanie& q, TEmitor& e, const TZaklad& zaklad) {
-    for (auto& em : e.emisja.e) em = TEmisjaSubstancji{};
+    Wyczysc_emisje(e);
     const QString nr_id = QString::number(id);
     const QString ile_zan = QString::number(e.wyb_zan.ile_zan);
     q.Zamknij();
     q.Ustaw_linie({QStringLiteral("SELECT * FROM EMISJA"), QStringLiteral("WHERE ID_EMITORA = ") + nr_id,
                    QStringLiteral("AND NR_KOL_ZAN<=") + ile_zan, QStringLiteral("AND ID_ZRODLA =0")});
     q.Otworz();
-    const Wiersz w{q};
-    if (q.Liczba_pol() > 0 && !q.Pole_nr(0).Jest_null()) {
-        for (; !q.Eof(); q.Nastepny()) {
-            const int k = w.Calkowita(QStringLiteral("NR_KOL_ZAN"));
-            if (!e.emisja.W_zakresie(k)) continue;
-            e.wyb_zan.wybor[k] = w.Calkowita(QStringLiteral("WYBOR"));
-            e.emisja[k].Erok = w.Liczba(QStringLiteral("EROK"));
-            e.emisja[k].Stez = w.Liczba(QStringLiteral("STEZ"));
-            e.wyb_zan.zalezy_od_predk[k] = w.Flaga(QStringLiteral("ZALEZY_OD_PREDK"));
-        }
-    }
+    if (q.Liczba_pol() > 0 && !q.Pole_nr(0).Jest_null())
+        for (; !q.Eof(); q.Nastepny()) Zastosuj_emisje(e, WierszEmisji::Z(q));
     q.Zamknij();
 
     q.Ustaw_linie({QStringLiteral("SELECT * FROM EMISOKRES"), QStringLiteral("WHERE ID_EMITORA = ") + nr_id,
@@ -204,25 +212,72 @@ void Czytaj_emisje(int id, Zapytanie& q, TEmitor& e, const TZaklad& zaklad) {
                    QStringLiteral("AND NR_OKRESU>0  AND NR_OKRESU<=") + QString::number(zaklad.ile_okresow),
                    QStringLiteral("AND ID_ZRODLA =0")});
     q.Otworz();
-    if (q.Liczba_pol() > 0 && !q.Pole_nr(0).Jest_null()) {
-        for (; !q.Eof(); q.Nastepny()) {
-            const int k = w.Calkowita(QStringLiteral("NR_KOL_ZAN"));
-            const int p = w.Calkowita(QStringLiteral("NR_OKRESU"));
-            if (!e.emisja.W_zakresie(k) || !TDaneOkresowe::W_zakresie(p)) continue;
-            TEmisjaSubstancji& em = e.emisja[k];
-            em.Emax[p] = w.Liczba(QStringLiteral("EMAX"));
-            em.Emax_kgh[p] = w.Liczba(QStringLiteral("EMAX_KGH"));
-            if (em.Emax_kgh[p] == 0) em.Emax_kgh[p] = Zaokr_znaczace(4, em.Emax[p] * 3.6 / 1000);
-            em.Udz_em_pylu[p] = w.Liczba(QStringLiteral("UDZ_EMPYLU"));
-        }
-    }
+    if (q.Liczba_pol() > 0 && !q.Pole_nr(0).Jest_null())
+        for (; !q.Eof(); q.Nastepny()) Zastosuj_emisje_okresu(e, WierszEmisjiOkresu::Z(q));
     q.Zamknij();
+    Przelicz_emisje_roczne(e, zaklad);
+}
 
+void Wyczysc_emisje(TEmitor& e) {
+    for (auto& em : e.emisja.e) em = TEmisjaSubstancji{};
+}
+
+WierszEmisji WierszEmisji::Z(const Zapytanie& q) {
+    const Wiersz w{q};
+    WierszEmisji r;
+    r.k = w.Calkowita(QStringLiteral("NR_KOL_ZAN"));
+    r.wybor = w.Calkowita(QStringLiteral("WYBOR"));
+    r.erok = w.Liczba(QStringLiteral("EROK"));
+    r.stez = w.Liczba(QStringLiteral("STEZ"));
+    r.zalezy = w.Flaga(QStringLiteral("ZALEZY_OD_PREDK"));
+    return r;
+}
+
+void Zastosuj_emisje(TEmitor& e, const WierszEmisji& r) {
+    if (!e.emisja.W_zakresie(r.k)) return;
+    e.wyb_zan.wybor[r.k] = r.wybor;
+    e.emisja[r.k].Erok = r.erok;
+    e.emisja[r.k].Stez = r.stez;
+    e.wyb_zan.zalezy_od_predk[r.k] = r.zalezy;
+}
+
+WierszEmisjiOkresu WierszEmisjiOkresu::Z(const Zapytanie& q) {
+    const Wiersz w{q};
+    WierszEmisjiOkresu r;
+    r.k = w.Calkowita(QStringLiteral("NR_KOL_ZAN"));
+    r.p = w.Calkowita(QStringLiteral("NR_OKRESU"));
+    r.emax = w.Liczba(QStringLiteral("EMAX"));
+    r.emax_kgh = w.Liczba(QStringLiteral("EMAX_KGH"));
+    r.udz = w.Liczba(QStringLiteral("UDZ_EMPYLU"));
+    return r;
+}
+
+void Zastosuj_emisje_okresu(TEmitor& e, const WierszEmisjiOkresu& r) {
+    if (!e.emisja.W_zakresie(r.k) || !TDaneOkresowe::W_zakresie(r.p)) return;
+    TEmisjaSubstancji& em = e.emisja[r.k];
+    em.Emax[r.p] = r.emax;
+    em.Emax_kgh[r.p] = r.emax_kgh;
+    if (em.Emax_kgh[r.p] == 0) em.Emax_kgh[r.p] = Zaokr_znaczace(4, em.Emax[r.p] * 3.6 / 1000);
+    em.Udz_em_pylu[r.p] = r.udz;
+}
+
+void Przelicz_emisje_roczne(TEmitor& e, const TZaklad& zaklad) {
     if (e.ZmiennoscEmisji != zeZmienna && e.jedn_upr_emi != juMg)
         for (int s = 1; s <= e.Ile_zan_w_rekordzie(); ++s) e.emisja[s].Erok = e.Oblicz_Erok_uproszcz(s, zaklad);
 }
 
 void Czytaj_frakcje(int id, Zapytanie& q, TEmitor& e) {
+    Przygotuj_frakcje(e);
+    q.Zamknij();
+    q.Ustaw_linie({QStringLiteral("SELECT * FROM FRAKCJE"), QStringLiteral("WHERE ID_EMITORA =") + QString::number(id),
+                   QStringLiteral("AND NR_FRAKCJI>0 AND NR_FRAKCJI<=") + QString::number(e.skladF.ile_frakcji),
+                   QStringLiteral("AND ID_ZRODLA = 0 AND TYP =0"), QStringLiteral("AND  NR_OKRESU <=1")});
+    q.Otworz();
+    for (; !q.Eof(); q.Nastepny()) Zastosuj_frakcje(e, WierszFrakcji::Z(q));
+    q.Zamknij();
+}
+
+void Przygotuj_frakcje(TEmitor& e) {
     TSkladFrakcyjny& f = e.skladF;
     const double gestosc = f.gestosc;
     const bool obliczac = f.obliczac_predk_opad;
@@ -231,22 +286,26 @@ void Czytaj_frakcje(int id, Zapytanie& q, TEmitor& e) {
     f.gestosc = gestosc;
     f.obliczac_predk_opad = obliczac;
     f.nr_wzorca = wzorzec;
+}
 
-    q.Zamknij();
-    q.Ustaw_linie({QStringLiteral("SELECT * FROM FRAKCJE"), QStringLiteral("WHERE ID_EMITORA =") + QString::number(id),
-                   QStringLiteral("AND NR_FRAKCJI>0 AND NR_FRAKCJI<=") + QString::number(f.ile_frakcji),
-                   QStringLiteral("AND ID_ZRODLA = 0 AND TYP =0"), QStringLiteral("AND  NR_OKRESU <=1")});
-    q.Otworz();
+WierszFrakcji WierszFrakcji::Z(const Zapytanie& q) {
     const Wiersz w{q};
-    for (; !q.Eof(); q.Nastepny()) {
-        const int j = w.Calkowita(QStringLiteral("NR_FRAKCJI"));
-        if (!f.zakres_d.W_zakresie(j)) continue;
-        f.zakres_d[j] = w.Liczba(QStringLiteral("ZAKRES_D"));
-        f.zakres_g[j] = w.Liczba(QStringLiteral("ZAKRES_G"));
-        f.udzial[1][j] = w.Liczba(QStringLiteral("UDZIAL"));
-        f.predk_opad[j] = w.Liczba(QStringLiteral("PREDK_OPAD"));
-    }
-    q.Zamknij();
+    WierszFrakcji r;
+    r.j = w.Calkowita(QStringLiteral("NR_FRAKCJI"));
+    r.zakres_d = w.Liczba(QStringLiteral("ZAKRES_D"));
+    r.zakres_g = w.Liczba(QStringLiteral("ZAKRES_G"));
+    r.udzial = w.Liczba(QStringLiteral("UDZIAL"));
+    r.predk_opad = w.Liczba(QStringLiteral("PREDK_OPAD"));
+    return r;
+}
+
+void Zastosuj_frakcje(TEmitor& e, const WierszFrakcji& r) {
+    TSkladFrakcyjny& f = e.skladF;
+    if (!f.zakres_d.W_zakresie(r.j)) return;
+    f.zakres_d[r.j] = r.zakres_d;
+    f.zakres_g[r.j] = r.zakres_g;
+    f.udzial[1][r.j] = r.udzial;
+    f.predk_opad[r.j] = r.predk_opad;
 }
 
 } // namespace zelvok

@@ -18,6 +18,33 @@ void Czytaj_dane_emitora(int id, Zapytanie& q, TEmitor& emitor, const TZaklad& z
 void Czytaj_emisje(int id, Zapytanie& q, TEmitor& emitor, const TZaklad& zaklad);
 void Czytaj_frakcje(int id, Zapytanie& q, TEmitor& emitor);
 
+// The reader's steps, each applying the column rules to rows already read, so that the per-emitter
+// reader above and the streaming reader of the run share them.
+void Wypelnij_dane_emitora(const Zapytanie& q, TEmitor& emitor, const TZaklad& zaklad); // the EMITORY row
+
+struct WierszEmisji { // one EMISJA row
+    int k = 0, wybor = 0;
+    double erok = 0, stez = 0;
+    bool zalezy = false;
+    static WierszEmisji Z(const Zapytanie& q);
+};
+struct WierszEmisjiOkresu { // one EMISOKRES row
+    int k = 0, p = 0;
+    double emax = 0, emax_kgh = 0, udz = 0;
+    static WierszEmisjiOkresu Z(const Zapytanie& q);
+};
+struct WierszFrakcji { // one FRAKCJE row
+    int j = 0;
+    double zakres_d = 0, zakres_g = 0, udzial = 0, predk_opad = 0;
+    static WierszFrakcji Z(const Zapytanie& q);
+};
+void Wyczysc_emisje(TEmitor& e);
+void Zastosuj_emisje(TEmitor& e, const WierszEmisji& w);
+void Zastosuj_emisje_okresu(TEmitor& e, const WierszEmisjiOkresu& w);
+void Przelicz_emisje_roczne(TEmitor& e, const TZaklad& zaklad);
+void Przygotuj_frakcje(TEmitor& e);
+void Zastosuj_frakcje(TEmitor& e, const WierszFrakcji& w);
+
 // Column rules shared by the readers of emitter data.
 namespace kolumny {
 int Na_int(double v); // nearest integer, halves to even; NaN and overflow give 0 or the limit

@@ -5,6 +5,7 @@
 #include "Konfiguracja.h"
 #include "LICZEBN.h"
 #include "czytaj_emitor.h"
+#include "odczyt_strumieniowy.h"
 #include "odczyt_substancji_osobno.h"
 #include "porownaj_emitory.h"
 
@@ -135,15 +136,36 @@ WynikTestu Porownanie::Testuj_emitory() {
             return WynikTestu::Zatrzymany;
     }
 
-    QStringList symbole;
-    IBQuery1.Zamknij();
-    IBQuery1.Ustaw_tekst(QStringLiteral("select symbol from emitory"));
-    IBQuery1.Otworz();
-    for (; !IBQuery1.Eof(); IBQuery1.Nastepny()) {
-        symbole.append(IBQuery1.Pole_nr(0).Jako_tekst());
-        if (raport.Przerwac()) return WynikTestu::Przerwany;
+    // Reading every table once; should that fail (a missing table or column), the per-emitter
+    // reader below meets the same error at the same place of the run.
+    std::unique_ptr<DaneEmitorowProjektu> dane1, dane2;
+    if (odczyt_strumieniowy) {
+        try {
+            dane1 = std::make_unique<DaneEmitorowProjektu>(baza1_);
+            if (!dane1->Czytaj(zaklad_, [&] { return raport.Przerwac(); }, [&] { raport.Zdarzenia(); }))
+                return WynikTestu::Przerwany;
+            dane2 = std::make_unique<DaneEmitorowProjektu>(baza2_);
+            dane2->Czytaj(zaklad_, [] { return false; }, [&] { raport.Zdarzenia(); });
+            if (raport.Przerwac()) return WynikTestu::Przerwany;
+        } catch (const BladBazy&) {
+            dane1.reset();
+            dane2.reset();
+        }
     }
-    IBQuery1.Zamknij();
+
+    QStringList symbole;
+    if (dane1) {
+        symbole = dane1->Symbole();
+    } else {
+        IBQuery1.Zamknij();
+        IBQuery1.Ustaw_tekst(QStringLiteral("select symbol from emitory"));
+        IBQuery1.Otworz();
+        for (; !IBQuery1.Eof(); IBQuery1.Nastepny()) {
+            symbole.append(IBQuery1.Pole_nr(0).Jako_tekst());
+            if (raport.Przerwac()) return WynikTestu::Przerwany;
+        }
+        IBQuery1.Zamknij();
+    }
     if (raport.Przerwac()) return WynikTestu::Przerwany;
     if (symbole.isEmpty()) {
         raport.Wiersz(QStringLiteral("Brak emitorów w I projekcie."), QString(), QString());
@@ -159,11 +181,16 @@ WynikTestu Porownanie::Testuj_emitory() {
     for (int i = 0; i < n; ++i) {
         const QString& symbol = symbole[i];
         raport.Status(QStringLiteral("Odczyt emitora ") + symbol, true);
-        qSymbole.Zamknij();
-        qSymbole.Ustaw_parametr(1, symbol);
-        qSymbole.Otworz();
-        const int k = qSymbole.Pole_nr(0).Jako_calkowita();
-        qSymbole.Zamknij();
+        int k;
+        if (dane2) {
+            k = dane2->Liczba(symbol);
+        } else {
+            qSymbole.Zamknij();
+            qSymbole.Ustaw_parametr(1, symbol);
+            qSymbole.Otworz();
+            k = qSymbole.Pole_nr(0).Jako_calkowita();
+            qSymbole.Zamknij();
+        }
         if (k == 0) {
             raport.Wiersz(QStringLiteral("Brak w projekcie nr 2 emitora o symbolu: \"") + symbol + QLatin1Char('"'), QString(),
                           QString());
@@ -172,8 +199,13 @@ WynikTestu Porownanie::Testuj_emitory() {
                               QStringLiteral(" emitory o symbolu: \"") + symbol + QLatin1Char('"'),
                           QString(), QString());
         } else {
-            Czytaj_emitor(symbol, IBQuery1, *E1, zaklad_);
-            Czytaj_emitor(symbol, IBQuery2, *E2, zaklad_);
+            if (dane1) {
+                dane1->Wypelnij(dane1->Id(symbol), *E1, zaklad_);
+                dane2->Wypelnij(dane2->Id(symbol), *E2, zaklad_);
+            } else {
+                Czytaj_emitor(symbol, IBQuery1, *E1, zaklad_);
+                Czytaj_emitor(symbol, IBQuery2, *E2, zaklad_);
+            }
             lista.clear();
             if (Porownaj_dane_emitorow(*E1, *E2, lista, zaklad_, substancje_))
                 ++zgodne;

@@ -27,6 +27,8 @@ class IRaport {
     virtual bool Wybierz_plik_biblioteki(QString& sciezka) = 0;
     virtual void Dodaj_do_historii(const QString& sciezka1, const QString& sciezka2) = 0;
     virtual bool Przerwac() const = 0;
+    // Lets pending events through without a new status text (long reading without status texts).
+    virtual void Zdarzenia() {}
 };
 
 // What a run came to. Database errors do not return: they are thrown as BladBazy.
@@ -63,6 +65,9 @@ class Porownanie {
     bool Polacz_sie_z_bibl();
     // After a failed library connection: ask for another file (the window), or give up (command line).
     bool ponawiaj_biblioteke = true;
+    // Emitters read with one pass per table (the default), or with the reference reader that runs
+    // five statements per emitter. Both give the same rows.
+    bool odczyt_strumieniowy = true;
 
     const TZaklad& Zaklad() const { return zaklad_; }
     const Tlista_sub& Substancje() const { return substancje_; }

@@ -492,8 +492,16 @@ void Zapytanie::Nastepny() {
     eof_ = wynik != IStatus::RESULT_OK;
 }
 
+void Zapytanie::Pokaz_wiersz(const std::vector<unsigned char>& wiersz) {
+    if (wiersz.size() != bufor_.size()) throw BladBazy(QStringLiteral("Zapisany wiersz nie pasuje do zapytania"));
+    std::memcpy(bufor_.data(), wiersz.data(), wiersz.size());
+    eof_ = false;
+}
+
 const Pole* Zapytanie::Znajdz_pole(const QString& nazwa) const {
-    const auto it = indeks_pol_.constFind(nazwa.toUpper());
+    // Names are mostly asked for in capitals, as the catalogue holds them.
+    auto it = indeks_pol_.constFind(nazwa);
+    if (it == indeks_pol_.constEnd()) it = indeks_pol_.constFind(nazwa.toUpper());
     return it == indeks_pol_.constEnd() ? nullptr : &pola_[it.value()];
 }
 

@@ -120,6 +120,12 @@ class Zapytanie {
     void Nastepny();
     void Wykonaj(); // a statement without a result set (tools that build databases)
 
+    // The current row's bytes, and showing a stored row of this statement again (after the cursor
+    // has been closed), or no row (every column NULL).
+    const std::vector<unsigned char>& Bufor_wiersza() const { return bufor_; }
+    void Pokaz_wiersz(const std::vector<unsigned char>& wiersz);
+    void Pokaz_brak_wiersza() { eof_ = true; }
+
     int Liczba_pol() const { return static_cast<int>(pola_.size()); }
     const Pole& Pole_nr(int i) const { return pola_.at(i); }
     const Pole& Pole_o_nazwie(const QString& nazwa) const; // throws BrakPola

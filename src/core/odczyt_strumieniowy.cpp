@@ -1,0 +1,182 @@
+#include "odczyt_strumieniowy.h"
+
+#include "czytaj_emitor.h"
+#include "emitor_v.h"
+
+#include <cmath>
+
+namespace zelvok {
+
+QString Klucz_symbolu(const QString& symbol) {
+    int n = symbol.size();
+    while (n > 0 && symbol.at(n - 1) == QLatin1Char(' ')) --n;
+    return symbol.left(n);
+}
+
+namespace {
+
+// A child row with what the per-emitter statement's own condition looks at.
+template <class W> struct Wiersz {
+    W w;
+    double warunek = 0;         // NR_KOL_ZAN or NR_FRAKCJI as stored, for "<= count"
+    bool pierwsza_null = false; // the first column of the row is NULL
+};
+
+// The columns a child table's rows are sorted and filtered by; a missing one fails as the
+// per-emitter statement would.
+struct Kolumny_dzieci {
+    const Pole* id = nullptr;
+    const Pole* zrodlo = nullptr;
+    std::vector<const Pole*> pola;
+    Kolumny_dzieci(const Zapytanie& q, const QStringList& nazwy) {
+        id = &q.Pole_o_nazwie(QStringLiteral("ID_EMITORA"));
+        zrodlo = &q.Pole_o_nazwie(QStringLiteral("ID_ZRODLA"));
+        for (const QString& n : nazwy) pola.push_back(&q.Pole_o_nazwie(n));
+    }
+    // ID_EMITORA as an integer key; NULL or a fraction never equals an emitter's ID.
+    bool Id_emitora(qint64* wynik) const {
+        if (id->Jest_null()) return false;
+        const double v = id->Jako_double();
+        if (v != std::trunc(v)) return false;
+        *wynik = id->Jako_int64();
+        return true;
+    }
+    static bool Zero(const Pole* p) { return !p->Jest_null() && p->Jako_double() == 0; }
+};
+
+} // namespace
+
+struct DaneEmitorowProjektu::Dzieci {
+    std::vector<Wiersz<WierszEmisji>> emisje;
+    std::vector<Wiersz<WierszEmisjiOkresu>> emisje_okresow;
+    std::vector<Wiersz<WierszFrakcji>> frakcje;
+};
+
+DaneEmitorowProjektu::DaneEmitorowProjektu(Baza& baza) : baza_(baza) {}
+DaneEmitorowProjektu::~DaneEmitorowProjektu() = default;
+
+DaneEmitorowProjektu::Dzieci& DaneEmitorowProjektu::Dzieci_emitora(qint64 id) {
+    Dzieci*& d = dzieci_[id];
+    if (!d) {
+        wlasne_dzieci_.push_back(std::make_unique<Dzieci>());
+        d = wlasne_dzieci_.back().get();
+    }
+    return *d;
+}
+
+bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<bool()>& przerwij,
+                                  const std::function<void()>& zdarzenia) {
+    constexpr int kCoIleZdarzen = 2000;
+    emitory_ = std::make_unique<Zapytanie>(baza_);
+    Zapytanie& q = *emitory_;
+    q.Ustaw_tekst(QStringLiteral("SELECT * FROM EMITORY"));
+    q.Otworz();
+    const Pole* symbol = q.Znajdz_pole(QStringLiteral("SYMBOL"));
+    const Pole* id = q.Znajdz_pole(QStringLiteral("ID"));
+    if (!symbol || !id) throw BrakPola(symbol ? QStringLiteral("ID") : QStringLiteral("SYMBOL"));
+    for (int n = 0; !q.Eof(); q.Nastepny(), ++n) {
+        const QString s = symbol->Jako_tekst();
+        symbole_.append(s);
+        if (!id->Jest_null()) {
+            const qint64 nr = id->Jako_int64();
+            if (!wiersze_.contains(nr)) wiersze_.insert(nr, q.Bufor_wiersza());
+        }
+        if (!symbol->Jest_null()) {
+            const QString klucz = Klucz_symbolu(s);
+            ++liczba_[klucz];
+            if (!pierwszy_id_.contains(klucz)) pierwszy_id_.insert(klucz, id->Jako_calkowita());
+        }
+        if (przerwij()) return false;
+        if (n % kCoIleZdarzen == 0) zdarzenia();
+    }
+    q.Zamknij();
+
+    // The child tables, each in one pass; rows keep the order the table returns them in, which is
+    // the order the per-emitter statements return them in too. The statements' conditions are
+    // tested here rather than by the server: delivering rows costs the same either way, and the
+    // server's filter costs more than ours.
+    const QString N = QString::number(zaklad.ile_okresow);
+    Zapytanie d(baza_);
+    d.Ustaw_tekst(QStringLiteral("SELECT * FROM EMISJA"));
+    d.Otworz();
+    Kolumny_dzieci k(d, {QStringLiteral("NR_KOL_ZAN")});
+    for (int n = 0; !d.Eof(); d.Nastepny(), ++n) {
+        qint64 emitor;
+        if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo)) continue;
+        const Pole& nr = *k.pola[0];
+        if (nr.Jest_null()) continue;
+        Dzieci_emitora(emitor).emisje.push_back({WierszEmisji::Z(d), nr.Jako_double(), d.Pole_nr(0).Jest_null()});
+        if (n % kCoIleZdarzen == 0) zdarzenia();
+    }
+    d.Zamknij();
+    d.Ustaw_tekst(QStringLiteral("SELECT * FROM EMISOKRES"));
+    d.Otworz();
+    Kolumny_dzieci ko(d, {QStringLiteral("NR_KOL_ZAN"), QStringLiteral("NR_OKRESU")});
+    const double ile_okresow = zaklad.ile_okresow;
+    for (int n = 0; !d.Eof(); d.Nastepny(), ++n) {
+        qint64 emitor;
+        if (!ko.Id_emitora(&emitor) || !ko.Zero(ko.zrodlo)) continue;
+        const Pole& nr = *ko.pola[0];
+        const Pole& okres = *ko.pola[1];
+        if (nr.Jest_null() || okres.Jest_null()) continue;
+        const double k_zan = nr.Jako_double(), p = okres.Jako_double();
+        if (!(k_zan > 0 && p > 0 && p <= ile_okresow)) continue;
+        Dzieci_emitora(emitor).emisje_okresow.push_back({WierszEmisjiOkresu::Z(d), k_zan, d.Pole_nr(0).Jest_null()});
+        if (n % kCoIleZdarzen == 0) zdarzenia();
+    }
+    d.Zamknij();
+    d.Ustaw_tekst(QStringLiteral("SELECT * FROM FRAKCJE"));
+    d.Otworz();
+    Kolumny_dzieci kf(d, {QStringLiteral("NR_FRAKCJI"), QStringLiteral("TYP"), QStringLiteral("NR_OKRESU")});
+    for (int n = 0; !d.Eof(); d.Nastepny(), ++n) {
+        qint64 emitor;
+        if (!kf.Id_emitora(&emitor) || !kf.Zero(kf.zrodlo) || !kf.Zero(kf.pola[1])) continue;
+        const Pole& nr = *kf.pola[0];
+        const Pole& okres = *kf.pola[2];
+        if (nr.Jest_null() || okres.Jest_null() || !(nr.Jako_double() > 0) || !(okres.Jako_double() <= 1)) continue;
+        Dzieci_emitora(emitor).frakcje.push_back({WierszFrakcji::Z(d), nr.Jako_double(), d.Pole_nr(0).Jest_null()});
+        if (n % kCoIleZdarzen == 0) zdarzenia();
+    }
+    d.Zamknij();
+    return true;
+}
+
+void DaneEmitorowProjektu::Wypelnij(int id, TEmitor& e, const TZaklad& zaklad) {
+    const auto wiersz = wiersze_.constFind(id);
+    if (wiersz == wiersze_.constEnd())
+        emitory_->Pokaz_brak_wiersza();
+    else
+        emitory_->Pokaz_wiersz(wiersz.value());
+    Wypelnij_dane_emitora(*emitory_, e, zaklad);
+    e.FId = id;
+    const Dzieci* d = dzieci_.value(id);
+
+    Wyczysc_emisje(e);
+    if (d) {
+        const double ile_zan = e.wyb_zan.ile_zan;
+        bool pierwszy = true, uzywane = true;
+        for (const auto& w : d->emisje) {
+            if (!(w.warunek <= ile_zan)) continue;
+            if (pierwszy) uzywane = !w.pierwsza_null; // the statement's first row decides
+            pierwszy = false;
+            if (uzywane) Zastosuj_emisje(e, w.w);
+        }
+        pierwszy = true, uzywane = true;
+        for (const auto& w : d->emisje_okresow) {
+            if (!(w.warunek <= ile_zan)) continue;
+            if (pierwszy) uzywane = !w.pierwsza_null;
+            pierwszy = false;
+            if (uzywane) Zastosuj_emisje_okresu(e, w.w);
+        }
+    }
+    Przelicz_emisje_roczne(e, zaklad);
+
+    Przygotuj_frakcje(e);
+    if (d) {
+        const double ile_frakcji = e.skladF.ile_frakcji;
+        for (const auto& w : d->frakcje)
+            if (w.warunek <= ile_frakcji) Zastosuj_frakcje(e, w.w);
+    }
+}
+
+} // namespace zelvok

@@ -1,0 +1,212 @@
+// porownaj_projekty_bench: how long the comparison of a project pair takes against what reading the
+// same data costs, and how much memory it needs.
+//
+//   porownaj_projekty_bench PROJEKT1 PROJEKT2 BIBLIOTEKA [--powtorzenia N]
+//   porownaj_projekty_bench --standard [--emitory N]
+//
+// The last line is, for scripts: ratios: engine=R1 raw=R2 per_emitter=R3 rss_mb=M
+#include "Generator.h"
+#include "baza/Baza.h"
+#include "baza/Silnik.h"
+#include "porownanie.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace zelvok;
+
+namespace {
+
+class CichyRaport : public IRaport {
+  public:
+    long wiersze = 0;
+    void Status(const QString&, bool) override {}
+    void Podsumowanie(const QString&) override {}
+    void Wiersz(const QString&, const QString&, const QString&) override { ++wiersze; }
+    void Postep(int) override {}
+    int Komunikat(const QString& t, const QString& s, int flagi) override {
+        if (flagi != 36) std::fprintf(stderr, "%s: %s\n", qPrintable(t), qPrintable(s));
+        return 6; // Yes
+    }
+    bool Wybierz_plik_biblioteki(QString&) override { return false; }
+    void Dodaj_do_historii(const QString&, const QString&) override {}
+    bool Przerwac() const override { return false; }
+};
+
+const QStringList kTabeleProjektu = {"ZAKLAD", "OKRESY", "EMITORY", "EMISJA", "EMISOKRES", "FRAKCJE", "PUNKTY", "OPCJE_ZANIECZ"};
+
+struct Para {
+    QString p1, p2, lib;
+};
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double Czas(int powtorzenia, const std::function<void()>& f) {
+    std::vector<double> czasy;
+    for (int i = 0; i < powtorzenia; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        czasy.push_back(t.nsecsElapsed() / 1e9);
+    }
+    return Mediana(czasy);
+}
+
+long Porownaj(const Para& p, bool strumieniowo) {
+    Porownanie porownanie;
+    porownanie.plik_biblioteki = p.lib;
+    porownanie.odczyt_strumieniowy = strumieniowo;
+    CichyRaport r;
+    porownanie.Testuj(p.p1, p.p2, r);
+    return r.wiersze;
+}
+
+QStringList Kolumny(Baza& b, const QString& tabela) {
+    Zapytanie q(b);
+    q.Ustaw_tekst("SELECT * FROM " + tabela + " WHERE 1=0");
+    q.Otworz();
+    QStringList k;
+    for (int i = 0; i < q.Liczba_pol(); ++i) k << q.Pole_nr(i).Nazwa();
+    return k;
+}
+
+// Every table of both projects and the library, with its columns.
+std::vector<std::pair<QString, std::vector<std::pair<QString, QStringList>>>> Tabele(const Para& p) {
+    std::vector<std::pair<QString, std::vector<std::pair<QString, QStringList>>>> wynik;
+    for (const QString& plik : {p.p1, p.p2, p.lib}) {
+        Baza b;
+        b.Polacz(plik, {});
+        std::vector<std::pair<QString, QStringList>> t;
+        for (const QString& tabela : plik == p.lib ? QStringList{"SUBSTANCJE"} : kTabeleProjektu)
+            t.push_back({tabela, Kolumny(b, tabela)});
+        wynik.push_back({plik, t});
+    }
+    return wynik;
+}
+
+// The engine visits every value and returns one row per table: the practical limit of reading.
+void Wizyta_silnika(const Para& p) {
+    for (const auto& [plik, tabele] : Tabele(p)) {
+        Baza b;
+        b.Polacz(plik, {});
+        for (const auto& [tabela, kolumny] : tabele) {
+            QStringList agregaty = {"COUNT(*)"};
+            for (const QString& k : kolumny) agregaty << "MAX(\"" + k + "\")";
+            Zapytanie q(b);
+            q.Ustaw_tekst("SELECT " + agregaty.join(',') + " FROM " + tabela);
+            q.Otworz();
+        }
+    }
+}
+
+// Every row and column of the same tables through our database layer.
+void Pelny_odczyt(const Para& p) {
+    double suma = 0;
+    qsizetype znaki = 0;
+    for (const auto& [plik, tabele] : Tabele(p)) {
+        Baza b;
+        b.Polacz(plik, {});
+        for (const auto& [tabela, kolumny] : tabele) {
+            Zapytanie q(b);
+            q.Ustaw_tekst("SELECT * FROM " + tabela);
+            q.Otworz();
+            for (; !q.Eof(); q.Nastepny())
+                for (int i = 0; i < q.Liczba_pol(); ++i) {
+                    const Pole& pole = q.Pole_nr(i);
+                    try {
+                        suma += pole.Jako_double();
+                    } catch (const BladBazy&) {
+                        znaki += pole.Jako_tekst().size();
+                    }
+                }
+        }
+    }
+    if (suma == -1 && znaki == -1) std::puts("");
+}
+
+double Pamiec_porownania_mb(const Para& p) {
+    QProcess proc;
+    proc.start(QCoreApplication::applicationFilePath(), {"--pamiec", p.p1, p.p2, p.lib});
+    proc.waitForFinished(-1);
+    return proc.readAllStandardOutput().trimmed().toDouble();
+}
+
+int Pomiar(const Para& p, int powtorzenia) {
+    std::printf("para: %s %s %s\n", qPrintable(p.p1), qPrintable(p.p2), qPrintable(p.lib));
+    long wiersze = Porownaj(p, true); // also warms the file cache
+    const double porownanie = Czas(powtorzenia, [&] { Porownaj(p, true); });
+    const double silnik = Czas(powtorzenia, [&] { Wizyta_silnika(p); });
+    const double odczyt = Czas(powtorzenia, [&] { Pelny_odczyt(p); });
+    long wiersze_ref = 0;
+    const double per_emitor = Czas(std::max(1, powtorzenia / 2), [&] { wiersze_ref = Porownaj(p, false); });
+    const double rss = Pamiec_porownania_mb(p);
+    std::printf("wiersze roznic: %ld (czytnik per emitor: %ld)\n", wiersze, wiersze_ref);
+    std::printf("porownanie: %.3f s\n", porownanie);
+    std::printf("wizyta silnika: %.3f s\n", silnik);
+    std::printf("pelny odczyt warstwa bazy: %.3f s\n", odczyt);
+    std::printf("czytnik per emitor: %.3f s\n", per_emitor);
+    std::printf("szczyt pamieci porownania: %.1f MB\n", rss);
+    std::printf("ratios: engine=%.2f raw=%.2f per_emitter=%.2f rss_mb=%.1f\n", porownanie / silnik, porownanie / odczyt,
+                per_emitor / porownanie, rss);
+    return wiersze == wiersze_ref ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int kod = 0;
+    {
+        QCoreApplication app(argc, argv);
+        Przygotuj_silnik_wbudowany();
+        const QStringList a = app.arguments().mid(1);
+        if (a.value(0) == "--pamiec") {
+            Porownaj({a.value(1), a.value(2), a.value(3)}, true);
+            rusage u{};
+            getrusage(RUSAGE_SELF, &u);
+            std::printf("%.1f\n", u.ru_maxrss / 1024.0);
+            std::fflush(stdout);
+        } else {
+            int powtorzenia = 3;
+            int emitory = 10000;
+            for (int i = 0; i < a.size(); ++i) {
+                if (a[i] == "--powtorzenia") powtorzenia = std::max(1, a.value(++i).toInt());
+                if (a[i] == "--emitory") emitory = a.value(++i).toInt();
+            }
+            try {
+                if (a.contains("--standard")) {
+                    QTemporaryDir dir;
+                    budowa::ParametryGeneratora p;
+                    p.emitory = emitory;
+                    p.substancje = 10;
+                    p.okresy = 12;
+                    p.frakcje = 4;
+                    p.punkty = 2000;
+                    p.biblioteka = 300;
+                    p.zmiany = 0.02;
+                    std::fprintf(stderr, "Tworzenie pary wzorcowej (%d emitorów)...\n", emitory);
+                    const budowa::PlikiPary pliki = budowa::Generuj_pare(dir.path(), p);
+                    kod = Pomiar({pliki.projekt1, pliki.projekt2, pliki.biblioteka}, powtorzenia);
+                } else if (a.size() >= 3 && !a[0].startsWith('-')) {
+                    kod = Pomiar({a[0], a[1], a[2]}, powtorzenia);
+                } else {
+                    std::fprintf(stderr, "Użycie: porownaj_projekty_bench PROJEKT1 PROJEKT2 BIBLIOTEKA [--powtorzenia N]\n"
+                                         "       porownaj_projekty_bench --standard [--emitory N] [--powtorzenia N]\n");
+                    kod = 2;
+                }
+            } catch (const BladBazy& b) {
+                std::fprintf(stderr, "Błąd: %s\n", b.Komunikat().toUtf8().constData());
+                kod = 2;
+            }
+        }
+    }
+    Zamknij_silnik();
+    return kod;
+}
