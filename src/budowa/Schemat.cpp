@@ -32,7 +32,7 @@ QStringList Ddl_projektu(const OpcjeProjektu& o) {
         zaklad << Dbl("SIATKA_MIN_DY", "10") << Int("SIATKA_DYSPX", "1") << Int("SIATKA_DYSPY", "1")
                << Dbl("SIATKA_ODL_WZDL", "20") << Dbl("SIATKA_ODL_POPRZ", "10") << Dbl("SZER_PASA_SIATKI", "100");
 
-    QStringList em = {"ID INTEGER NOT NULL PRIMARY KEY", "SYMBOL VARCHAR(20)", "NAZWA VARCHAR(140) DEFAULT ''",
+    QStringList em = {o.indeksy ? "ID INTEGER NOT NULL PRIMARY KEY" : "ID INTEGER", "SYMBOL VARCHAR(20)", "NAZWA VARCHAR(140) DEFAULT ''",
                       Small("MODEL_TEOR"), Flaga("ZADASZONY", "N"), Flaga("BOCZNY", "N"), Flaga("OKRAGLY", "T"),
                       Dbl("WYSOKOSC", "10"), Dbl("WYMIAR_A", "1"), Dbl("WYMIAR_B")};
     for (int i = 1; i <= 24; ++i) em << Dbl(Nr("PREDK", i), "5") << Dbl(Nr("TEMP", i), "400");
@@ -112,6 +112,8 @@ Budowniczy::Budowniczy(const QString& sciezka) {
     QFile::remove(sciezka);
     baza_.Utworz(sciezka, ParametryPolaczenia{});
 }
+
+Budowniczy::Budowniczy(const QString& sciezka, Istniejacy) { baza_.Polacz_do_zapisu(sciezka, ParametryPolaczenia{}); }
 
 Budowniczy::~Budowniczy() {
     przygotowane_.clear();

@@ -21,7 +21,7 @@ struct OpcjeProjektu {
                                   // WIEZA_CHLODNICZA, PM25_ZE_SKLADU, GRUPY_JEDNOCZESN, ILE_CZASOW,
                                   // CALINE, MIXH, SA_PASY_DROGI, ODL_MIEDZY_PASAMI
     bool godziny_pracy = true;    // EMITORY.CZAS_PRH1..24
-    bool indeksy = true;          // indexes on the emitter tables' keys
+    bool indeksy = true;          // the emitters' primary key and indexes on the emitter tables' keys
     static OpcjeProjektu Starszy() { return {false, false, false, false, true}; }
 };
 
@@ -39,6 +39,8 @@ using Pola = std::vector<std::pair<QString, WartoscParametru>>;
 class Budowniczy {
   public:
     explicit Budowniczy(const QString& sciezka); // creates the file (replacing an old one)
+    struct Istniejacy {};
+    Budowniczy(const QString& sciezka, Istniejacy); // changes an existing file
     ~Budowniczy();
     void Wykonaj(const QString& sql, const std::vector<WartoscParametru>& parametry = {});
     void Wstaw(const QString& tabela, const Pola& pola);

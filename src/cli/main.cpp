@@ -150,7 +150,7 @@ int Glowna(int argc, char** argv) {
     } catch (const std::exception& e) {
         blad = QString::fromLocal8Bit(e.what());
     }
-    if (!blad.isEmpty()) Na_stderr(QStringLiteral("Błąd: ") + blad);
+    if (!blad.isEmpty()) Na_stderr(QStringLiteral("Błąd: ") + Opis_bledu_przebiegu(blad));
     if (!raport.info2.isEmpty()) Na_stderr(raport.info2);
 
     QByteArray dane;

@@ -14,6 +14,12 @@
 
 namespace zelvok {
 
+QString Opis_bledu_przebiegu(const QString& komunikat_bazy) {
+    return QStringLiteral("Porównanie przerwał błąd odczytu danych. Projekt lub biblioteka mogą być uszkodzone albo "
+                          "pochodzić z innej wersji pakietu.\r\r") +
+           komunikat_bazy;
+}
+
 Porownanie::Porownanie() : IBQuery1(baza1_), IBQuery2(baza2_), qSymbole(baza2_) {
     qSymbole.Ustaw_tekst(QStringLiteral("select count(SYMBOL) from EMITORY WHERE SYMBOL = CAST(? AS VARCHAR(8191))"));
 }

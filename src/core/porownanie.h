@@ -90,6 +90,9 @@ class Porownanie {
     std::unique_ptr<Porownywarka> wiersze_;
 };
 
+// The message shown for an error that ended a run: a Polish lead and the database's own text.
+QString Opis_bledu_przebiegu(const QString& komunikat_bazy);
+
 // Readers of the sections, usable on their own.
 bool Czy_jest_pole(Zapytanie& q, const QString& tabela, const QString& kolumna);
 NaglowekProjektu Odczytaj_naglowek(Zapytanie& q);

@@ -158,9 +158,9 @@ void TfrmPorownaj::TestujBtnClick() {
     try {
         wynik = porownanie_.Testuj(fn1ed->text(), fn2ed->text(), *this);
     } catch (const BladBazy& b) {
-        blad = b.Komunikat();
+        blad = Opis_bledu_przebiegu(b.Komunikat());
     } catch (const std::exception& e) {
-        blad = QString::fromLocal8Bit(e.what());
+        blad = Opis_bledu_przebiegu(QString::fromLocal8Bit(e.what()));
     }
     w_trakcie_ = false;
     if (!blad.isEmpty()) Pokaz_komunikat(QStringLiteral("Błąd"), blad, MB_OK, this);
@@ -204,6 +204,8 @@ void TfrmPorownaj::Wiersz(const QString& opis, const QString& w1, const QString&
 }
 
 void TfrmPorownaj::Postep(int pozycja) { ProgressBar1->setValue(pozycja); }
+
+void TfrmPorownaj::Zdarzenia() { QCoreApplication::processEvents(); }
 
 int TfrmPorownaj::Komunikat(const QString& tytul, const QString& tekst, int flagi) {
     return Pokaz_komunikat(tytul, tekst, flagi, this);

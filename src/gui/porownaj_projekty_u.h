@@ -52,6 +52,7 @@ class TfrmPorownaj : public QWidget, public IRaport {
     bool Wybierz_plik_biblioteki(QString& sciezka) override;
     void Dodaj_do_historii(const QString& sciezka1, const QString& sciezka2) override;
     bool Przerwac() const override { return Przerwac_; }
+    void Zdarzenia() override;
 
   protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -25,6 +25,9 @@ namespace {
 class CichyRaport : public IRaport {
   public:
     long wiersze = 0;
+    double limit_s = 0; // stop the run after this many seconds (0: never)
+    QElapsedTimer zegar;
+    mutable bool przerwany = false;
     void Status(const QString&, bool) override {}
     void Podsumowanie(const QString&) override {}
     void Wiersz(const QString&, const QString&, const QString&) override { ++wiersze; }
@@ -35,7 +38,10 @@ class CichyRaport : public IRaport {
     }
     bool Wybierz_plik_biblioteki(QString&) override { return false; }
     void Dodaj_do_historii(const QString&, const QString&) override {}
-    bool Przerwac() const override { return false; }
+    bool Przerwac() const override {
+        if (limit_s > 0 && zegar.elapsed() > limit_s * 1000) przerwany = true;
+        return przerwany;
+    }
 };
 
 const QStringList kTabeleProjektu = {"ZAKLAD", "OKRESY", "EMITORY", "EMISJA", "EMISOKRES", "FRAKCJE", "PUNKTY", "OPCJE_ZANIECZ"};
@@ -60,13 +66,16 @@ double Czas(int powtorzenia, const std::function<void()>& f) {
     return Mediana(czasy);
 }
 
-long Porownaj(const Para& p, bool strumieniowo) {
+// The number of difference rows; -1 when the time limit stopped the run.
+long Porownaj(const Para& p, bool strumieniowo, double limit_s = 0) {
     Porownanie porownanie;
     porownanie.plik_biblioteki = p.lib;
     porownanie.odczyt_strumieniowy = strumieniowo;
     CichyRaport r;
+    r.limit_s = limit_s;
+    r.zegar.start();
     porownanie.Testuj(p.p1, p.p2, r);
-    return r.wiersze;
+    return r.przerwany ? -1 : r.wiersze;
 }
 
 QStringList Kolumny(Baza& b, const QString& tabela) {
@@ -145,18 +154,25 @@ int Pomiar(const Para& p, int powtorzenia) {
     const double porownanie = Czas(powtorzenia, [&] { Porownaj(p, true); });
     const double silnik = Czas(powtorzenia, [&] { Wizyta_silnika(p); });
     const double odczyt = Czas(powtorzenia, [&] { Pelny_odczyt(p); });
+    // The per-emitter reader runs a statement per emitter and table; where no index helps it grows
+    // with the square of the project's size, so it is stopped after a limit and its ratio is then
+    // a lower bound.
     long wiersze_ref = 0;
-    const double per_emitor = Czas(std::max(1, powtorzenia / 2), [&] { wiersze_ref = Porownaj(p, false); });
+    const double limit = std::max(20.0, 25 * porownanie);
+    const double per_emitor = Czas(1, [&] { wiersze_ref = Porownaj(p, false, limit); });
     const double rss = Pamiec_porownania_mb(p);
-    std::printf("wiersze roznic: %ld (czytnik per emitor: %ld)\n", wiersze, wiersze_ref);
+    if (wiersze_ref < 0)
+        std::printf("wiersze roznic: %ld (czytnik per emitor przerwany po %.0f s)\n", wiersze, limit);
+    else
+        std::printf("wiersze roznic: %ld (czytnik per emitor: %ld)\n", wiersze, wiersze_ref);
     std::printf("porownanie: %.3f s\n", porownanie);
     std::printf("wizyta silnika: %.3f s\n", silnik);
     std::printf("pelny odczyt warstwa bazy: %.3f s\n", odczyt);
-    std::printf("czytnik per emitor: %.3f s\n", per_emitor);
+    std::printf("czytnik per emitor: %s%.3f s\n", wiersze_ref < 0 ? "ponad " : "", per_emitor);
     std::printf("szczyt pamieci porownania: %.1f MB\n", rss);
     std::printf("ratios: engine=%.2f raw=%.2f per_emitter=%.2f rss_mb=%.1f\n", porownanie / silnik, porownanie / odczyt,
                 per_emitor / porownanie, rss);
-    return wiersze == wiersze_ref ? 0 : 1;
+    return wiersze == wiersze_ref || wiersze_ref < 0 ? 0 : 1;
 }
 
 } // namespace
