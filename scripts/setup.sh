@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package the build, the tests and the program need. Run as root.
 set -euo pipefail
-PAKIETY=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+PAKIETY=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev firebird3.0-server
          firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
          libgtest-dev xvfb xauth xdg-utils)
 brak=()

@@ -1,7 +1,9 @@
 #include "Pomoc.h"
 
 #include "Bibl.h"
+#include "Ini.h"
 #include "Komunikat.h"
+#include "Konfiguracja.h"
 #include "baza/Silnik.h"
 
 #include "Schemat.h"
@@ -15,6 +17,10 @@ void Srodowisko::SetUp() {
     qputenv("ZELVOK_FOLDER_UZYTKOWNIKA", QFile::encodeName(dir_.path() + QStringLiteral("/uzytkownik")));
     qputenv("ZELVOK_FOLDER_WSPOLNY", QFile::encodeName(dir_.path() + QStringLiteral("/wspolny")));
     Ustaw_separator_dziesietny(QLatin1Char(','));
+    Start_programu(QStringLiteral("porownaj_projekty"));
+    // The suite runs a second time with the projects opened through a Firebird server.
+    const QString serwer = qEnvironmentVariable("ZELVOK_TEST_SERWER");
+    if (!serwer.isEmpty()) PlikIni(Plik_ini_programu()).Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), serwer);
 }
 
 void Srodowisko::TearDown() {}
@@ -49,6 +55,7 @@ void Przebieg::SetUp() {
 
 WynikTestu Przebieg::Uruchom(RaportTestowy& r, const QString& a, const QString& b) {
     porownanie.plik_biblioteki = lib;
+    porownanie.parametry = Parametry_polaczenia();
     return porownanie.Testuj(a.isEmpty() ? p1 : a, b.isEmpty() ? p2 : b, r);
 }
 

@@ -1,3 +1,5 @@
+#include "Ini.h"
+#include "Konfiguracja.h"
 #include "Pomoc.h"
 #include "Schemat.h"
 
@@ -73,6 +75,7 @@ class Odpornosc : public Przebieg {
         RaportTestowy r;
         r.odpowiedz_tak = true;
         porownanie.plik_biblioteki = biblioteka.isEmpty() ? lib : biblioteka;
+        porownanie.parametry = Parametry_polaczenia();
         std::string opis;
         try {
             const WynikTestu w = porownanie.Testuj(a, b, r);
@@ -158,6 +161,7 @@ TEST_F(Odpornosc, ProjektOtwartyWylacznieWInnymProcesie) {
     ASSERT_TRUE(isql.waitForReadyRead(20000));
     RaportTestowy r;
     porownanie.plik_biblioteki = lib;
+    porownanie.parametry = Parametry_polaczenia();
     EXPECT_EQ(porownanie.Testuj(p1, p2, r), WynikTestu::Niewykonany);
     ASSERT_EQ(r.komunikaty.size(), 1u);
     EXPECT_TRUE(r.komunikaty[0].second.startsWith(QStringLiteral("Błąd podczas połączenia do pliku \"") + p2));
@@ -335,6 +339,31 @@ TEST_F(Odpornosc, LosoweWartosci) {
         EXPECT_EQ(wiersze[0], wiersze[1]);
         EXPECT_FALSE(wiersze[0].empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Odpornosc, PrzezSerwerHasloNigdzieNiePokazane) {
+    if (qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER")) GTEST_SKIP() << "tylko z serwerem Firebird";
+    ASSERT_FALSE(Parametry_polaczenia().serwer.isEmpty());
+    const QString haslo = QStringLiteral("Tajne-haslo-123");
+    PlikIni(Plik_ini_programu()).Zapisz("FIREBIRD", "HASLO", haslo);
+    RaportTestowy r;
+    porownanie.plik_biblioteki = lib;
+    porownanie.parametry = Parametry_polaczenia();
+    EXPECT_EQ(porownanie.Testuj(p1, p2, r), WynikTestu::Niewykonany); // the server refuses the password
+    ASSERT_FALSE(r.komunikaty.empty());
+    for (const auto& [tytul, tekst] : r.komunikaty) EXPECT_FALSE(tekst.contains(haslo)) << tekst.toStdString();
+    QProcess p;
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QStringLiteral(SCIEZKA_CLI), {"--format", "json", "--biblioteka", lib, p1, p2});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_FALSE(p.readAllStandardError().contains(haslo.toUtf8()));
+    EXPECT_FALSE(p.readAllStandardOutput().contains(haslo.toUtf8()));
+    PlikIni(Plik_ini_programu()).Zapisz("FIREBIRD", "HASLO", "qupfdlonx");
 }
 
 } // namespace

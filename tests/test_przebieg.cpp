@@ -107,6 +107,7 @@ TEST_F(Przebieg, BibliotekaNieDoOtwarciaINowyPlikZapamietany) {
     const QString dobra = lib;
     RaportTestowy nie;
     porownanie.plik_biblioteki = Plik("brak.fb");
+    porownanie.parametry = Parametry_polaczenia();
     EXPECT_EQ(porownanie.Testuj(p1, p2, nie), WynikTestu::Niewykonany);
     ASSERT_EQ(nie.komunikaty.size(), 2u);
     EXPECT_EQ(nie.komunikaty[0].first, QStringLiteral("Błąd podczas próby połączenia"));

@@ -1,4 +1,5 @@
 #include "Generator.h"
+#include "Konfiguracja.h"
 #include "Pomoc.h"
 #include "Schemat.h"
 
@@ -19,6 +20,7 @@ class Rownowaznosc : public Srodowisko {
         for (int i = 0; i < 2; ++i) {
             Porownanie porownanie;
             porownanie.plik_biblioteki = p.biblioteka;
+            porownanie.parametry = Parametry_polaczenia();
             porownanie.odczyt_strumieniowy = i == 0;
             RaportTestowy r;
             r.odpowiedz_tak = true;
