@@ -15,13 +15,6 @@ QString Klucz_symbolu(const QString& symbol) {
 
 namespace {
 
-// A child row with what the per-emitter statement's own condition looks at.
-template <class W> struct Wiersz {
-    W w;
-    double warunek = 0;         // NR_KOL_ZAN or NR_FRAKCJI as stored, for "<= count"
-    bool pierwsza_null = false; // the first column of the row is NULL
-};
-
 // The columns a child table's rows are sorted and filtered by; a missing one fails as the
 // per-emitter statement would.
 struct Kolumny_dzieci {
@@ -46,10 +39,13 @@ struct Kolumny_dzieci {
 
 } // namespace
 
+// The child rows of one emitter that its per-emitter statements would return, in their order, and
+// whether the first of them had a NULL first column (then the reader uses none of them).
 struct DaneEmitorowProjektu::Dzieci {
-    std::vector<Wiersz<WierszEmisji>> emisje;
-    std::vector<Wiersz<WierszEmisjiOkresu>> emisje_okresow;
-    std::vector<Wiersz<WierszFrakcji>> frakcje;
+    std::vector<WierszEmisji> emisje;
+    std::vector<WierszEmisjiOkresu> emisje_okresow;
+    std::vector<WierszFrakcji> frakcje;
+    bool emisje_pierwsza_null = false, emisje_okresow_pierwsza_null = false;
 };
 
 DaneEmitorowProjektu::DaneEmitorowProjektu(Baza& baza) : baza_(baza) {}
@@ -74,12 +70,19 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
     const Pole* symbol = q.Znajdz_pole(QStringLiteral("SYMBOL"));
     const Pole* id = q.Znajdz_pole(QStringLiteral("ID"));
     if (!symbol || !id) throw BrakPola(symbol ? QStringLiteral("ID") : QStringLiteral("SYMBOL"));
+    const Pole* ile_zan_kol = q.Znajdz_pole(QStringLiteral("ILE_ZAN"));
+    const Pole* ile_frakcji_kol = q.Znajdz_pole(QStringLiteral("ILE_FRAKCJI"));
     for (int n = 0; !q.Eof(); q.Nastepny(), ++n) {
         const QString s = symbol->Jako_tekst();
         symbole_.append(s);
         if (!id->Jest_null()) {
             const qint64 nr = id->Jako_int64();
-            if (!wiersze_.contains(nr)) wiersze_.insert(nr, q.Bufor_wiersza());
+            if (!wiersze_.contains(nr)) {
+                wiersze_.insert(nr, q.Bufor_wiersza());
+                // The counts that bound the emitter's child statements, as the reader will read them.
+                const int ile_frakcji = ile_frakcji_kol ? ile_frakcji_kol->Jako_calkowita() : 0;
+                liczby_.insert(nr, {ile_zan_kol ? ile_zan_kol->Jako_calkowita() : 0, ile_frakcji == 0 ? 2 : ile_frakcji});
+            }
         }
         if (!symbol->Jest_null()) {
             const QString klucz = Klucz_symbolu(s);
@@ -104,8 +107,11 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
         qint64 emitor;
         if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo)) continue;
         const Pole& nr = *k.pola[0];
-        if (nr.Jest_null()) continue;
-        Dzieci_emitora(emitor).emisje.push_back({WierszEmisji::Z(d), nr.Jako_double(), d.Pole_nr(0).Jest_null()});
+        const auto liczby = liczby_.constFind(emitor);
+        if (nr.Jest_null() || liczby == liczby_.constEnd() || !(nr.Jako_double() <= liczby->ile_zan)) continue;
+        Dzieci& dz = Dzieci_emitora(emitor);
+        if (dz.emisje.empty()) dz.emisje_pierwsza_null = d.Pole_nr(0).Jest_null();
+        dz.emisje.push_back(WierszEmisji::Z(d));
         if (n % kCoIleZdarzen == 0) zdarzenia();
     }
     d.Zamknij();
@@ -120,8 +126,11 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
         const Pole& okres = *ko.pola[1];
         if (nr.Jest_null() || okres.Jest_null()) continue;
         const double k_zan = nr.Jako_double(), p = okres.Jako_double();
-        if (!(k_zan > 0 && p > 0 && p <= ile_okresow)) continue;
-        Dzieci_emitora(emitor).emisje_okresow.push_back({WierszEmisjiOkresu::Z(d), k_zan, d.Pole_nr(0).Jest_null()});
+        const auto liczby = liczby_.constFind(emitor);
+        if (!(k_zan > 0 && p > 0 && p <= ile_okresow) || liczby == liczby_.constEnd() || !(k_zan <= liczby->ile_zan)) continue;
+        Dzieci& dz = Dzieci_emitora(emitor);
+        if (dz.emisje_okresow.empty()) dz.emisje_okresow_pierwsza_null = d.Pole_nr(0).Jest_null();
+        dz.emisje_okresow.push_back(WierszEmisjiOkresu::Z(d));
         if (n % kCoIleZdarzen == 0) zdarzenia();
     }
     d.Zamknij();
@@ -134,7 +143,9 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
         const Pole& nr = *kf.pola[0];
         const Pole& okres = *kf.pola[2];
         if (nr.Jest_null() || okres.Jest_null() || !(nr.Jako_double() > 0) || !(okres.Jako_double() <= 1)) continue;
-        Dzieci_emitora(emitor).frakcje.push_back({WierszFrakcji::Z(d), nr.Jako_double(), d.Pole_nr(0).Jest_null()});
+        const auto liczby = liczby_.constFind(emitor);
+        if (liczby == liczby_.constEnd() || !(nr.Jako_double() <= liczby->ile_frakcji)) continue;
+        Dzieci_emitora(emitor).frakcje.push_back(WierszFrakcji::Z(d));
         if (n % kCoIleZdarzen == 0) zdarzenia();
     }
     d.Zamknij();
@@ -152,31 +163,14 @@ void DaneEmitorowProjektu::Wypelnij(int id, TEmitor& e, const TZaklad& zaklad) {
     const Dzieci* d = dzieci_.value(id);
 
     Wyczysc_emisje(e);
-    if (d) {
-        const double ile_zan = e.wyb_zan.ile_zan;
-        bool pierwszy = true, uzywane = true;
-        for (const auto& w : d->emisje) {
-            if (!(w.warunek <= ile_zan)) continue;
-            if (pierwszy) uzywane = !w.pierwsza_null; // the statement's first row decides
-            pierwszy = false;
-            if (uzywane) Zastosuj_emisje(e, w.w);
-        }
-        pierwszy = true, uzywane = true;
-        for (const auto& w : d->emisje_okresow) {
-            if (!(w.warunek <= ile_zan)) continue;
-            if (pierwszy) uzywane = !w.pierwsza_null;
-            pierwszy = false;
-            if (uzywane) Zastosuj_emisje_okresu(e, w.w);
-        }
-    }
+    if (d && !d->emisje_pierwsza_null)
+        for (const WierszEmisji& w : d->emisje) Zastosuj_emisje(e, w);
+    if (d && !d->emisje_okresow_pierwsza_null)
+        for (const WierszEmisjiOkresu& w : d->emisje_okresow) Zastosuj_emisje_okresu(e, w);
     Przelicz_emisje_roczne(e, zaklad);
 
     Przygotuj_frakcje(e);
-    if (d) {
-        const double ile_frakcji = e.skladF.ile_frakcji;
-        for (const auto& w : d->frakcje)
-            if (w.warunek <= ile_frakcji) Zastosuj_frakcje(e, w.w);
-    }
+    if (d)
+        for (const WierszFrakcji& w : d->frakcje) Zastosuj_frakcje(e, w);
 }
-
 } // namespace zelvok

@@ -45,6 +45,10 @@ class DaneEmitorowProjektu {
     QStringList symbole_;
     QHash<QString, int> liczba_, pierwszy_id_;
     QHash<qint64, std::vector<unsigned char>> wiersze_; // the first EMITORY row of each ID
+    struct Liczby {
+        int ile_zan = 0, ile_frakcji = 0;
+    };
+    QHash<qint64, Liczby> liczby_; // of those rows
     QHash<qint64, Dzieci*> dzieci_;
     std::vector<std::unique_ptr<Dzieci>> wlasne_dzieci_;
     Dzieci& Dzieci_emitora(qint64 id);
