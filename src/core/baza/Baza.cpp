@@ -198,6 +198,11 @@ template <class T> T Czytaj(const unsigned char* p) {
     return v;
 }
 
+// The stored integer of a SMALLINT, INTEGER or BIGINT column (before its scale).
+qint64 Calkowita_surowa(unsigned typ, const unsigned char* d) {
+    return typ == SQL_SHORT ? Czytaj<short>(d) : typ == SQL_LONG ? Czytaj<int>(d) : Czytaj<qint64>(d);
+}
+
 double Potega_dziesieciu(int n) {
     double w = 1;
     for (int i = 0; i < n; ++i) w *= 10;
@@ -221,7 +226,7 @@ qint64 Pole::Jako_int64() const {
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: {
-        const qint64 v = typ_ == SQL_SHORT ? Czytaj<short>(d) : typ_ == SQL_LONG ? Czytaj<int>(d) : Czytaj<qint64>(d);
+        const qint64 v = Calkowita_surowa(typ_, d);
         if (skala_ >= 0) return v;
         return Na_int64(static_cast<double>(v) / Potega_dziesieciu(-skala_));
     }
@@ -249,7 +254,7 @@ double Pole::Jako_double() const {
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: {
-        const qint64 v = typ_ == SQL_SHORT ? Czytaj<short>(d) : typ_ == SQL_LONG ? Czytaj<int>(d) : Czytaj<qint64>(d);
+        const qint64 v = Calkowita_surowa(typ_, d);
         if (skala_ >= 0) return static_cast<double>(v) * Potega_dziesieciu(skala_);
         return static_cast<double>(v) / Potega_dziesieciu(-skala_);
     }
@@ -283,7 +288,7 @@ QString Pole::Jako_tekst() const {
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: {
-        const qint64 v = typ_ == SQL_SHORT ? Czytaj<short>(d) : typ_ == SQL_LONG ? Czytaj<int>(d) : Czytaj<qint64>(d);
+        const qint64 v = Calkowita_surowa(typ_, d);
         if (skala_ >= 0) return QString::number(v * static_cast<qint64>(Potega_dziesieciu(skala_)));
         return QString::number(static_cast<double>(v) / Potega_dziesieciu(-skala_), 'f', -skala_);
     }
