@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -272,6 +273,41 @@ TEST_F(Okno, ZrzutEkranu) {
     d.FormShow();
     d.show();
     d.grab().save(QString::fromLocal8Bit(folder) + "/plik_bazy.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ListaWyboru, SzukajIZnajdzNastepnyWOknie) {
+    Komunikaty k;
+    TfrmTLista& d = frmTLista();
+    d.RestoreDefaults();
+    d.Ustaw_pozycje({"Kraków", "WARSZAWA centrum", "ŁÓDŹ", "warszawa wola", "Gdańsk"});
+    d.fragment.clear();
+    d.cmNastepnyClick(); // nothing to find yet
+    EXPECT_EQ(d.Lista()->currentRow(), -1);
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = qobject_cast<QDialog*>(w); dlg && dlg->isVisible() && dlg->windowTitle() == "Podaj fragment nazwy") {
+                dlg->findChild<QComboBox*>()->setEditText(QString(300, 'x').replace(0, 8, "warszawa"));
+                dlg->accept();
+            }
+    });
+    d.cmSzukajClick();
+    EXPECT_EQ(d.fragment.size(), 255); // the text is cut to 255 characters
+    EXPECT_EQ(d.Lista()->currentRow(), -1);
+    ASSERT_EQ(k.pokazane.size(), 1u);
+    EXPECT_TRUE(k.pokazane[0].second.startsWith(QStringLiteral("Nie znaleziono: \"warszawa")));
+    d.fragment = QStringLiteral("warszawa");
+    d.cmNastepnyClick();
+    EXPECT_EQ(d.Lista()->currentRow(), 1);
+    d.cmNastepnyClick();
+    EXPECT_EQ(d.Lista()->currentRow(), 3);
+    d.cmNastepnyClick(); // no wrap-around: the selection stays on the last match
+    EXPECT_EQ(d.Lista()->currentRow(), 3);
+    EXPECT_EQ(k.pokazane.back().second, QStringLiteral("Nie znaleziono więcej: \"warszawa\""));
+    d.RestoreDefaults();
 }
 
 } // namespace
