@@ -144,12 +144,18 @@ void Pelny_odczyt(const Para& p) {
 double Pamiec_porownania_mb(const Para& p) {
     QProcess proc;
     proc.start(QCoreApplication::applicationFilePath(), {"--pamiec", p.p1, p.p2, p.lib});
-    proc.waitForFinished(-1);
+    if (!proc.waitForStarted(60000) || !proc.waitForFinished(-1)) {
+        std::fprintf(stderr, "pomiar pamieci: %s\n", qPrintable(proc.errorString()));
+        return 0;
+    }
     return proc.readAllStandardOutput().trimmed().toDouble();
 }
 
 int Pomiar(const Para& p, int powtorzenia) {
     std::printf("para: %s %s %s\n", qPrintable(p.p1), qPrintable(p.p2), qPrintable(p.lib));
+    // Measured first, in a child process: a parent grown by the other measurements may not be
+    // allowed to start one.
+    const double rss = Pamiec_porownania_mb(p);
     long wiersze = Porownaj(p, true); // also warms the file cache
     const double porownanie = Czas(powtorzenia, [&] { Porownaj(p, true); });
     const double silnik = Czas(powtorzenia, [&] { Wizyta_silnika(p); });
@@ -160,7 +166,6 @@ int Pomiar(const Para& p, int powtorzenia) {
     long wiersze_ref = 0;
     const double limit = std::max(20.0, 25 * porownanie);
     const double per_emitor = Czas(1, [&] { wiersze_ref = Porownaj(p, false, limit); });
-    const double rss = Pamiec_porownania_mb(p);
     if (wiersze_ref < 0)
         std::printf("wiersze roznic: %ld (czytnik per emitor przerwany po %.0f s)\n", wiersze, limit);
     else
