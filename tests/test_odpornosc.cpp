@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <cmath>
 #include <random>
 #include <unistd.h>
 
@@ -260,6 +261,20 @@ TEST_F(Odpornosc, WartosciNullIAbsurdalne) {
         b.Wykonaj("INSERT INTO EMITORY (ID, SYMBOL) VALUES (102, '')");
     });
     EXPECT_NE(Uruchom_zly(p1, absurd), "blad");
+    const QString nan = Kopia_projektu("nan.zelvok", [](Budowniczy& b) {
+        const double n = std::nan(""), inf = HUGE_VAL;
+        b.Wykonaj("UPDATE EMITORY SET WYSOKOSC = ?, XE = ?, YE = ?, WYMIAR_A = ?, OKRAGLY = 'N', ILE_ZIARN = ?, MIN_DIST = ?",
+                  {n, inf, -inf, n, inf, n});
+        b.Wykonaj("UPDATE OKRESY SET ULAMEK = ?", {n});
+        b.Wykonaj("UPDATE EMISOKRES SET EMAX = ?, EMAX_KGH = 0", {inf});
+        b.Wykonaj("UPDATE ZAKLAD SET SKOK_X = ?, ILE_OKRESOW = 2", {n});
+        b.Wykonaj("UPDATE OPCJE_ZANIECZ SET TLO = ?", {-inf});
+    });
+    RaportTestowy r;
+    r.odpowiedz_tak = true;
+    EXPECT_EQ(Uruchom(r, p1, nan), WynikTestu::Ukonczony);
+    EXPECT_NE(Opisy(r.wiersze).indexOf("Wysokości  | 1 | NAN"), -1) << Opisy(r.wiersze).toStdString();
+    EXPECT_NE(Opisy(r.wiersze).indexOf("Czas trwania okresu nr 1 | 8760,0 | NAN"), -1) << Opisy(r.wiersze).toStdString();
     EXPECT_NE(Uruchom_zly(absurd, absurd), "blad");
     const QString okresy = Kopia_projektu("okresy.zelvok", [](Budowniczy& b) { b.Wykonaj("UPDATE ZAKLAD SET ILE_OKRESOW = 200"); });
     EXPECT_NE(Uruchom_zly(okresy, okresy), "blad");

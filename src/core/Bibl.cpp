@@ -209,6 +209,7 @@ QString LiczbaStrZnacz(int w, int d, Rozszerzona x) { return Pole_znaczace(w, d,
 
 QString LiczbaStrStala(int w, int d, Rozszerzona x) {
     if (d < 0 || d == 255) return Pole_znaczace(w, d, x);
+    if (!std::isfinite(x)) return Format_ogolny(x);
     const Rozszerzona v = x == 0 ? 0 : Zaokr_do_kroku(Potega10(-d), x);
     const int szer = w + d + (d > 0 ? 1 : 0);
     return Kropka_na_separator(Wyrownaj_w_prawo(QString::fromLatin1(Staloprzecinkowo(Rozloz(v), d).c_str()), szer));
