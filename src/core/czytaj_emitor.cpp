@@ -203,8 +203,10 @@ void Czytaj_emisje(int id, Zapytanie& q, TEmitor& e, const TZaklad& zaklad) {
     q.Ustaw_linie({QStringLiteral("SELECT * FROM EMISJA"), QStringLiteral("WHERE ID_EMITORA = ") + nr_id,
                    QStringLiteral("AND NR_KOL_ZAN<=") + ile_zan, QStringLiteral("AND ID_ZRODLA =0")});
     q.Otworz();
-    if (q.Liczba_pol() > 0 && !q.Pole_nr(0).Jest_null())
-        for (; !q.Eof(); q.Nastepny()) Zastosuj_emisje(e, WierszEmisji::Z(q));
+    if (q.Liczba_pol() > 0 && !q.Pole_nr(0).Jest_null()) {
+        const WierszEmisji::Kolumny k(q); // looked up at the first row, as the columns are read there
+        for (; !q.Eof(); q.Nastepny()) Zastosuj_emisje(e, WierszEmisji::Z(k));
+    }
     q.Zamknij();
 
     q.Ustaw_linie({QStringLiteral("SELECT * FROM EMISOKRES"), QStringLiteral("WHERE ID_EMITORA = ") + nr_id,
@@ -212,8 +214,10 @@ void Czytaj_emisje(int id, Zapytanie& q, TEmitor& e, const TZaklad& zaklad) {
                    QStringLiteral("AND NR_OKRESU>0  AND NR_OKRESU<=") + QString::number(zaklad.ile_okresow),
                    QStringLiteral("AND ID_ZRODLA =0")});
     q.Otworz();
-    if (q.Liczba_pol() > 0 && !q.Pole_nr(0).Jest_null())
-        for (; !q.Eof(); q.Nastepny()) Zastosuj_emisje_okresu(e, WierszEmisjiOkresu::Z(q));
+    if (q.Liczba_pol() > 0 && !q.Pole_nr(0).Jest_null()) {
+        const WierszEmisjiOkresu::Kolumny k(q);
+        for (; !q.Eof(); q.Nastepny()) Zastosuj_emisje_okresu(e, WierszEmisjiOkresu::Z(k));
+    }
     q.Zamknij();
     Przelicz_emisje_roczne(e, zaklad);
 }
@@ -222,15 +226,14 @@ void Wyczysc_emisje(TEmitor& e) {
     for (auto& em : e.emisja.e) em = TEmisjaSubstancji{};
 }
 
-WierszEmisji WierszEmisji::Z(const Zapytanie& q) {
-    const Wiersz w{q};
-    WierszEmisji r;
-    r.k = w.Calkowita(QStringLiteral("NR_KOL_ZAN"));
-    r.wybor = w.Calkowita(QStringLiteral("WYBOR"));
-    r.erok = w.Liczba(QStringLiteral("EROK"));
-    r.stez = w.Liczba(QStringLiteral("STEZ"));
-    r.zalezy = w.Flaga(QStringLiteral("ZALEZY_OD_PREDK"));
-    return r;
+WierszEmisji::Kolumny::Kolumny(const Zapytanie& q)
+    : k(&q.Pole_o_nazwie(QStringLiteral("NR_KOL_ZAN"))), wybor(&q.Pole_o_nazwie(QStringLiteral("WYBOR"))),
+      erok(&q.Pole_o_nazwie(QStringLiteral("EROK"))), stez(&q.Pole_o_nazwie(QStringLiteral("STEZ"))),
+      zalezy(&q.Pole_o_nazwie(QStringLiteral("ZALEZY_OD_PREDK"))) {}
+
+WierszEmisji WierszEmisji::Z(const Kolumny& k) {
+    return {k.k->Jako_calkowita(), k.wybor->Jako_calkowita(), k.erok->Jako_double(), k.stez->Jako_double(),
+            k.zalezy->Jako_flaga()};
 }
 
 void Zastosuj_emisje(TEmitor& e, const WierszEmisji& r) {
@@ -241,15 +244,14 @@ void Zastosuj_emisje(TEmitor& e, const WierszEmisji& r) {
     e.wyb_zan.zalezy_od_predk[r.k] = r.zalezy;
 }
 
-WierszEmisjiOkresu WierszEmisjiOkresu::Z(const Zapytanie& q) {
-    const Wiersz w{q};
-    WierszEmisjiOkresu r;
-    r.k = w.Calkowita(QStringLiteral("NR_KOL_ZAN"));
-    r.p = w.Calkowita(QStringLiteral("NR_OKRESU"));
-    r.emax = w.Liczba(QStringLiteral("EMAX"));
-    r.emax_kgh = w.Liczba(QStringLiteral("EMAX_KGH"));
-    r.udz = w.Liczba(QStringLiteral("UDZ_EMPYLU"));
-    return r;
+WierszEmisjiOkresu::Kolumny::Kolumny(const Zapytanie& q)
+    : k(&q.Pole_o_nazwie(QStringLiteral("NR_KOL_ZAN"))), p(&q.Pole_o_nazwie(QStringLiteral("NR_OKRESU"))),
+      emax(&q.Pole_o_nazwie(QStringLiteral("EMAX"))), emax_kgh(&q.Pole_o_nazwie(QStringLiteral("EMAX_KGH"))),
+      udz(&q.Pole_o_nazwie(QStringLiteral("UDZ_EMPYLU"))) {}
+
+WierszEmisjiOkresu WierszEmisjiOkresu::Z(const Kolumny& k) {
+    return {k.k->Jako_calkowita(), k.p->Jako_calkowita(), k.emax->Jako_double(), k.emax_kgh->Jako_double(),
+            k.udz->Jako_double()};
 }
 
 void Zastosuj_emisje_okresu(TEmitor& e, const WierszEmisjiOkresu& r) {
@@ -273,7 +275,10 @@ void Czytaj_frakcje(int id, Zapytanie& q, TEmitor& e) {
                    QStringLiteral("AND NR_FRAKCJI>0 AND NR_FRAKCJI<=") + QString::number(e.skladF.ile_frakcji),
                    QStringLiteral("AND ID_ZRODLA = 0 AND TYP =0"), QStringLiteral("AND  NR_OKRESU <=1")});
     q.Otworz();
-    for (; !q.Eof(); q.Nastepny()) Zastosuj_frakcje(e, WierszFrakcji::Z(q));
+    if (!q.Eof()) {
+        const WierszFrakcji::Kolumny k(q);
+        for (; !q.Eof(); q.Nastepny()) Zastosuj_frakcje(e, WierszFrakcji::Z(k));
+    }
     q.Zamknij();
 }
 
@@ -288,15 +293,14 @@ void Przygotuj_frakcje(TEmitor& e) {
     f.nr_wzorca = wzorzec;
 }
 
-WierszFrakcji WierszFrakcji::Z(const Zapytanie& q) {
-    const Wiersz w{q};
-    WierszFrakcji r;
-    r.j = w.Calkowita(QStringLiteral("NR_FRAKCJI"));
-    r.zakres_d = w.Liczba(QStringLiteral("ZAKRES_D"));
-    r.zakres_g = w.Liczba(QStringLiteral("ZAKRES_G"));
-    r.udzial = w.Liczba(QStringLiteral("UDZIAL"));
-    r.predk_opad = w.Liczba(QStringLiteral("PREDK_OPAD"));
-    return r;
+WierszFrakcji::Kolumny::Kolumny(const Zapytanie& q)
+    : j(&q.Pole_o_nazwie(QStringLiteral("NR_FRAKCJI"))), zakres_d(&q.Pole_o_nazwie(QStringLiteral("ZAKRES_D"))),
+      zakres_g(&q.Pole_o_nazwie(QStringLiteral("ZAKRES_G"))), udzial(&q.Pole_o_nazwie(QStringLiteral("UDZIAL"))),
+      predk_opad(&q.Pole_o_nazwie(QStringLiteral("PREDK_OPAD"))) {}
+
+WierszFrakcji WierszFrakcji::Z(const Kolumny& k) {
+    return {k.j->Jako_calkowita(), k.zakres_d->Jako_double(), k.zakres_g->Jako_double(), k.udzial->Jako_double(),
+            k.predk_opad->Jako_double()};
 }
 
 void Zastosuj_frakcje(TEmitor& e, const WierszFrakcji& r) {

@@ -22,21 +22,34 @@ void Czytaj_frakcje(int id, Zapytanie& q, TEmitor& emitor);
 // reader above and the streaming reader of the run share them.
 void Wypelnij_dane_emitora(const Zapytanie& q, TEmitor& emitor, const TZaklad& zaklad); // the EMITORY row
 
+// Each row type comes with its columns, looked up once per statement (a missing one fails then).
 struct WierszEmisji { // one EMISJA row
     int k = 0, wybor = 0;
     double erok = 0, stez = 0;
     bool zalezy = false;
-    static WierszEmisji Z(const Zapytanie& q);
+    struct Kolumny {
+        const Pole *k, *wybor, *erok, *stez, *zalezy;
+        explicit Kolumny(const Zapytanie& q);
+    };
+    static WierszEmisji Z(const Kolumny& k);
 };
 struct WierszEmisjiOkresu { // one EMISOKRES row
     int k = 0, p = 0;
     double emax = 0, emax_kgh = 0, udz = 0;
-    static WierszEmisjiOkresu Z(const Zapytanie& q);
+    struct Kolumny {
+        const Pole *k, *p, *emax, *emax_kgh, *udz;
+        explicit Kolumny(const Zapytanie& q);
+    };
+    static WierszEmisjiOkresu Z(const Kolumny& k);
 };
 struct WierszFrakcji { // one FRAKCJE row
     int j = 0;
     double zakres_d = 0, zakres_g = 0, udzial = 0, predk_opad = 0;
-    static WierszFrakcji Z(const Zapytanie& q);
+    struct Kolumny {
+        const Pole *j, *zakres_d, *zakres_g, *udzial, *predk_opad;
+        explicit Kolumny(const Zapytanie& q);
+    };
+    static WierszFrakcji Z(const Kolumny& k);
 };
 void Wyczysc_emisje(TEmitor& e);
 void Zastosuj_emisje(TEmitor& e, const WierszEmisji& w);

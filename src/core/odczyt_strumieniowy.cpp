@@ -4,6 +4,7 @@
 #include "emitor_v.h"
 
 #include <cmath>
+#include <optional>
 
 namespace zelvok {
 
@@ -52,11 +53,15 @@ DaneEmitorowProjektu::DaneEmitorowProjektu(Baza& baza) : baza_(baza) {}
 DaneEmitorowProjektu::~DaneEmitorowProjektu() = default;
 
 DaneEmitorowProjektu::Dzieci& DaneEmitorowProjektu::Dzieci_emitora(qint64 id) {
+    // Rows of one emitter mostly come one after another.
+    if (ostatnie_dzieci_ && ostatni_id_ == id) return *ostatnie_dzieci_;
+    ostatni_id_ = id;
     Dzieci*& d = dzieci_[id];
     if (!d) {
         wlasne_dzieci_.push_back(std::make_unique<Dzieci>());
         d = wlasne_dzieci_.back().get();
     }
+    ostatnie_dzieci_ = d;
     return *d;
 }
 
@@ -103,6 +108,7 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
     d.Ustaw_tekst(QStringLiteral("SELECT * FROM EMISJA"));
     d.Otworz();
     Kolumny_dzieci k(d, {QStringLiteral("NR_KOL_ZAN")});
+    std::optional<WierszEmisji::Kolumny> ke;
     for (int n = 0; !d.Eof(); d.Nastepny(), ++n) {
         qint64 emitor;
         if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo)) continue;
@@ -111,13 +117,15 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
         if (nr.Jest_null() || liczby == liczby_.constEnd() || !(nr.Jako_double() <= liczby->ile_zan)) continue;
         Dzieci& dz = Dzieci_emitora(emitor);
         if (dz.emisje.empty()) dz.emisje_pierwsza_null = d.Pole_nr(0).Jest_null();
-        dz.emisje.push_back(WierszEmisji::Z(d));
+        if (!ke) ke.emplace(d);
+        dz.emisje.push_back(WierszEmisji::Z(*ke));
         if (n % kCoIleZdarzen == 0) zdarzenia();
     }
     d.Zamknij();
     d.Ustaw_tekst(QStringLiteral("SELECT * FROM EMISOKRES"));
     d.Otworz();
     Kolumny_dzieci ko(d, {QStringLiteral("NR_KOL_ZAN"), QStringLiteral("NR_OKRESU")});
+    std::optional<WierszEmisjiOkresu::Kolumny> keo;
     const double ile_okresow = zaklad.ile_okresow;
     for (int n = 0; !d.Eof(); d.Nastepny(), ++n) {
         qint64 emitor;
@@ -130,13 +138,15 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
         if (!(k_zan > 0 && p > 0 && p <= ile_okresow) || liczby == liczby_.constEnd() || !(k_zan <= liczby->ile_zan)) continue;
         Dzieci& dz = Dzieci_emitora(emitor);
         if (dz.emisje_okresow.empty()) dz.emisje_okresow_pierwsza_null = d.Pole_nr(0).Jest_null();
-        dz.emisje_okresow.push_back(WierszEmisjiOkresu::Z(d));
+        if (!keo) keo.emplace(d);
+        dz.emisje_okresow.push_back(WierszEmisjiOkresu::Z(*keo));
         if (n % kCoIleZdarzen == 0) zdarzenia();
     }
     d.Zamknij();
     d.Ustaw_tekst(QStringLiteral("SELECT * FROM FRAKCJE"));
     d.Otworz();
     Kolumny_dzieci kf(d, {QStringLiteral("NR_FRAKCJI"), QStringLiteral("TYP"), QStringLiteral("NR_OKRESU")});
+    std::optional<WierszFrakcji::Kolumny> kfr;
     for (int n = 0; !d.Eof(); d.Nastepny(), ++n) {
         qint64 emitor;
         if (!kf.Id_emitora(&emitor) || !kf.Zero(kf.zrodlo) || !kf.Zero(kf.pola[1])) continue;
@@ -145,7 +155,8 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
         if (nr.Jest_null() || okres.Jest_null() || !(nr.Jako_double() > 0) || !(okres.Jako_double() <= 1)) continue;
         const auto liczby = liczby_.constFind(emitor);
         if (liczby == liczby_.constEnd() || !(nr.Jako_double() <= liczby->ile_frakcji)) continue;
-        Dzieci_emitora(emitor).frakcje.push_back(WierszFrakcji::Z(d));
+        if (!kfr) kfr.emplace(d);
+        Dzieci_emitora(emitor).frakcje.push_back(WierszFrakcji::Z(*kfr));
         if (n % kCoIleZdarzen == 0) zdarzenia();
     }
     d.Zamknij();

@@ -52,6 +52,8 @@ class DaneEmitorowProjektu {
     QHash<qint64, Dzieci*> dzieci_;
     std::vector<std::unique_ptr<Dzieci>> wlasne_dzieci_;
     Dzieci& Dzieci_emitora(qint64 id);
+    qint64 ostatni_id_ = 0;
+    Dzieci* ostatnie_dzieci_ = nullptr;
 };
 
 } // namespace zelvok
