@@ -173,7 +173,8 @@ void DaneEmitorowProjektu::Wypelnij(int id, TEmitor& e, const TZaklad& zaklad) {
     e.FId = id;
     const Dzieci* d = dzieci_.value(id);
 
-    Wyczysc_emisje(e);
+    // Wypelnij_dane_emitora has cleared the record, emissions included: the reader's own zeroing of
+    // the 40 emissions would change nothing.
     if (d && !d->emisje_pierwsza_null)
         for (const WierszEmisji& w : d->emisje) Zastosuj_emisje(e, w);
     if (d && !d->emisje_okresow_pierwsza_null)
