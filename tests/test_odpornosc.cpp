@@ -81,7 +81,9 @@ class Odpornosc : public Przebieg {
         try {
             const WynikTestu w = porownanie.Testuj(a, b, r);
             opis = w == WynikTestu::Niewykonany ? "komunikat" : "ukonczony";
-            if (w == WynikTestu::Niewykonany) EXPECT_FALSE(r.komunikaty.empty());
+            if (w == WynikTestu::Niewykonany) {
+                EXPECT_FALSE(r.komunikaty.empty());
+            }
         } catch (const BladBazy& e) {
             EXPECT_FALSE(e.Komunikat().isEmpty());
             opis = "blad";

@@ -89,7 +89,7 @@ TEST_F(Przebieg, SymbolBrakujacyIPowtorzony) {
 TEST_F(Przebieg, PrzerwanieWPetliEmitorow) {
     for (const auto& plik : {p1, p2}) {
         Projekt p(plik);
-        for (const QString& s : {"E1", "E2", "E3"})
+        for (const char* s : {"E1", "E2", "E3"})
             p.Emitor(s, {{"WYSOKOSC", plik == p1 ? 10.0 : 20.0}});
         p.Zaklad({{"SKOK_X", plik == p1 ? 10.0 : 20.0}});
         p.Zatwierdz();

@@ -23,7 +23,6 @@ class PolskieTeksty : public QTranslator {
             {"Help", "&Pomoc"},         {"Abort", "Pr&zerwij"},
             {"Retry", "Powtó&rz"},      {"Ignore", "&Ignoruj"},
             {"Yes to &All", "&Tak wszyst."}, {"N&o to All", "N&ie wszyst."},
-            {"Apply", "&Wszystko"},     {"Warning", "Ostrzeżenie"},
             {"Error", "Błąd"},          {"Information", "Informacja"},
             {"Question", "Pytanie"},    {"&Open", "&Otwórz"},
             {"&Save", "&Zapisz"},       {"Open", "&Otwórz"},
