@@ -23,7 +23,6 @@ void Srodowisko::SetUp() {
     if (!serwer.isEmpty()) PlikIni(Plik_ini_programu()).Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), serwer);
 }
 
-void Srodowisko::TearDown() {}
 
 int RaportTestowy::Komunikat(const QString& t, const QString& s, int flagi) {
     komunikaty.push_back({t, s});

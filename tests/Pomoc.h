@@ -16,7 +16,6 @@ namespace zelvok::test {
 class Srodowisko : public ::testing::Test {
   protected:
     void SetUp() override;
-    void TearDown() override;
     QString Plik(const QString& nazwa) const { return dir_.path() + QLatin1Char('/') + nazwa; }
     QString Folder() const { return dir_.path(); }
     QTemporaryDir dir_;

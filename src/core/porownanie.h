@@ -71,7 +71,6 @@ class Porownanie {
 
     const TZaklad& Zaklad() const { return zaklad_; }
     const Tlista_sub& Substancje() const { return substancje_; }
-    Baza& Baza1() { return baza1_; }
 
   private:
     bool Testuj_okresy();

@@ -32,8 +32,6 @@ class TfrmPorownaj : public QWidget, public IRaport {
 
     // The list as the clipboard gets it.
     TListaRoznic Wiersze() const;
-    bool W_trakcie() const { return w_trakcie_; }
-    Porownanie& Silnik() { return porownanie_; }
     Historia& Historia_porownan() { return historia_; }
 
     PlikEdit *fn1ed, *fn2ed;
