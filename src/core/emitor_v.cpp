@@ -31,8 +31,10 @@ void TEmitor::Clear() {
     FId = id_grupy = 0;
     symbol.clear();
     nazwa.clear();
+    // Emissions are written only for ordinals up to the substance count read with them (the
+    // readers' statements and loops are bounded by it), so only those need zeroing.
+    for (int k = 0; k <= Ile_zan_w_rekordzie(); ++k) emisja[k] = TEmisjaSubstancji{};
     wyb_zan = Twyb_zaniecz{};
-    for (auto& e : emisja.e) e = TEmisjaSubstancji{};
     PozXBud = PozYBud = Xbud = Zbud = 0;
     skladF = TSkladFrakcyjny{};
     skladF.Reset_skladu(0);

@@ -79,6 +79,8 @@ class TEmitor : public TParametryEmitora {
     QString symbol; // at most 20 characters
     QString nazwa;  // at most 140 characters
     Twyb_zaniecz wyb_zan;
+    // Emissions by substance ordinal; entries beyond wyb_zan.ile_zan are neither read nor kept
+    // across Clear.
     Tablica1<TEmisjaSubstancji, kMaksSubstancji> emisja;
     double PozXBud = 0, PozYBud = 0, Xbud = 0, Zbud = 0;
     TSkladFrakcyjny skladF;

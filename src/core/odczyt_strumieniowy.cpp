@@ -43,6 +43,7 @@ struct Kolumny_dzieci {
 // The child rows of one emitter that its per-emitter statements would return, in their order, and
 // whether the first of them had a NULL first column (then the reader uses none of them).
 struct DaneEmitorowProjektu::Dzieci {
+    int ile_zan = 0, ile_frakcji = 0; // the counts that bound the emitter's child statements
     std::vector<WierszEmisji> emisje;
     std::vector<WierszEmisjiOkresu> emisje_okresow;
     std::vector<WierszFrakcji> frakcje;
@@ -52,17 +53,13 @@ struct DaneEmitorowProjektu::Dzieci {
 DaneEmitorowProjektu::DaneEmitorowProjektu(Baza& baza) : baza_(baza) {}
 DaneEmitorowProjektu::~DaneEmitorowProjektu() = default;
 
-DaneEmitorowProjektu::Dzieci& DaneEmitorowProjektu::Dzieci_emitora(qint64 id) {
+DaneEmitorowProjektu::Dzieci* DaneEmitorowProjektu::Dzieci_emitora(qint64 id) {
     // Rows of one emitter mostly come one after another.
-    if (ostatnie_dzieci_ && ostatni_id_ == id) return *ostatnie_dzieci_;
+    if (ostatni_znany_ && ostatni_id_ == id) return ostatnie_dzieci_;
+    ostatni_znany_ = true;
     ostatni_id_ = id;
-    Dzieci*& d = dzieci_[id];
-    if (!d) {
-        wlasne_dzieci_.push_back(std::make_unique<Dzieci>());
-        d = wlasne_dzieci_.back().get();
-    }
-    ostatnie_dzieci_ = d;
-    return *d;
+    ostatnie_dzieci_ = dzieci_.value(id);
+    return ostatnie_dzieci_;
 }
 
 bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<bool()>& przerwij,
@@ -85,8 +82,12 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
             if (!wiersze_.contains(nr)) {
                 wiersze_.insert(nr, q.Bufor_wiersza());
                 // The counts that bound the emitter's child statements, as the reader will read them.
+                wlasne_dzieci_.push_back(std::make_unique<Dzieci>());
+                Dzieci* d = wlasne_dzieci_.back().get();
+                d->ile_zan = ile_zan_kol ? ile_zan_kol->Jako_calkowita() : 0;
                 const int ile_frakcji = ile_frakcji_kol ? ile_frakcji_kol->Jako_calkowita() : 0;
-                liczby_.insert(nr, {ile_zan_kol ? ile_zan_kol->Jako_calkowita() : 0, ile_frakcji == 0 ? 2 : ile_frakcji});
+                d->ile_frakcji = ile_frakcji == 0 ? 2 : ile_frakcji;
+                dzieci_.insert(nr, d);
             }
         }
         if (!symbol->Jest_null()) {
@@ -113,12 +114,11 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
         qint64 emitor;
         if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo)) continue;
         const Pole& nr = *k.pola[0];
-        const auto liczby = liczby_.constFind(emitor);
-        if (nr.Jest_null() || liczby == liczby_.constEnd() || !(nr.Jako_double() <= liczby->ile_zan)) continue;
-        Dzieci& dz = Dzieci_emitora(emitor);
-        if (dz.emisje.empty()) dz.emisje_pierwsza_null = d.Pole_nr(0).Jest_null();
+        Dzieci* dz = Dzieci_emitora(emitor);
+        if (nr.Jest_null() || !dz || !(nr.Jako_double() <= dz->ile_zan)) continue;
+        if (dz->emisje.empty()) dz->emisje_pierwsza_null = d.Pole_nr(0).Jest_null();
         if (!ke) ke.emplace(d);
-        dz.emisje.push_back(WierszEmisji::Z(*ke));
+        dz->emisje.push_back(WierszEmisji::Z(*ke));
         if (n % kCoIleZdarzen == 0) zdarzenia();
     }
     d.Zamknij();
@@ -134,12 +134,11 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
         const Pole& okres = *ko.pola[1];
         if (nr.Jest_null() || okres.Jest_null()) continue;
         const double k_zan = nr.Jako_double(), p = okres.Jako_double();
-        const auto liczby = liczby_.constFind(emitor);
-        if (!(k_zan > 0 && p > 0 && p <= ile_okresow) || liczby == liczby_.constEnd() || !(k_zan <= liczby->ile_zan)) continue;
-        Dzieci& dz = Dzieci_emitora(emitor);
-        if (dz.emisje_okresow.empty()) dz.emisje_okresow_pierwsza_null = d.Pole_nr(0).Jest_null();
+        Dzieci* dz = Dzieci_emitora(emitor);
+        if (!(k_zan > 0 && p > 0 && p <= ile_okresow) || !dz || !(k_zan <= dz->ile_zan)) continue;
+        if (dz->emisje_okresow.empty()) dz->emisje_okresow_pierwsza_null = d.Pole_nr(0).Jest_null();
         if (!keo) keo.emplace(d);
-        dz.emisje_okresow.push_back(WierszEmisjiOkresu::Z(*keo));
+        dz->emisje_okresow.push_back(WierszEmisjiOkresu::Z(*keo));
         if (n % kCoIleZdarzen == 0) zdarzenia();
     }
     d.Zamknij();
@@ -153,10 +152,10 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
         const Pole& nr = *kf.pola[0];
         const Pole& okres = *kf.pola[2];
         if (nr.Jest_null() || okres.Jest_null() || !(nr.Jako_double() > 0) || !(okres.Jako_double() <= 1)) continue;
-        const auto liczby = liczby_.constFind(emitor);
-        if (liczby == liczby_.constEnd() || !(nr.Jako_double() <= liczby->ile_frakcji)) continue;
+        Dzieci* dz = Dzieci_emitora(emitor);
+        if (!dz || !(nr.Jako_double() <= dz->ile_frakcji)) continue;
         if (!kfr) kfr.emplace(d);
-        Dzieci_emitora(emitor).frakcje.push_back(WierszFrakcji::Z(*kfr));
+        dz->frakcje.push_back(WierszFrakcji::Z(*kfr));
         if (n % kCoIleZdarzen == 0) zdarzenia();
     }
     d.Zamknij();

@@ -45,13 +45,10 @@ class DaneEmitorowProjektu {
     QStringList symbole_;
     QHash<QString, int> liczba_, pierwszy_id_;
     QHash<qint64, std::vector<unsigned char>> wiersze_; // the first EMITORY row of each ID
-    struct Liczby {
-        int ile_zan = 0, ile_frakcji = 0;
-    };
-    QHash<qint64, Liczby> liczby_; // of those rows
-    QHash<qint64, Dzieci*> dzieci_;
+    QHash<qint64, Dzieci*> dzieci_;                      // the child rows of each of those emitters
     std::vector<std::unique_ptr<Dzieci>> wlasne_dzieci_;
-    Dzieci& Dzieci_emitora(qint64 id);
+    Dzieci* Dzieci_emitora(qint64 id); // nullptr for an ID without an EMITORY row
+    bool ostatni_znany_ = false;
     qint64 ostatni_id_ = 0;
     Dzieci* ostatnie_dzieci_ = nullptr;
 };
