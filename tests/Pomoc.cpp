@@ -20,9 +20,9 @@ void Srodowisko::SetUp() {
     Start_programu(QStringLiteral("porownaj_projekty"));
     // The suite runs a second time with the projects opened through a Firebird server.
     const QString serwer = qEnvironmentVariable("ZELVOK_TEST_SERWER");
-    if (!serwer.isEmpty()) PlikIni(Plik_ini_programu()).Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), serwer);
+    if (!serwer.isEmpty())
+        PlikIni(Plik_ini_programu()).Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), serwer);
 }
-
 
 int RaportTestowy::Komunikat(const QString& t, const QString& s, int flagi) {
     komunikaty.push_back({t, s});
@@ -32,7 +32,8 @@ int RaportTestowy::Komunikat(const QString& t, const QString& s, int flagi) {
 
 QString Opisy(const TListaRoznic& w) {
     QString t;
-    for (const auto& r : w) t += r.opis + QStringLiteral(" | ") + r.projekt1 + QStringLiteral(" | ") + r.projekt2 + '\n';
+    for (const auto& r : w)
+        t += r.opis + QStringLiteral(" | ") + r.projekt1 + QStringLiteral(" | ") + r.projekt2 + '\n';
     return t;
 }
 

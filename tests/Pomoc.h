@@ -3,10 +3,10 @@
 
 #include "porownanie.h"
 
+#include "Drukuj.h"
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
-#include "Drukuj.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ class RaportTestowy : public IRaport {
     std::vector<int> postep;
     std::vector<std::pair<QString, QString>> historia;
     bool odpowiedz_tak = false;
-    std::function<bool(QString&)> wybor_biblioteki; // the library file dialog
+    std::function<bool(QString&)> wybor_biblioteki;         // the library file dialog
     std::function<bool(const RaportTestowy&)> przerwij_gdy; // the abort flag, asked at check points
 
     void Status(const QString& t, bool) override { statusy.push_back(t); }

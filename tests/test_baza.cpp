@@ -15,9 +15,10 @@ class WarstwaBazy : public Srodowisko {
         Srodowisko::SetUp();
         sciezka = Plik("typy.fdb");
         budowa::Budowniczy b(sciezka);
-        b.Wykonaj("CREATE TABLE TYPY (ID INTEGER, S SMALLINT, I INTEGER, B BIGINT, N92 NUMERIC(9,2), N184 NUMERIC(18,4),"
-                  " D51 DECIMAL(5,1), F FLOAT, DP DOUBLE PRECISION, C CHAR(5), V VARCHAR(20),"
-                  " VN VARCHAR(20) CHARACTER SET NONE, T BLOB SUB_TYPE TEXT, DT DATE, TS TIMESTAMP, FL CHAR(1))");
+        b.Wykonaj(
+            "CREATE TABLE TYPY (ID INTEGER, S SMALLINT, I INTEGER, B BIGINT, N92 NUMERIC(9,2), N184 NUMERIC(18,4),"
+            " D51 DECIMAL(5,1), F FLOAT, DP DOUBLE PRECISION, C CHAR(5), V VARCHAR(20),"
+            " VN VARCHAR(20) CHARACTER SET NONE, T BLOB SUB_TYPE TEXT, DT DATE, TS TIMESTAMP, FL CHAR(1))");
         b.Zatwierdz();
         b.Wstaw("TYPY", {{"ID", qint64(1)},
                          {"S", qint64(-7)},
@@ -58,7 +59,8 @@ TEST_F(WarstwaBazy, TypyWartosciINull) {
     EXPECT_EQ(q.Pole_o_nazwie("Dp").Jako_double(), 0.1);
     EXPECT_EQ(q.Pole_o_nazwie("C").Jako_tekst(), QStringLiteral("ab   "));
     EXPECT_EQ(q.Pole_o_nazwie("V").Jako_tekst(), QStringLiteral("Zażółć gęślą"));
-    EXPECT_EQ(q.Pole_o_nazwie("VN").Jako_tekst(), QStringLiteral("żółw")); // raw bytes of a NONE column, read as WIN1250
+    EXPECT_EQ(q.Pole_o_nazwie("VN").Jako_tekst(),
+              QStringLiteral("żółw")); // raw bytes of a NONE column, read as WIN1250
     EXPECT_EQ(q.Pole_o_nazwie("T").Jako_tekst(), QStringLiteral("linia 1\r\nróża"));
     EXPECT_EQ(q.Pole_o_nazwie("DT").Jako_tekst(), QStringLiteral("2024-02-29"));
     EXPECT_EQ(q.Pole_o_nazwie("TS").Jako_tekst(), QStringLiteral("2024-02-29 13:45:10"));

@@ -1,8 +1,8 @@
 #include "Bibl.h"
 #include "LICZEBN.h"
 
-#include <cmath>
 #include "Drukuj.h"
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -22,11 +22,26 @@ class Przecinek : public ::testing::Test {
 
 TEST_F(Przecinek, LiczbaStrWedlugPrzykladow) {
     const Przypadek przypadki[] = {
-        {1.5L, "1,5"},           {2, "2"},           {0.1, "0,1"},        {1.0 / 3.0, "0,3333333333"},
-        {1234567.891, "1234567,891"}, {-0.25, "-0,25"}, {5e-11, "5E-11"},    {2e11, "200000000000"},
-        {0, "0"},                {1e-10, "0,0000000001"}, {1e10, "10000000000"}, {9.9e-11, "9,9E-11"},
-        {10, "10"},              {100.00005, "100,00005"}, {-1, "-1"},    {2.5, "2,5"},
-        {3, "3"},                {1e15, "1E15"},     {123456789012.0, "123456789012"}, {0.000012345, "0,000012345"},
+        {1.5L, "1,5"},
+        {2, "2"},
+        {0.1, "0,1"},
+        {1.0 / 3.0, "0,3333333333"},
+        {1234567.891, "1234567,891"},
+        {-0.25, "-0,25"},
+        {5e-11, "5E-11"},
+        {2e11, "200000000000"},
+        {0, "0"},
+        {1e-10, "0,0000000001"},
+        {1e10, "10000000000"},
+        {9.9e-11, "9,9E-11"},
+        {10, "10"},
+        {100.00005, "100,00005"},
+        {-1, "-1"},
+        {2.5, "2,5"},
+        {3, "3"},
+        {1e15, "1E15"},
+        {123456789012.0, "123456789012"},
+        {0.000012345, "0,000012345"},
     };
     for (const auto& p : przypadki) EXPECT_EQ(LiczbaStr(false, 10, 18, p.x), QString::fromUtf8(p.tekst)) << double(p.x);
     EXPECT_EQ(LiczbaStr(true, 10, 18, 0), QString());
@@ -39,15 +54,15 @@ TEST_F(Przecinek, LiczbaStrNiepoprawneWartosci) {
 }
 
 TEST_F(Przecinek, LiczbaStrStalaWedlugPrzykladow) {
-    const Przypadek przypadki[] = {{8760, "8760,0"}, {730, " 730,0"}, {0.25, "   0,3"}, {12345.67, "12345,7"},
+    const Przypadek przypadki[] = {{8760, "8760,0"}, {730, " 730,0"},  {0.25, "   0,3"}, {12345.67, "12345,7"},
                                    {0.04, "   0,0"}, {0.05, "   0,1"}, {4380, "4380,0"}, {0.501 * 8760, "4388,8"}};
     for (const auto& p : przypadki) EXPECT_EQ(LiczbaStrStala(4, 1, p.x), QString::fromUtf8(p.tekst)) << double(p.x);
 }
 
 TEST_F(Przecinek, LiczbaStrZnaczWedlugPrzykladow) {
-    const Przypadek przypadki[] = {{1.5, "1,5"},       {2.25, "2,25"}, {12.5, "12,5"}, {0.05, "0,05"},
-                                   {0.0012, "0,0012"}, {0.00001, "0"}, {3.0, "3"},     {0, "0"},
-                                   {std::sqrt(24 / M_PI), "2,76"}};
+    const Przypadek przypadki[] = {{1.5, "1,5"},   {2.25, "2,25"},     {12.5, "12,5"},
+                                   {0.05, "0,05"}, {0.0012, "0,0012"}, {0.00001, "0"},
+                                   {3.0, "3"},     {0, "0"},           {std::sqrt(24 / M_PI), "2,76"}};
     for (const auto& p : przypadki) EXPECT_EQ(LiczbaStrZnacz(3, 2, p.x), QString::fromUtf8(p.tekst)) << double(p.x);
 }
 
@@ -73,11 +88,11 @@ TEST(Zaokraglenia, ZaokrDoKrokuOdZera) {
 }
 
 TEST(Slowa, LiczebnikiWedlugPrzykladow) {
-    const std::pair<int, const char*> emitory[] = {{1, "emitor"},    {2, "emitory"},   {5, "emitorów"}, {12, "emitorów"},
-                                                   {22, "emitory"},  {0, "emitorów"},  {112, "emitorów"}, {122, "emitory"},
-                                                   {-2, "emitorów"}, {21, "emitorów"}};
+    const std::pair<int, const char*> emitory[] = {
+        {1, "emitor"},   {2, "emitory"},    {5, "emitorów"},  {12, "emitorów"}, {22, "emitory"},
+        {0, "emitorów"}, {112, "emitorów"}, {122, "emitory"}, {-2, "emitorów"}, {21, "emitorów"}};
     for (const auto& [n, s] : emitory) EXPECT_EQ(Slowo_emitor(n), QString::fromUtf8(s)) << n;
-    const std::pair<int, const char*> substancje[] = {{1, "substancja"}, {3, "substancje"}, {13, "substancji"},
+    const std::pair<int, const char*> substancje[] = {{1, "substancja"},  {3, "substancje"},  {13, "substancji"},
                                                       {21, "substancji"}, {24, "substancje"}, {11, "substancji"}};
     for (const auto& [n, s] : substancje) EXPECT_EQ(Slowo_substancja(n), QString::fromUtf8(s)) << n;
     EXPECT_EQ(Slowo_punkt(3), QStringLiteral("punkty"));

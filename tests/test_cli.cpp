@@ -93,7 +93,8 @@ TEST_F(WierszPolecen, BledyKod2IWierszeDotadZachowane) {
 
     const Wynik brak_biblioteki = Uruchom_cli({"--biblioteka", Plik("nie_ma.fb"), p1, p2});
     EXPECT_EQ(brak_biblioteki.kod, 2);
-    EXPECT_TRUE(brak_biblioteki.bledy.contains("B\xC5\x82\xC4\x85\x64 podczas pr\xC3\xB3\x62y po\xC5\x82\xC4\x85\x63zenia: "));
+    EXPECT_TRUE(
+        brak_biblioteki.bledy.contains("B\xC5\x82\xC4\x85\x64 podczas pr\xC3\xB3\x62y po\xC5\x82\xC4\x85\x63zenia: "));
     EXPECT_FALSE(brak_biblioteki.bledy.contains("Ponowi\xC4\x87"));
 
     {

@@ -25,7 +25,8 @@ TZaklad Zaklad(int n, double ulamek) {
 
 Tlista_sub Lista() {
     Tlista_sub l;
-    for (const auto& [n, e] : std::vector<std::pair<const char*, int>>{{"dwutlenek siarki", 10}, {"pył ogółem", 801}, {"benzen", 30}}) {
+    for (const auto& [n, e] :
+         std::vector<std::pair<const char*, int>>{{"dwutlenek siarki", 10}, {"pył ogółem", 801}, {"benzen", 30}}) {
         T1sub s;
         s.nazwa = QString::fromUtf8(n);
         s.ekop = e;
@@ -131,7 +132,8 @@ TEST(PorownanieEmitorow, TabelaPrzypadkow) {
              b.Xe = 100000.05;
          },
          {{"E1 Wysokości ", "40", "40"}}}, // exact comparison, shown to 10 significant digits
-        {"współrzędna ponad tolerancję", [](TEmitor&, TEmitor& b) { b.Xe = 100000.2; },
+        {"współrzędna ponad tolerancję",
+         [](TEmitor&, TEmitor& b) { b.Xe = 100000.2; },
          {{"E1 Współrzędna X", "100000", "100000,2"}}},
         {"1 i -1 różne, drugi wiersz wcięty z CR",
          [](TEmitor& a, TEmitor& b) {
@@ -234,7 +236,8 @@ TEST(PorownanieEmitorow, TabelaPrzypadkow) {
              b.jedn_upr_emi = juMg;
              a.emisja[1].Erok = 1; // annual emission is not compared for a time-invariant emission
          },
-         {{"E1 Opcja zmienności emisji, opcja nr ", "3", "2"}, {"   Jednostka emisji niezmiennej w czasie, nr jedn.\r", "1", "2"}}},
+         {{"E1 Opcja zmienności emisji, opcja nr ", "3", "2"},
+          {"   Jednostka emisji niezmiennej w czasie, nr jedn.\r", "1", "2"}}},
         {"opcje emitora",
          [](TEmitor&, TEmitor& b) {
              b.zadaszony = true;
@@ -318,7 +321,8 @@ TEST_F(CzytanieEmitora, ZmiennoscEmisjiZKolumnLubFlag) {
         Projekt p(nowy);
         p.Emitor("U", {{"ZMIENNOSC_EMISJI", QStringLiteral("U")}, {"UPROSZCZ_E", QStringLiteral("N")}});
         p.Emitor("X", {{"ZMIENNOSC_EMISJI", QStringLiteral("X")}});
-        p.Emitor("R", {{"ZMIENNOSC_EMISJI", QStringLiteral(" ")}, {"UPROSZCZ_E", QStringLiteral("T")},
+        p.Emitor("R", {{"ZMIENNOSC_EMISJI", QStringLiteral(" ")},
+                       {"UPROSZCZ_E", QStringLiteral("T")},
                        {"CIAGLA_EMISJA", QStringLiteral("T")}});
         p.Emitor("t", {{"ZMIENNOSC_EMISJI", {}}, {"UPROSZCZ_E", QStringLiteral("t")}});
         Projekt q(stary, OpcjeProjektu::Starszy());
@@ -342,13 +346,14 @@ TEST_F(CzytanieEmitora, EmisjeIPrzeliczenieKgH) {
         const int a = p.Emitor("A", {{"ILE_ZAN", qint64(2)}, {"CIEPLO_WL", {}}});
         p.Emisja(a, 1, 3, 5.5, {{"ZALEZY_OD_PREDK", QStringLiteral("T")}});
         p.Emisja(a, 2, 1, 1.0);
-        p.Emisja(a, 3, 2, 9.0); // beyond ILE_ZAN
+        p.Emisja(a, 3, 2, 9.0);                             // beyond ILE_ZAN
         p.Emisja(a, 1, 2, 7.0, {{"ID_ZRODLA", qint64(5)}}); // another source
         p.Emisokres(a, 1, 1, 1000, 0);
         p.Emisokres(a, 1, 2, 1000, {}, {});
         p.Emisokres(a, 2, 1, 5, 2.5);
         p.Emisokres(a, 2, 3, 5, 2.5); // beyond the periods
-        const int b = p.Emitor("B", {{"ILE_ZAN", qint64(1)}, {"ZMIENNOSC_EMISJI", QStringLiteral("T")}, {"JEDN_UPR_E", qint64(1)}});
+        const int b = p.Emitor(
+            "B", {{"ILE_ZAN", qint64(1)}, {"ZMIENNOSC_EMISJI", QStringLiteral("T")}, {"JEDN_UPR_E", qint64(1)}});
         p.Emisja(b, 1, 1, 123.0);
         p.Emisokres(b, 1, 1, 0, 2);
         p.Emisokres(b, 1, 2, 0, 4);
@@ -371,14 +376,21 @@ TEST_F(CzytanieEmitora, FrakcjeGeometriaIOutlet) {
     const QString plik = Plik("p.zelvok");
     {
         Projekt p(plik);
-        const int a = p.Emitor("A", {{"ILE_FRAKCJI", qint64(0)}, {"GEST_PYLU", 1800.0}, {"WYMIAR_B", 5.0},
-                                     {"ILE_WIERZCH", qint64(4)}, {"MODEL_TEOR", qint64(0)}});
+        const int a = p.Emitor("A", {{"ILE_FRAKCJI", qint64(0)},
+                                     {"GEST_PYLU", 1800.0},
+                                     {"WYMIAR_B", 5.0},
+                                     {"ILE_WIERZCH", qint64(4)},
+                                     {"MODEL_TEOR", qint64(0)}});
         p.Frakcja(a, 1, 0, 3, 60, 0.01, 0);
         p.Frakcja(a, 2, 3, 10, 40, 0.02, 1);
         p.Frakcja(a, 2, 3, 11, 40, 0.02, 2); // a later period
         p.Emitor("B", {{"ILE_FRAKCJI", qint64(3)}, {"OKRAGLY", QStringLiteral("N")}, {"WYMIAR_B", 5.0}});
-        p.Emitor("L", {{"MODEL_TEOR", qint64(1)}, {"ILE_WIERZCH", qint64(4)}, {"MIN_DIST", 0.0}, {"MIXH", 700.0},
-                       {"CALINE", QStringLiteral("T")}, {"KSZTALT_LIN", qint64(1)}});
+        p.Emitor("L", {{"MODEL_TEOR", qint64(1)},
+                       {"ILE_WIERZCH", qint64(4)},
+                       {"MIN_DIST", 0.0},
+                       {"MIXH", 700.0},
+                       {"CALINE", QStringLiteral("T")},
+                       {"KSZTALT_LIN", qint64(1)}});
     }
     const TEmitor a = Czytaj(plik, "A");
     EXPECT_EQ(a.skladF.ile_frakcji, 2);
@@ -430,7 +442,8 @@ TEST_F(Przebieg, EmitoryCalaListaWierszy) {
         p.Zaklad({{"ILE_OKRESOW", qint64(2)}});
         p.Okres(1, 0, 0.5);
         p.Okres(2, 0, 0.5);
-        const int a = p.Emitor("K1", {{"ILE_ZAN", qint64(2)}, {"WYSOKOSC", drugi ? 41.0 : 40.0}, {"TEMP2", drugi ? 390.0 : 400.0}});
+        const int a = p.Emitor(
+            "K1", {{"ILE_ZAN", qint64(2)}, {"WYSOKOSC", drugi ? 41.0 : 40.0}, {"TEMP2", drugi ? 390.0 : 400.0}});
         p.Emisja(a, 1, 1, 2.0);
         p.Emisja(a, 2, drugi ? 3 : 2, 1.0);
         p.Emitor("K2", {{"NAZWA", QStringLiteral("bez zmian")}});

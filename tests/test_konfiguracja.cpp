@@ -26,8 +26,9 @@ class Konfiguracja : public Srodowisko {};
 TEST_F(Konfiguracja, PlikIniPakietuZmienionyKluczReszteZachowuje) {
     const QString p = Plik("zelvok.ini");
     // As the package's programs write it: CR LF, comments, other sections, a Polish key.
-    Zapisz(p, "; ustawienia pakietu\r\n[Czcionki]\r\nArial=Arial CE\r\n\r\n[BIBLIOTEKA]\r\nPLIK=C:\\Zelvok\\SUBST.FB\r\n"
-              "INNY=1\r\n[ARCHIWIZACJA]\r\nPRZYPOMINAĆ=0\r\n");
+    Zapisz(p,
+           "; ustawienia pakietu\r\n[Czcionki]\r\nArial=Arial CE\r\n\r\n[BIBLIOTEKA]\r\nPLIK=C:\\Zelvok\\SUBST.FB\r\n"
+           "INNY=1\r\n[ARCHIWIZACJA]\r\nPRZYPOMINAĆ=0\r\n");
     PlikIni ini(p);
     EXPECT_EQ(ini.Czytaj("biblioteka", "plik"), QStringLiteral("C:\\Zelvok\\SUBST.FB"));
     EXPECT_FALSE(ini.Czytaj_bool("ARCHIWIZACJA", "PRZYPOMINAĆ", true));

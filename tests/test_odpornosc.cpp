@@ -47,7 +47,8 @@ QByteArray Skrot(const QString& plik) {
         h.addData(tabela.toUtf8());
         for (q.Otworz(); !q.Eof(); q.Nastepny())
             for (int i = 0; i < q.Liczba_pol(); ++i)
-                h.addData((q.Pole_nr(i).Jest_null() ? QStringLiteral("<null>") : q.Pole_nr(i).Jako_tekst()).toUtf8() + '|');
+                h.addData((q.Pole_nr(i).Jest_null() ? QStringLiteral("<null>") : q.Pole_nr(i).Jako_tekst()).toUtf8() +
+                          '|');
     }
     return h.result();
 }
@@ -177,18 +178,60 @@ TEST_F(Odpornosc, ProjektOtwartyWylacznieWInnymProcesie) {
 
 TEST_F(Odpornosc, BrakujaceTabeleIKolumny) {
     const std::vector<std::pair<const char*, QStringList>> kolumny = {
-        {"ZAKLAD", {"ILE_OKRESOW", "NR_ROZY", "ROZA_NAZWA", "KSZTALT_SIATKI", "JAK_SZORSTK", "STALA_SZORSTK", "ILE_PKTOW",
-                    "ILE_DODATK", "ALFA", "UKRYC_WEWN", "POCZ_X", "SKOK_X", "KONIEC_X", "POCZ_Y", "SKOK_Y", "KONIEC_Y"}},
+        {"ZAKLAD",
+         {"ILE_OKRESOW", "NR_ROZY", "ROZA_NAZWA", "KSZTALT_SIATKI", "JAK_SZORSTK", "STALA_SZORSTK", "ILE_PKTOW",
+          "ILE_DODATK", "ALFA", "UKRYC_WEWN", "POCZ_X", "SKOK_X", "KONIEC_X", "POCZ_Y", "SKOK_Y", "KONIEC_Y"}},
         {"OKRESY", {"NR_OKRESU", "SEZON", "ULAMEK", "NAZWA"}},
-        {"EMITORY", {"SYMBOL", "NAZWA", "MODEL_TEOR", "ZADASZONY", "BOCZNY", "OKRAGLY", "WYSOKOSC", "WYMIAR_A", "WYMIAR_B",
-                     "PREDK1", "TEMP2", "CIEPLO_WL", "ILE_ZAN", "XE", "YE", "Z0", "Z0_GRZ", "Z0_LAT", "ODL_BUD", "WYS_BUD",
-                     "XBUD", "YBUD", "MNOZN_EMAX11", "MIN_PREDK_UN", "WPIS_CZASU", "WPIS_EMISWOKR", "EMAX_KGH",
-                     "ILE_FRAKCJI", "GEST_PYLU", "PREDKOSC_OBL", "NR_WZORCA_FR", "CZAS_OKR1", "VN_SUCHE", "VN_WILG",
-                     "ILE_ZIARN", "WSP_KSZT", "NR_WSP_KSZT", "UPROSZCZ_E", "JEDN_UPR_E", "STALE_PARAM", "METODY_SZORSTK",
-                     "ILE_POW_R", "ILE_POW_G", "ILE_POW_L", "KREAT_EMAX_PROP", "ILE_WARIANT_EMI"}},
+        {"EMITORY", {"SYMBOL",
+                     "NAZWA",
+                     "MODEL_TEOR",
+                     "ZADASZONY",
+                     "BOCZNY",
+                     "OKRAGLY",
+                     "WYSOKOSC",
+                     "WYMIAR_A",
+                     "WYMIAR_B",
+                     "PREDK1",
+                     "TEMP2",
+                     "CIEPLO_WL",
+                     "ILE_ZAN",
+                     "XE",
+                     "YE",
+                     "Z0",
+                     "Z0_GRZ",
+                     "Z0_LAT",
+                     "ODL_BUD",
+                     "WYS_BUD",
+                     "XBUD",
+                     "YBUD",
+                     "MNOZN_EMAX11",
+                     "MIN_PREDK_UN",
+                     "WPIS_CZASU",
+                     "WPIS_EMISWOKR",
+                     "EMAX_KGH",
+                     "ILE_FRAKCJI",
+                     "GEST_PYLU",
+                     "PREDKOSC_OBL",
+                     "NR_WZORCA_FR",
+                     "CZAS_OKR1",
+                     "VN_SUCHE",
+                     "VN_WILG",
+                     "ILE_ZIARN",
+                     "WSP_KSZT",
+                     "NR_WSP_KSZT",
+                     "UPROSZCZ_E",
+                     "JEDN_UPR_E",
+                     "STALE_PARAM",
+                     "METODY_SZORSTK",
+                     "ILE_POW_R",
+                     "ILE_POW_G",
+                     "ILE_POW_L",
+                     "KREAT_EMAX_PROP",
+                     "ILE_WARIANT_EMI"}},
         {"EMISJA", {"ID_EMITORA", "NR_KOL_ZAN", "ID_ZRODLA", "WYBOR", "EROK", "STEZ", "ZALEZY_OD_PREDK"}},
         {"EMISOKRES", {"ID_EMITORA", "NR_KOL_ZAN", "NR_OKRESU", "ID_ZRODLA", "EMAX", "EMAX_KGH", "UDZ_EMPYLU"}},
-        {"FRAKCJE", {"ID_EMITORA", "NR_FRAKCJI", "NR_OKRESU", "ID_ZRODLA", "TYP", "ZAKRES_D", "ZAKRES_G", "UDZIAL", "PREDK_OPAD"}},
+        {"FRAKCJE",
+         {"ID_EMITORA", "NR_FRAKCJI", "NR_OKRESU", "ID_ZRODLA", "TYP", "ZAKRES_D", "ZAKRES_G", "UDZIAL", "PREDK_OPAD"}},
         {"PUNKTY", {"TYP", "NR_PUNKTU", "X", "Y", "Z0_ROK", "Z0_GRZ", "Z0_LAT", "OBSZAR"}},
         {"OPCJE_ZANIECZ", {"NR_ZAN", "TYP", "OBLICZANE", "TLO", "ILE_STEZ_Z", "KOMA_MAX", "KOMA_SR"}},
     };
@@ -203,10 +246,12 @@ TEST_F(Odpornosc, BrakujaceTabeleIKolumny) {
                 if (zmiana.startsWith("ALTER TABLE EMITORY DROP SYMBOL")) b.Wykonaj("DROP INDEX EMITORY_SYMBOL");
                 if (zmiana.startsWith("DROP TABLE EMITORY") || zmiana.contains("EMITORY DROP ID"))
                     b.Wykonaj("ALTER TABLE EMITORY DROP CONSTRAINT INTEG_3");
-                if (zmiana.startsWith("DROP TABLE EMISJA") || zmiana.contains("EMISJA DROP ID_EMITORA")) b.Wykonaj("DROP INDEX EMISJA_EMITOR");
+                if (zmiana.startsWith("DROP TABLE EMISJA") || zmiana.contains("EMISJA DROP ID_EMITORA"))
+                    b.Wykonaj("DROP INDEX EMISJA_EMITOR");
                 if (zmiana.startsWith("DROP TABLE EMISOKRES") || zmiana.contains("EMISOKRES DROP ID_EMITORA"))
                     b.Wykonaj("DROP INDEX EMISOKRES_EMITOR");
-                if (zmiana.startsWith("DROP TABLE FRAKCJE") || zmiana.contains("FRAKCJE DROP ID_EMITORA")) b.Wykonaj("DROP INDEX FRAKCJE_EMITOR");
+                if (zmiana.startsWith("DROP TABLE FRAKCJE") || zmiana.contains("FRAKCJE DROP ID_EMITORA"))
+                    b.Wykonaj("DROP INDEX FRAKCJE_EMITOR");
                 b.Wykonaj(zmiana);
             });
             const std::string wynik = Uruchom_zly(p1, plik);
@@ -221,7 +266,8 @@ TEST_F(Odpornosc, BrakujaceTabeleIKolumny) {
     // holds a letter, and no point is read while ILE_PKTOW is 0.
     EXPECT_EQ(bledy + bez_bledu.size(), wszystkie);
     EXPECT_EQ(bez_bledu.join(';').toStdString(),
-              "ALTER TABLE EMITORY DROP UPROSZCZ_E;ALTER TABLE PUNKTY DROP X;ALTER TABLE PUNKTY DROP Y;ALTER TABLE PUNKTY DROP "
+              "ALTER TABLE EMITORY DROP UPROSZCZ_E;ALTER TABLE PUNKTY DROP X;ALTER TABLE PUNKTY DROP Y;ALTER TABLE "
+              "PUNKTY DROP "
               "Z0_ROK;ALTER TABLE PUNKTY DROP Z0_GRZ;ALTER TABLE PUNKTY DROP Z0_LAT;ALTER TABLE PUNKTY DROP OBSZAR");
 }
 
@@ -265,8 +311,9 @@ TEST_F(Odpornosc, WartosciNullIAbsurdalne) {
     EXPECT_NE(Uruchom_zly(p1, absurd), "blad");
     const QString nan = Kopia_projektu("nan.zelvok", [](Budowniczy& b) {
         const double n = std::nan(""), inf = HUGE_VAL;
-        b.Wykonaj("UPDATE EMITORY SET WYSOKOSC = ?, XE = ?, YE = ?, WYMIAR_A = ?, OKRAGLY = 'N', ILE_ZIARN = ?, MIN_DIST = ?",
-                  {n, inf, -inf, n, inf, n});
+        b.Wykonaj(
+            "UPDATE EMITORY SET WYSOKOSC = ?, XE = ?, YE = ?, WYMIAR_A = ?, OKRAGLY = 'N', ILE_ZIARN = ?, MIN_DIST = ?",
+            {n, inf, -inf, n, inf, n});
         b.Wykonaj("UPDATE OKRESY SET ULAMEK = ?", {n});
         b.Wykonaj("UPDATE EMISOKRES SET EMAX = ?, EMAX_KGH = 0", {inf});
         b.Wykonaj("UPDATE ZAKLAD SET SKOK_X = ?, ILE_OKRESOW = 2", {n});
@@ -276,9 +323,11 @@ TEST_F(Odpornosc, WartosciNullIAbsurdalne) {
     r.odpowiedz_tak = true;
     EXPECT_EQ(Uruchom(r, p1, nan), WynikTestu::Ukonczony);
     EXPECT_NE(Opisy(r.wiersze).indexOf("Wysokości  | 1 | NAN"), -1) << Opisy(r.wiersze).toStdString();
-    EXPECT_NE(Opisy(r.wiersze).indexOf("Czas trwania okresu nr 1 | 8760,0 | NAN"), -1) << Opisy(r.wiersze).toStdString();
+    EXPECT_NE(Opisy(r.wiersze).indexOf("Czas trwania okresu nr 1 | 8760,0 | NAN"), -1)
+        << Opisy(r.wiersze).toStdString();
     EXPECT_NE(Uruchom_zly(absurd, absurd), "blad");
-    const QString okresy = Kopia_projektu("okresy.zelvok", [](Budowniczy& b) { b.Wykonaj("UPDATE ZAKLAD SET ILE_OKRESOW = 200"); });
+    const QString okresy =
+        Kopia_projektu("okresy.zelvok", [](Budowniczy& b) { b.Wykonaj("UPDATE ZAKLAD SET ILE_OKRESOW = 200"); });
     EXPECT_NE(Uruchom_zly(okresy, okresy), "blad");
 }
 
@@ -300,7 +349,9 @@ TEST_F(Odpornosc, NicNieJestZapisywane) {
     RaportTestowy pelny;
     EXPECT_EQ(Uruchom(pelny), WynikTestu::Ukonczony);
     RaportTestowy przerwany;
-    przerwany.przerwij_gdy = [](const RaportTestowy& r) { return !r.statusy.empty() && r.statusy.back().startsWith("Odczyt"); };
+    przerwany.przerwij_gdy = [](const RaportTestowy& r) {
+        return !r.statusy.empty() && r.statusy.back().startsWith("Odczyt");
+    };
     EXPECT_EQ(Uruchom(przerwany), WynikTestu::Przerwany);
     const QString zepsuty = Kopia_projektu("zepsuty.zelvok", [](Budowniczy& b) { b.Wykonaj("DROP TABLE PUNKTY"); });
     RaportTestowy nieudany;
@@ -325,14 +376,18 @@ TEST_F(Odpornosc, LosoweWartosci) {
             pliki[i] = Plik(QStringLiteral("los%1_%2.zelvok").arg(runda).arg(i));
             Projekt p(pliki[i]);
             const int okresy = los(-3, 90);
-            p.Zaklad({{"ILE_OKRESOW", qint64(runda % 2 ? okresy : 5)}, {"KSZTALT_SIATKI", qint64(los(-2, 9))},
-                      {"JAK_SZORSTK", qint64(los(-1, 3))}, {"ILE_DODATK", qint64(los(-5, 5))},
+            p.Zaklad({{"ILE_OKRESOW", qint64(runda % 2 ? okresy : 5)},
+                      {"KSZTALT_SIATKI", qint64(los(-2, 9))},
+                      {"JAK_SZORSTK", qint64(los(-1, 3))},
+                      {"ILE_DODATK", qint64(los(-5, 5))},
                       {"OPCJE", QString(los(0, 12), QChar('N'))}});
             for (int o = 0; o < 6; ++o) p.Okres(los(-2, 85), los(-1, 9), dziwne[g() % 9]);
             for (int e = 0; e < 8; ++e) {
                 const int id = p.Emitor(QStringLiteral("E%1'%2").arg(los(0, 6)).arg(QString(los(0, 3), ' ')),
-                                        {{"ILE_ZAN", qint64(los(-2, 45))}, {"ILE_FRAKCJI", qint64(los(-2, 25))},
-                                         {"MODEL_TEOR", qint64(los(-1, 4))}, {"WYSOKOSC", dziwne[g() % 9]},
+                                        {{"ILE_ZAN", qint64(los(-2, 45))},
+                                         {"ILE_FRAKCJI", qint64(los(-2, 25))},
+                                         {"MODEL_TEOR", qint64(los(-1, 4))},
+                                         {"WYSOKOSC", dziwne[g() % 9]},
                                          {"JEDN_UPR_E", qint64(los(-1, 3))},
                                          {"ZMIENNOSC_EMISJI", QString(QChar("ZTURWX "[los(0, 6)]))}});
                 for (int k = 0; k < 6; ++k) {

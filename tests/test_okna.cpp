@@ -179,7 +179,9 @@ TEST_F(Okno, PonownaProbaBibliotekiZapamietujeNowyPlik) {
     Projekty_z_roznicami();
     Zapisz_plik_biblioteki(Plik("nie_ma.fb"));
     Komunikaty k;
-    k.odpowiedz = [](const QString&, const QString&, int f) { return f == MB_YESNO_PYTANIE ? int(ID_TAK) : int(ID_OK); };
+    k.odpowiedz = [](const QString&, const QString&, int f) {
+        return f == MB_YESNO_PYTANIE ? int(ID_TAK) : int(ID_OK);
+    };
     TfrmPorownaj okno({p1, p2});
     const QString dobra = lib;
     QTimer::singleShot(0, [dobra] {
@@ -207,7 +209,7 @@ TEST(Historia, DodawanieDuplikatyIKolejnosc) {
     Historia wczytana(h.Plik());
     ASSERT_TRUE(wczytana.Wczytaj());
     EXPECT_EQ(wczytana.Wpisy(), (QStringList{"/Ą.zelvok \t /b", "/ą.zelvok \t /b", "/a/B.zelvok \t /a/A.zelvok",
-                                            "/a/A.zelvok \t /a/B.zelvok"}));
+                                             "/a/A.zelvok \t /a/B.zelvok"}));
     EXPECT_EQ(Historia::Sciezki("bez tabulatora ").second, QString());
     Historia zla(dir.path() + "/brak/folder/h");
     bool zapisano = true;
@@ -289,7 +291,8 @@ TEST(ListaWyboru, SzukajIZnajdzNastepnyWOknie) {
     EXPECT_EQ(d.Lista()->currentRow(), -1);
     QTimer::singleShot(0, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dlg = qobject_cast<QDialog*>(w); dlg && dlg->isVisible() && dlg->windowTitle() == "Podaj fragment nazwy") {
+            if (auto* dlg = qobject_cast<QDialog*>(w);
+                dlg && dlg->isVisible() && dlg->windowTitle() == "Podaj fragment nazwy") {
                 dlg->findChild<QComboBox*>()->setEditText(QString(300, 'x').replace(0, 8, "warszawa"));
                 dlg->accept();
             }

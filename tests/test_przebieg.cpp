@@ -7,9 +7,9 @@
 
 using namespace zelvok;
 using namespace zelvok::budowa;
+using zelvok::test::Opisy;
 using zelvok::test::Przebieg;
 using zelvok::test::RaportTestowy;
-using zelvok::test::Opisy;
 
 namespace {
 
@@ -67,7 +67,8 @@ TEST_F(Przebieg, RoznaLiczbaEmitorowOdpowiedzNieITak) {
     EXPECT_EQ(nie.wiersze, (TListaRoznic{{"Liczba emitorów ", "2", "1"}}));
     ASSERT_EQ(nie.komunikaty.size(), 1u);
     EXPECT_EQ(nie.komunikaty[0].first, QStringLiteral("Potwierdzenie"));
-    EXPECT_EQ(nie.komunikaty[0].second, QStringLiteral("Porównać takie same emitory w obu projektach mimo różnej ich liczby?"));
+    EXPECT_EQ(nie.komunikaty[0].second,
+              QStringLiteral("Porównać takie same emitory w obu projektach mimo różnej ich liczby?"));
 
     RaportTestowy tak;
     tak.odpowiedz_tak = true;
@@ -89,8 +90,7 @@ TEST_F(Przebieg, SymbolBrakujacyIPowtorzony) {
 TEST_F(Przebieg, PrzerwanieWPetliEmitorow) {
     for (const auto& plik : {p1, p2}) {
         Projekt p(plik);
-        for (const char* s : {"E1", "E2", "E3"})
-            p.Emitor(s, {{"WYSOKOSC", plik == p1 ? 10.0 : 20.0}});
+        for (const char* s : {"E1", "E2", "E3"}) p.Emitor(s, {{"WYSOKOSC", plik == p1 ? 10.0 : 20.0}});
         p.Zaklad({{"SKOK_X", plik == p1 ? 10.0 : 20.0}});
         p.Zatwierdz();
     }
@@ -142,7 +142,8 @@ TEST_F(Przebieg, ProjektKtoryNieJestBaza) {
     EXPECT_EQ(Uruchom(r, p1, tekst), WynikTestu::Niewykonany);
     ASSERT_EQ(r.komunikaty.size(), 1u);
     EXPECT_EQ(r.komunikaty[0].first, QStringLiteral("Błąd"));
-    EXPECT_TRUE(r.komunikaty[0].second.startsWith(QStringLiteral("Błąd podczas połączenia do pliku \"") + tekst + "\"\r\r"));
+    EXPECT_TRUE(
+        r.komunikaty[0].second.startsWith(QStringLiteral("Błąd podczas połączenia do pliku \"") + tekst + "\"\r\r"));
 }
 
 TEST_F(Przebieg, BrakTabeliPrzerywaBledemZWierszamiDotad) {

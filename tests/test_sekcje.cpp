@@ -37,7 +37,8 @@ TEST_F(Sekcje, SiatkaRecznaPrzeciwProstokatnej) {
     const auto w = Porownaj([](Projekt& p, bool d) {
         p.Zaklad({{"KSZTALT_SIATKI", qint64(d ? 1 : 2)}, {"POCZ_X", d ? 5.0 : 0.0}});
     });
-    EXPECT_EQ(w, (TListaRoznic{{"Inny rodzaj sieci obliczeniowej: ", "Siatka wpisywana ręcznie ", "Siatka prostokątna"}}));
+    EXPECT_EQ(w,
+              (TListaRoznic{{"Inny rodzaj sieci obliczeniowej: ", "Siatka wpisywana ręcznie ", "Siatka prostokątna"}}));
 }
 
 TEST_F(Sekcje, StalaSzorstkoscZUzupelnieniemSezonow) {
@@ -56,25 +57,35 @@ TEST_F(Sekcje, SzorstkoscWgEmitorowPrzeciwStalej) {
 
 TEST_F(Sekcje, PunktyDodatkoweKatIUkrywanie) {
     const auto w = Porownaj([](Projekt& p, bool d) {
-        p.Zaklad({{"ILE_DODATK", qint64(d ? 12 : 10)}, {"ALFA", d ? 30.0 : 0.0}, {"UKRYC_WEWN", QString(d ? "N" : "T")},
+        p.Zaklad({{"ILE_DODATK", qint64(d ? 12 : 10)},
+                  {"ALFA", d ? 30.0 : 0.0},
+                  {"UKRYC_WEWN", QString(d ? "N" : "T")},
                   {"ILE_PKTOW", qint64(2)}});
         for (int i = 1; i <= 12; ++i) p.Punkt(4, i, i, i, {{"OPIS", QStringLiteral("punkt %1").arg(i)}});
         for (int i = -1; i <= 3; ++i) p.Punkt(3, i, i, i);
     });
     EXPECT_EQ(w, (TListaRoznic{{"Inna liczba punktów w dodatkowej siatce:", "10", "12"},
                                {"Inna opcja ukrycia punktów wewn. granic zakładu", "tak", "nie"}}));
-    const auto k = Porownaj([](Projekt& p, bool d) { p.Zaklad({{"KSZTALT_SIATKI", qint64(3)}, {"ALFA", d ? 30.0 : 0.0}}); });
+    const auto k = Porownaj([](Projekt& p, bool d) {
+        p.Zaklad({{"KSZTALT_SIATKI", qint64(3)}, {"ALFA", d ? 30.0 : 0.0}});
+    });
     EXPECT_EQ(k, (TListaRoznic{{"Inny kąt siatki:", "0", "30"}}));
 }
 
 TEST_F(Sekcje, SiatkiPrzyDrodze) {
     const auto pas = Porownaj([](Projekt& p, bool d) {
-        p.Zaklad({{"KSZTALT_SIATKI", qint64(4)}, {"SZER_PASA_SIATKI", d ? 150.0 : 100.0}, {"SIATKA_DYSPX", qint64(d ? 3 : 1)}});
+        p.Zaklad({{"KSZTALT_SIATKI", qint64(4)},
+                  {"SZER_PASA_SIATKI", d ? 150.0 : 100.0},
+                  {"SIATKA_DYSPX", qint64(d ? 3 : 1)}});
     });
     EXPECT_EQ(pas, (TListaRoznic{{"Inny rozmiar pasa siatki wzdłuż drogi:", "100", "150"}}));
     const auto punkty = Porownaj([](Projekt& p, bool d) {
-        p.Zaklad({{"KSZTALT_SIATKI", qint64(5)}, {"SIATKA_MIN_DY", d ? 5.0 : 10.0}, {"SIATKA_DYSPX", qint64(d ? 3 : 1)},
-                  {"SIATKA_DYSPY", qint64(d ? 4 : 1)}, {"SIATKA_ODL_WZDL", d ? 25.0 : 20.0}, {"SIATKA_ODL_POPRZ", d ? 15.0 : 10.0}});
+        p.Zaklad({{"KSZTALT_SIATKI", qint64(5)},
+                  {"SIATKA_MIN_DY", d ? 5.0 : 10.0},
+                  {"SIATKA_DYSPX", qint64(d ? 3 : 1)},
+                  {"SIATKA_DYSPY", qint64(d ? 4 : 1)},
+                  {"SIATKA_ODL_WZDL", d ? 25.0 : 20.0},
+                  {"SIATKA_ODL_POPRZ", d ? 15.0 : 10.0}});
     });
     EXPECT_EQ(punkty, (TListaRoznic{{"Inna minimalna odległość punktów od drogi: ", "10", "5"},
                                     {"Inna opcja zagęszczenia punktów siatki - wzdłuż drogi:", "1", "3"},
@@ -91,7 +102,8 @@ TEST_F(Sekcje, StarszyZakladBezKolumnOpcjonalnych) {
             if (d) p.Zaklad({{"SIATKA_MIN_DY", 10.0}, {"SIATKA_ODL_POPRZ", 12.0}});
         },
         OpcjeProjektu::Starszy());
-    EXPECT_EQ(w, (TListaRoznic{{"Inny odstęp między punktami w poprzek drogi:", "10", "12"}})) << Opisy(w).toStdString();
+    EXPECT_EQ(w, (TListaRoznic{{"Inny odstęp między punktami w poprzek drogi:", "10", "12"}}))
+        << Opisy(w).toStdString();
 }
 
 // ---- background ----------------------------------------------------------------------------
@@ -99,10 +111,10 @@ TEST_F(Sekcje, StarszyZakladBezKolumnOpcjonalnych) {
 TEST_F(Sekcje, TloObliczaneWJednymProjekcie) {
     const auto w = Porownaj([](Projekt& p, bool d) {
         p.Zaklad({{"OPCJE", QStringLiteral("TTTTTTTNTTTT")}});
-        p.Opcje_zan(1, false, 5);                      // computed in neither: no rows
+        p.Opcje_zan(1, false, 5); // computed in neither: no rows
         p.Opcje_zan(2, !d, d ? 0.0 : 3.0, {{"KOMA_MAX", qint64(d ? 2 : 4)}});
-        p.Opcje_zan(3, true, 0.02 + (d ? 1e-9 : 0));   // within the tolerance
-        p.Opcje_zan(7, true, d ? 1.0 : 2.0);            // not in the library
+        p.Opcje_zan(3, true, 0.02 + (d ? 1e-9 : 0)); // within the tolerance
+        p.Opcje_zan(7, true, d ? 1.0 : 2.0);         // not in the library
     });
     EXPECT_EQ(w, (TListaRoznic{{"Substancja: pył ogółem jest obliczana w sieci:", "tak", "nie"},
                                {"Inne tło dla: pył ogółem", "3", "0"},
@@ -113,7 +125,8 @@ TEST_F(Sekcje, TloObliczaneWJednymProjekcie) {
 TEST_F(Sekcje, LiteryOpcjiIStezeniaZalozone) {
     const auto w = Porownaj([](Projekt& p, bool d) {
         p.Zaklad({{"OPCJE", QString(d ? "TTTTTTTT" : "TTTTTTTN")}});
-        p.Opcje_zan(1, true, 1, {{"ILE_STEZ_Z", qint64(d ? 1 : 8)}, {"ST1", 1.0}, {"ST2", 2.0}, {"ST6", d ? 0.0 : 6.0}});
+        p.Opcje_zan(1, true, 1,
+                    {{"ILE_STEZ_Z", qint64(d ? 1 : 8)}, {"ST1", 1.0}, {"ST2", 2.0}, {"ST6", d ? 0.0 : 6.0}});
     });
     EXPECT_EQ(w, (TListaRoznic{{"Opcja wpisywania stężeń założonych: ", "N", "T"},
                                {"Inne stężenie założone dla: dwutlenek siarki nr 2", "2", "0"},
@@ -135,7 +148,8 @@ TEST_F(Sekcje, ProjektBezKolumnyOpcji) {
 
 TEST_F(Sekcje, IdentyfikatoryRoz) {
     const auto w = Porownaj([](Projekt& p, bool d) {
-        p.Zaklad({{"NR_ROZY", qint64(d ? 5 : 3)}, {"ROZA_NAZWA", d ? QStringLiteral("Łódź") : QStringLiteral("Kraków")}});
+        p.Zaklad(
+            {{"NR_ROZY", qint64(d ? 5 : 3)}, {"ROZA_NAZWA", d ? QStringLiteral("Łódź") : QStringLiteral("Kraków")}});
     });
     EXPECT_EQ(w, (TListaRoznic{{"Identyfikatory róż wiatrów: ", "3 Kraków", "5 Łódź"}}));
     const auto nazwy = Porownaj([](Projekt& p, bool d) { p.Zaklad({{"ROZA_NAZWA", QString(d ? "B" : "A")}}); });
@@ -158,7 +172,8 @@ QString Zapisana_roza(bool procent, const std::function<double(int, int, int)>& 
 
 TEST(EksportRozy, PostacCalkowitaIUlamkowa) {
     Ustaw_separator_dziesietny(QLatin1Char(','));
-    const QStringList c = Linie_eksportu_rozy(Zapisana_roza(false, [](int s, int i, int j) { return s * 1000 + i * 12 + j - 5; }));
+    const QStringList c =
+        Linie_eksportu_rozy(Zapisana_roza(false, [](int s, int i, int j) { return s * 1000 + i * 12 + j - 5; }));
     ASSERT_EQ(c.size(), 121);
     EXPECT_EQ(c[0], "Nagłówek");
     EXPECT_EQ(c[4], "Sezon 0");
@@ -167,7 +182,8 @@ TEST(EksportRozy, PostacCalkowitaIUlamkowa) {
     EXPECT_EQ(c[42], "Suma: 90936"); // the sum of 0..431 less 5 each
     EXPECT_EQ(c[120], QStringLiteral("Suma: %1").arg(2000 * 432 + 90936));
 
-    const QStringList p = Linie_eksportu_rozy(Zapisana_roza(true, [](int, int i, int j) { return (i * 12 + j) / 1000.0; }));
+    const QStringList p =
+        Linie_eksportu_rozy(Zapisana_roza(true, [](int, int i, int j) { return (i * 12 + j) / 1000.0; }));
     ASSERT_EQ(p.size(), 121);
     EXPECT_TRUE(p[7].startsWith("0,0120 \t0,0130 \t")) << p[7].toStdString();
     // The sum of the unrounded decoded values, each n / C for its stored n.
@@ -188,13 +204,16 @@ TEST(EksportRozy, TekstyKtorychNieMoznaWyeksportowac) {
     };
     EXPECT_EQ(komunikat(QString()), QStringLiteral("Brak danych o róży wiatrów"));
     EXPECT_EQ(komunikat("a\nb\nc\nd"), QStringLiteral("Brak danych o róży wiatrów"));
-    EXPECT_EQ(komunikat(dobra.section("\r\n", 0, 100)), QStringLiteral("Zapisana róża wiatrów jest niepełna: ma 101 linii, a potrzeba 118."));
+    EXPECT_EQ(komunikat(dobra.section("\r\n", 0, 100)),
+              QStringLiteral("Zapisana róża wiatrów jest niepełna: ma 101 linii, a potrzeba 118."));
     QStringList krotka = dobra.split("\r\n");
     krotka[10] = "1K2K3";
-    EXPECT_EQ(komunikat(krotka.join("\n")), QStringLiteral("Wiersz nr 11 zapisanej róży wiatrów ma mniej niż 12 wartości."));
+    EXPECT_EQ(komunikat(krotka.join("\n")),
+              QStringLiteral("Wiersz nr 11 zapisanej róży wiatrów ma mniej niż 12 wartości."));
     QStringList zla = dobra.split("\r\n");
     zla[20].replace(0, 1, "G");
-    EXPECT_TRUE(komunikat(zla.join("\r")).startsWith(QStringLiteral("Wiersz nr 21 zapisanej róży wiatrów ma wartość, która nie jest")));
+    EXPECT_TRUE(komunikat(zla.join("\r"))
+                    .startsWith(QStringLiteral("Wiersz nr 21 zapisanej róży wiatrów ma wartość, która nie jest")));
     EXPECT_EQ(Dekoduj_wartosc("FFFFFFFF", false), -1.0 - kStalaRozy);
     EXPECT_THROW(Dekoduj_wartosc("", false), BladRozy);
     EXPECT_THROW(Dekoduj_wartosc("123456789", false), BladRozy);
@@ -209,9 +228,7 @@ TEST_F(Sekcje, EksportRozyZProjektu) {
     QFile f(plik);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().count('\n'), 121);
-    {
-        Projekt p(p2);
-    }
+    { Projekt p(p2); }
     RaportTestowy pusty;
     EXPECT_TRUE(porownanie.Eksportuj_roze(p2, pusty).isEmpty());
     ASSERT_EQ(pusty.komunikaty.size(), 1u);

@@ -22,8 +22,9 @@ class Substancje : public Srodowisko {
 };
 
 TEST_F(Substancje, ZnacznikPM25WedlugNazw) {
-    const std::pair<const char*, bool> nazwy[] = {{"Pył zawieszony PM 2,5", true}, {"PM2,5", true}, {"PM 2.5", false},
-                                                  {"pm2,5", false}, {"PM10", false}, {"2,5-dichlorofenol PM", true}};
+    const std::pair<const char*, bool> nazwy[] = {
+        {"Pył zawieszony PM 2,5", true}, {"PM2,5", true}, {"PM 2.5", false}, {"pm2,5", false}, {"PM10", false},
+        {"2,5-dichlorofenol PM", true}};
     for (const auto& [nazwa, znacznik] : nazwy) {
         const QString plik = Plik("b.fb");
         {
@@ -43,8 +44,9 @@ TEST_F(Substancje, StrefyOdorantAzbestIWartosciDomyslne) {
     {
         Biblioteka b(plik);
         b.Substancja("dwutlenek siarki", 10, {{"D30", 200.0}, {"D30_PARKI", 0.0}, {"D24", 0.0}, {"D24_UZDROW", 7.0}});
-        b.Substancja("odorant", 0,
-                     {{"FAZA", qint64(2)}, {"D30", 5000.0}, {"MT24_2002", 98.0}, {"MT_2009", 0.5}, {"MT24_2009", 97.0}});
+        b.Substancja(
+            "odorant", 0,
+            {{"FAZA", qint64(2)}, {"D30", 5000.0}, {"MT24_2002", 98.0}, {"MT_2009", 0.5}, {"MT24_2009", 97.0}});
         b.Substancja("Azbest (włókien/m3)", 856, {{"NAZWA_DOP", QStringLiteral("azbestu (włókien/m3) (włókien/m3)")}});
         b.Substancja("azbest chryzotylowy (włókien/m3)", 0);
         b.Substancja("ujemne", 0, {{"D30", -1.0}, {"D30_PARKI", 0.0}, {"KROTN_D30", qint64(3)}, {"DOP_CZEST", 0.5}});
@@ -55,7 +57,8 @@ TEST_F(Substancje, StrefyOdorantAzbestIWartosciDomyslne) {
                                {"DOP_CZEST", {}},
                                {"NOWA_NORMA", {}},
                                {"D30", {}}});
-        b.Substancja("t", 0, {{"NOWA_NORMA", QStringLiteral("t")}, {"DA_PO_2010R", QStringLiteral("T")}, {"DA_2015", 4.0}});
+        b.Substancja("t", 0,
+                     {{"NOWA_NORMA", QStringLiteral("t")}, {"DA_PO_2010R", QStringLiteral("T")}, {"DA_2015", 4.0}});
     }
     const Tlista_sub l = Czytaj(plik);
     ASSERT_EQ(l.Count(), 7);
@@ -95,9 +98,7 @@ TEST_F(Substancje, StarszaBibliotekaIBrakWymaganejKolumny) {
     EXPECT_EQ(l.Pozycja(1)->ndec_max, 0);
 
     const QString bez = Plik("bez.fb");
-    {
-        Biblioteka b(bez, OpcjeBiblioteki{true, {"STALA_HENRYEGO"}});
-    }
+    { Biblioteka b(bez, OpcjeBiblioteki{true, {"STALA_HENRYEGO"}}); }
     EXPECT_EQ(Czytaj(bez).Count(), 0); // an empty table reads fine
     {
         Biblioteka b(bez, OpcjeBiblioteki{true, {"STALA_HENRYEGO"}});

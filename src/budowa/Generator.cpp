@@ -49,7 +49,8 @@ std::vector<Emitor> Emitory_projektu1(const ParametryGeneratora& p, Los& los) {
         m.predk = std::round(los.Rzecz(1, 20) * 10) / 10;
         m.wierzcholki = m.model ? 2 + static_cast<int>(los.Calk(6)) : 0;
         for (int s = 0; s < p.substancje; ++s) {
-            m.substancje.push_back(1 + static_cast<int>(los.Calk(static_cast<std::uint32_t>(std::max(p.biblioteka, 1)))));
+            m.substancje.push_back(1 +
+                                   static_cast<int>(los.Calk(static_cast<std::uint32_t>(std::max(p.biblioteka, 1)))));
             m.erok.push_back(std::round(los.Rzecz(0, 100) * 1000) / 1000);
             for (int o = 0; o < p.okresy; ++o) m.emax.push_back(std::round(los.Rzecz(0, 5000) * 100) / 100);
         }
@@ -135,7 +136,8 @@ void Zapisz_projekt(const QString& plik, const std::vector<Emitor>& emitory, con
             for (int o = 0; o < p.okresy; ++o) {
                 const double emax = m.emax[s * static_cast<std::size_t>(p.okresy) + static_cast<std::size_t>(o)];
                 // Half of the hourly emissions are stored in kg/h, the other half left for the reader to convert.
-                pr.Emisokres(id, static_cast<int>(s) + 1, o + 1, emax, (s + static_cast<std::size_t>(o)) % 2 ? 0.0 : emax * 0.0036);
+                pr.Emisokres(id, static_cast<int>(s) + 1, o + 1, emax,
+                             (s + static_cast<std::size_t>(o)) % 2 ? 0.0 : emax * 0.0036);
             }
         }
         double d = 0;
@@ -155,7 +157,8 @@ PlikiPary Generuj_pare(const QString& folder, const ParametryGeneratora& p) {
     {
         Biblioteka b(pliki.biblioteka);
         for (int s = 1; s <= p.biblioteka; ++s)
-            b.Substancja(QStringLiteral("substancja %1").arg(s), s == 2 ? 801 : s * 10, {{"D30", s * 1.5}, {"DA", s * 0.1}});
+            b.Substancja(QStringLiteral("substancja %1").arg(s), s == 2 ? 801 : s * 10,
+                         {{"D30", s * 1.5}, {"DA", s * 0.1}});
         b.Zatwierdz();
     }
     const std::vector<Emitor> e1 = Emitory_projektu1(p, los);

@@ -11,10 +11,10 @@ struct ParametryGeneratora {
     int substancje = 10; // per emitter
     int okresy = 12;
     int frakcje = 4;
-    int punkty = 200; // grid points
+    int punkty = 200;     // grid points
     int biblioteka = 300; // substances in the library
     unsigned ziarno = 1;
-    double zmiany = 0.02; // share of project 2's emitters that differ from project 1
+    double zmiany = 0.02;     // share of project 2's emitters that differ from project 1
     bool osobliwosci = false; // blank symbols, trailing blanks, older optional columns in project 2
 };
 

@@ -7,10 +7,16 @@ namespace zelvok::budowa {
 namespace {
 
 const QString D = QStringLiteral(" DOUBLE PRECISION");
-QString Dbl(const QString& nazwa, const QString& domyslna = QStringLiteral("0")) { return nazwa + D + " DEFAULT " + domyslna; }
+QString Dbl(const QString& nazwa, const QString& domyslna = QStringLiteral("0")) {
+    return nazwa + D + " DEFAULT " + domyslna;
+}
 QString Flaga(const QString& nazwa, const char* domyslna) { return nazwa + " CHAR(1) DEFAULT '" + domyslna + "'"; }
-QString Int(const QString& nazwa, const QString& domyslna = QStringLiteral("0")) { return nazwa + " INTEGER DEFAULT " + domyslna; }
-QString Small(const QString& nazwa, const QString& domyslna = QStringLiteral("0")) { return nazwa + " SMALLINT DEFAULT " + domyslna; }
+QString Int(const QString& nazwa, const QString& domyslna = QStringLiteral("0")) {
+    return nazwa + " INTEGER DEFAULT " + domyslna;
+}
+QString Small(const QString& nazwa, const QString& domyslna = QStringLiteral("0")) {
+    return nazwa + " SMALLINT DEFAULT " + domyslna;
+}
 QString Nr(const char* p, int i) { return QLatin1String(p) + QString::number(i); }
 
 QString Tabela(const QString& nazwa, const QStringList& kolumny) {
@@ -32,9 +38,16 @@ QStringList Ddl_projektu(const OpcjeProjektu& o) {
         zaklad << Dbl("SIATKA_MIN_DY", "10") << Int("SIATKA_DYSPX", "1") << Int("SIATKA_DYSPY", "1")
                << Dbl("SIATKA_ODL_WZDL", "20") << Dbl("SIATKA_ODL_POPRZ", "10") << Dbl("SZER_PASA_SIATKI", "100");
 
-    QStringList em = {o.indeksy ? "ID INTEGER NOT NULL PRIMARY KEY" : "ID INTEGER", "SYMBOL VARCHAR(20)", "NAZWA VARCHAR(140) DEFAULT ''",
-                      Small("MODEL_TEOR"), Flaga("ZADASZONY", "N"), Flaga("BOCZNY", "N"), Flaga("OKRAGLY", "T"),
-                      Dbl("WYSOKOSC", "10"), Dbl("WYMIAR_A", "1"), Dbl("WYMIAR_B")};
+    QStringList em = {o.indeksy ? "ID INTEGER NOT NULL PRIMARY KEY" : "ID INTEGER",
+                      "SYMBOL VARCHAR(20)",
+                      "NAZWA VARCHAR(140) DEFAULT ''",
+                      Small("MODEL_TEOR"),
+                      Flaga("ZADASZONY", "N"),
+                      Flaga("BOCZNY", "N"),
+                      Flaga("OKRAGLY", "T"),
+                      Dbl("WYSOKOSC", "10"),
+                      Dbl("WYMIAR_A", "1"),
+                      Dbl("WYMIAR_B")};
     for (int i = 1; i <= 24; ++i) em << Dbl(Nr("PREDK", i), "5") << Dbl(Nr("TEMP", i), "400");
     em << Dbl("CIEPLO_WL", "1.3") << Small("ILE_ZAN") << Dbl("XE") << Dbl("YE") << Dbl("Z0", "0.5") << Dbl("Z0_GRZ")
        << Dbl("Z0_LAT") << Dbl("ODL_BUD") << Dbl("WYS_BUD") << Dbl("XBUD") << Dbl("YBUD");
@@ -52,11 +65,11 @@ QStringList Ddl_projektu(const OpcjeProjektu& o) {
        << Small("ILE_POW_R") << Small("ILE_POW_G") << Small("ILE_POW_L");
     if (o.nowsze_emitory)
         em << Small("OPC_KREATORA") << Flaga("KREAT_EMAX_PROP", "N") << Small("ILE_WARIANT_EMI")
-           << Flaga("WIEZA_CHLODNICZA", "N") << Flaga("PM25_ZE_SKLADU", "N") << "GRUPY_JEDNOCZESN VARCHAR(200) DEFAULT ''"
-           << Small("ILE_CZASOW", "1");
+           << Flaga("WIEZA_CHLODNICZA", "N") << Flaga("PM25_ZE_SKLADU", "N")
+           << "GRUPY_JEDNOCZESN VARCHAR(200) DEFAULT ''" << Small("ILE_CZASOW", "1");
     em << Small("KSZTALT_POW", "1") << Small("KSZTALT_LIN") << Dbl("SREDN_POW") << Dbl("Z2") << Int("ILE_WIERZCH")
-       << Dbl("POCZ_X") << Dbl("POCZ_Y") << Dbl("KON_X") << Dbl("KON_Y") << Int("ILE_PKTOW_SIECI") << Dbl("MIN_DIST", "10")
-       << Flaga("ROZNE_WYSOK", "N");
+       << Dbl("POCZ_X") << Dbl("POCZ_Y") << Dbl("KON_X") << Dbl("KON_Y") << Int("ILE_PKTOW_SIECI")
+       << Dbl("MIN_DIST", "10") << Flaga("ROZNE_WYSOK", "N");
     if (o.nowsze_emitory)
         em << Flaga("CALINE", "N") << Dbl("MIXH", "500") << Flaga("SA_PASY_DROGI", "N") << Dbl("ODL_MIEDZY_PASAMI");
 
@@ -66,21 +79,24 @@ QStringList Ddl_projektu(const OpcjeProjektu& o) {
 
     QStringList ddl = {
         Tabela("ZAKLAD", zaklad),
-        Tabela("OKRESY", {"NR_OKRESU INTEGER NOT NULL", Small("SEZON"), Dbl("ULAMEK", "1"), "NAZWA VARCHAR(100) DEFAULT ''"}),
+        Tabela("OKRESY",
+               {"NR_OKRESU INTEGER NOT NULL", Small("SEZON"), Dbl("ULAMEK", "1"), "NAZWA VARCHAR(100) DEFAULT ''"}),
         Tabela("EMITORY", em),
         Tabela("EMISJA", {"ID_EMITORA INTEGER", "NR_KOL_ZAN SMALLINT", Int("ID_ZRODLA"), Int("WYBOR"), Dbl("EROK"),
                           Dbl("STEZ"), Flaga("ZALEZY_OD_PREDK", "N")}),
         Tabela("EMISOKRES", {"ID_EMITORA INTEGER", "NR_KOL_ZAN SMALLINT", "NR_OKRESU SMALLINT", Int("ID_ZRODLA"),
                              Dbl("EMAX"), Dbl("EMAX_KGH"), Dbl("UDZ_EMPYLU")}),
-        Tabela("FRAKCJE", {"ID_EMITORA INTEGER", "NR_FRAKCJI SMALLINT", Small("NR_OKRESU"), Int("ID_ZRODLA"), Small("TYP"),
-                           Dbl("ZAKRES_D"), Dbl("ZAKRES_G"), Dbl("UDZIAL"), Dbl("PREDK_OPAD")}),
-        Tabela("PUNKTY", {"TYP SMALLINT", "NR_PUNKTU INTEGER", Dbl("X"), Dbl("Y"), Dbl("Z"), Dbl("Z0_ROK"), Dbl("Z0_GRZ"),
-                          Dbl("Z0_LAT"), Small("OBSZAR"), "OPIS VARCHAR(100) DEFAULT ''"}),
+        Tabela("FRAKCJE", {"ID_EMITORA INTEGER", "NR_FRAKCJI SMALLINT", Small("NR_OKRESU"), Int("ID_ZRODLA"),
+                           Small("TYP"), Dbl("ZAKRES_D"), Dbl("ZAKRES_G"), Dbl("UDZIAL"), Dbl("PREDK_OPAD")}),
+        Tabela("PUNKTY", {"TYP SMALLINT", "NR_PUNKTU INTEGER", Dbl("X"), Dbl("Y"), Dbl("Z"), Dbl("Z0_ROK"),
+                          Dbl("Z0_GRZ"), Dbl("Z0_LAT"), Small("OBSZAR"), "OPIS VARCHAR(100) DEFAULT ''"}),
         Tabela("OPCJE_ZANIECZ", opcje),
     };
     if (o.indeksy)
-        ddl << "CREATE INDEX EMITORY_SYMBOL ON EMITORY (SYMBOL)" << "CREATE INDEX EMISJA_EMITOR ON EMISJA (ID_EMITORA)"
-            << "CREATE INDEX EMISOKRES_EMITOR ON EMISOKRES (ID_EMITORA)" << "CREATE INDEX FRAKCJE_EMITOR ON FRAKCJE (ID_EMITORA)";
+        ddl << "CREATE INDEX EMITORY_SYMBOL ON EMITORY (SYMBOL)"
+            << "CREATE INDEX EMISJA_EMITOR ON EMISJA (ID_EMITORA)"
+            << "CREATE INDEX EMISOKRES_EMITOR ON EMISOKRES (ID_EMITORA)"
+            << "CREATE INDEX FRAKCJE_EMITOR ON FRAKCJE (ID_EMITORA)";
     return ddl;
 }
 
@@ -152,7 +168,8 @@ void Budowniczy::Zmien(const QString& tabela, const Pola& pola, const QString& w
         przypisania << k + " = ?";
         wartosci.push_back(w);
     }
-    Wykonaj("UPDATE " + tabela + " SET " + przypisania.join(", ") + (warunek.isEmpty() ? QString() : " WHERE " + warunek),
+    Wykonaj("UPDATE " + tabela + " SET " + przypisania.join(", ") +
+                (warunek.isEmpty() ? QString() : " WHERE " + warunek),
             wartosci);
 }
 
@@ -182,7 +199,8 @@ int Projekt::Emitor(const QString& symbol, const Pola& pola) {
 }
 
 void Projekt::Emisja(int id_emitora, int nr_kol, int wybor, double erok, const Pola& pola) {
-    Pola p = {{"ID_EMITORA", qint64(id_emitora)}, {"NR_KOL_ZAN", qint64(nr_kol)}, {"WYBOR", qint64(wybor)}, {"EROK", erok}};
+    Pola p = {
+        {"ID_EMITORA", qint64(id_emitora)}, {"NR_KOL_ZAN", qint64(nr_kol)}, {"WYBOR", qint64(wybor)}, {"EROK", erok}};
     p.insert(p.end(), pola.begin(), pola.end());
     Wstaw("EMISJA", p);
 }

@@ -15,19 +15,19 @@ namespace zelvok::budowa {
 
 // Which optional columns a project has; an "older" project lacks them.
 struct OpcjeProjektu {
-    bool opcje_zakladu = true;    // ZAKLAD.OPCJE
-    bool nowsza_siatka = true;    // ZAKLAD.Z0_ZIMA, Z0_LATO, SIATKA_*, SZER_PASA_SIATKI
-    bool nowsze_emitory = true;   // EMITORY: ID_GRUPY, ZMIENNOSC_EMISJI, CIAGLA_EMISJA, OPC_KREATORA...,
-                                  // WIEZA_CHLODNICZA, PM25_ZE_SKLADU, GRUPY_JEDNOCZESN, ILE_CZASOW,
-                                  // CALINE, MIXH, SA_PASY_DROGI, ODL_MIEDZY_PASAMI
-    bool godziny_pracy = true;    // EMITORY.CZAS_PRH1..24
-    bool indeksy = true;          // the emitters' primary key and indexes on the emitter tables' keys
+    bool opcje_zakladu = true;  // ZAKLAD.OPCJE
+    bool nowsza_siatka = true;  // ZAKLAD.Z0_ZIMA, Z0_LATO, SIATKA_*, SZER_PASA_SIATKI
+    bool nowsze_emitory = true; // EMITORY: ID_GRUPY, ZMIENNOSC_EMISJI, CIAGLA_EMISJA, OPC_KREATORA...,
+                                // WIEZA_CHLODNICZA, PM25_ZE_SKLADU, GRUPY_JEDNOCZESN, ILE_CZASOW,
+                                // CALINE, MIXH, SA_PASY_DROGI, ODL_MIEDZY_PASAMI
+    bool godziny_pracy = true;  // EMITORY.CZAS_PRH1..24
+    bool indeksy = true;        // the emitters' primary key and indexes on the emitter tables' keys
     static OpcjeProjektu Starszy() { return {false, false, false, false, true}; }
 };
 
 struct OpcjeBiblioteki {
     bool nowsza = true; // NAZWA_CHEM, DA_PO_2010R with DA_2010..DA_2020, NDEC_MAX, NDEC_SR
-    QStringList pomin; // required columns left out, to show the reader failing
+    QStringList pomin;  // required columns left out, to show the reader failing
 };
 
 QStringList Ddl_projektu(const OpcjeProjektu& o);
@@ -63,7 +63,8 @@ class Projekt : public Budowniczy {
     int Emitor(const QString& symbol, const Pola& pola = {});
     void Emisja(int id_emitora, int nr_kol, int wybor, double erok = 0, const Pola& pola = {});
     void Emisokres(int id_emitora, int nr_kol, int nr_okresu, double emax, double emax_kgh = 0, const Pola& pola = {});
-    void Frakcja(int id_emitora, int nr_frakcji, double d, double g, double udzial, double predk = 0, int nr_okresu = 0);
+    void Frakcja(int id_emitora, int nr_frakcji, double d, double g, double udzial, double predk = 0,
+                 int nr_okresu = 0);
     void Punkt(int typ, int nr, double x, double y, const Pola& pola = {});
     void Opcje_zan(int nr_zan, bool obliczane, double tlo = 0, const Pola& pola = {});
 

@@ -19,24 +19,23 @@ using namespace zelvok;
 
 namespace {
 
-const char* const kPomoc =
-    "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJEKT2\n"
-    "Porównuje dwa projekty pakietu \"Zelvok FB\" i wypisuje różnice, które mogą zmienić\n"
-    "wyniki obliczeń stężeń i opadu pyłu.\n"
-    "\n"
-    "Opcje:\n"
-    "  --biblioteka PLIK  baza biblioteki substancji i róż wiatrów (domyślnie jak w oknie:\n"
-    "                     z pliku zelvok.ini, a bez niego SUBST_WSK_ROZE.FB obok programu)\n"
-    "  --tak              odpowiada \"Tak\" na pytanie o porównanie emitorów mimo różnej\n"
-    "                     ich liczby (bez tej opcji: \"Nie\", a przy terminalu pyta)\n"
-    "  --format tsv|json  postać listy różnic (domyślnie tsv: opis, wartość w projekcie 1,\n"
-    "                     wartość w projekcie 2, rozdzielone tabulatorem, wiersz kończy CR LF)\n"
-    "  --separator ZNAK   separator dziesiętny liczb (domyślnie z ustawień regionalnych)\n"
-    "  -o PLIK            zapisuje listę do pliku zamiast na standardowe wyjście\n"
-    "  --help             wyświetla ten opis\n"
-    "\n"
-    "Komunikaty i podsumowanie trafiają na standardowe wyjście błędów.\n"
-    "Kod wyjścia: 0 - brak różnic, 1 - są różnice, 2 - porównania nie można było wykonać.\n";
+const char* const kPomoc = "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJEKT2\n"
+                           "Porównuje dwa projekty pakietu \"Zelvok FB\" i wypisuje różnice, które mogą zmienić\n"
+                           "wyniki obliczeń stężeń i opadu pyłu.\n"
+                           "\n"
+                           "Opcje:\n"
+                           "  --biblioteka PLIK  baza biblioteki substancji i róż wiatrów (domyślnie jak w oknie:\n"
+                           "                     z pliku zelvok.ini, a bez niego SUBST_WSK_ROZE.FB obok programu)\n"
+                           "  --tak              odpowiada \"Tak\" na pytanie o porównanie emitorów mimo różnej\n"
+                           "                     ich liczby (bez tej opcji: \"Nie\", a przy terminalu pyta)\n"
+                           "  --format tsv|json  postać listy różnic (domyślnie tsv: opis, wartość w projekcie 1,\n"
+                           "                     wartość w projekcie 2, rozdzielone tabulatorem, wiersz kończy CR LF)\n"
+                           "  --separator ZNAK   separator dziesiętny liczb (domyślnie z ustawień regionalnych)\n"
+                           "  -o PLIK            zapisuje listę do pliku zamiast na standardowe wyjście\n"
+                           "  --help             wyświetla ten opis\n"
+                           "\n"
+                           "Komunikaty i podsumowanie trafiają na standardowe wyjście błędów.\n"
+                           "Kod wyjścia: 0 - brak różnic, 1 - są różnice, 2 - porównania nie można było wykonać.\n";
 
 void Na_stderr(const QString& t) {
     QString s = t;
@@ -54,7 +53,9 @@ class RaportKonsoli : public IRaport {
         if (!tekst.isEmpty()) Na_stderr(tekst);
     }
     void Podsumowanie(const QString& tekst) override { info2 = tekst; }
-    void Wiersz(const QString& opis, const QString& w1, const QString& w2) override { wiersze.push_back({opis, w1, w2}); }
+    void Wiersz(const QString& opis, const QString& w1, const QString& w2) override {
+        wiersze.push_back({opis, w1, w2});
+    }
     void Postep(int) override {}
     int Komunikat(const QString& tytul, const QString& tekst, int flagi) override {
         if (flagi != MB_YESNO_PYTANIE) {
@@ -124,7 +125,8 @@ int Glowna(int argc, char** argv) {
                 return Blad_uzycia(QStringLiteral("Opcja --format przyjmuje tsv albo json"));
         } else if (a == QLatin1String("--separator")) {
             QString s;
-            if (!wartosc(s) || s.size() != 1) return Blad_uzycia(QStringLiteral("Opcja --separator przyjmuje jeden znak"));
+            if (!wartosc(s) || s.size() != 1)
+                return Blad_uzycia(QStringLiteral("Opcja --separator przyjmuje jeden znak"));
             Ustaw_separator_dziesietny(s.at(0));
         } else if (a == QLatin1String("-o")) {
             if (!wartosc(wyjscie)) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po -o"));

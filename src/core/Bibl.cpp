@@ -103,9 +103,9 @@ void Ustaw_separator_z_locale() {
 }
 
 Rozszerzona Potega10(int n) {
-    static const std::array<Rozszerzona, 21> tablica = {
-        1e-10L, 1e-9L, 1e-8L, 1e-7L, 1e-6L, 1e-5L, 1e-4L, 1e-3L, 1e-2L, 1e-1L, 1e0L,
-        1e1L,   1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L};
+    static const std::array<Rozszerzona, 21> tablica = {1e-10L, 1e-9L, 1e-8L, 1e-7L, 1e-6L, 1e-5L, 1e-4L,
+                                                        1e-3L,  1e-2L, 1e-1L, 1e0L,  1e1L,  1e2L,  1e3L,
+                                                        1e4L,   1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L};
     if (n >= -10 && n <= 10) return tablica[n + 10];
     const Rozszerzona w = std::pow(10.0L, static_cast<Rozszerzona>(n));
     if (!std::isfinite(w) || w == 0) return 1; // out of the extended range
@@ -185,7 +185,8 @@ QString Pole_znaczace(int w, int d, Rozszerzona x) {
         b = Miejsca_znaczace(3, x);
     const int q = b > 0 ? b + 1 : b;
     if (x == 0) return Spacje(w - 1) + QLatin1Char('0') + Spacje(q);
-    if (x == std::trunc(x)) return Wyrownaj_w_prawo(QString::fromLatin1(Staloprzecinkowo(Rozloz(x), 0).c_str()), w) + Spacje(q);
+    if (x == std::trunc(x))
+        return Wyrownaj_w_prawo(QString::fromLatin1(Staloprzecinkowo(Rozloz(x), 0).c_str()), w) + Spacje(q);
     int W = w + q;
     const Rozszerzona lg = std::nearbyint(std::log10(std::fabs(x)));
     const int e = std::isfinite(lg) ? 2 - static_cast<int>(lg) : b;

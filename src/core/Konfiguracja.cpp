@@ -98,13 +98,16 @@ void Kopiuj_ini(const QString& nazwa, bool wspolny) {
     Kopiuj_jesli_brak(zrodlo, cel);
 }
 
-void Kopiuj_plik_ustawien(const QString& nazwa) { Kopiuj_jesli_brak(Folder_programu() + nazwa, Folder_ustawien() + nazwa); }
+void Kopiuj_plik_ustawien(const QString& nazwa) {
+    Kopiuj_jesli_brak(Folder_programu() + nazwa, Folder_ustawien() + nazwa);
+}
 
 void Start_programu(const QString& nazwa_programu) {
     Ustaw_nazwe_programu(nazwa_programu);
     // The utility unit first names the folder after the program; the plant records unit then moves
     // every later path below the package folder.
-    g_podfolder = Program_pakietu() ? QStringLiteral("MIRTAL KV/Zelvok") : QStringLiteral("MIRTAL KV/") + nazwa_programu;
+    g_podfolder =
+        Program_pakietu() ? QStringLiteral("MIRTAL KV/Zelvok") : QStringLiteral("MIRTAL KV/") + nazwa_programu;
     g_podfolder = QStringLiteral("MIRTAL KV/Zelvok");
     Kopiuj_ini(QStringLiteral("zelvok.ini"), false);
     Kopiuj_ini(QStringLiteral("baza.ini"), false);
@@ -114,7 +117,8 @@ void Start_programu(const QString& nazwa_programu) {
 
 QString Odczytaj_plik_biblioteki() {
     return PlikIni(Plik_zelvok_ini())
-        .Czytaj(QStringLiteral("BIBLIOTEKA"), QStringLiteral("PLIK"), Folder_programu() + QStringLiteral("SUBST_WSK_ROZE.FB"));
+        .Czytaj(QStringLiteral("BIBLIOTEKA"), QStringLiteral("PLIK"),
+                Folder_programu() + QStringLiteral("SUBST_WSK_ROZE.FB"));
 }
 
 bool Zapisz_plik_biblioteki(const QString& sciezka) {

@@ -47,11 +47,26 @@ template <int N> struct Nazwy {
     }
     const QString& operator[](int i) const { return n[static_cast<std::size_t>(i)]; }
 };
-const Nazwy<24>& PREDK() { static const Nazwy<24> n("PREDK"); return n; }
-const Nazwy<24>& TEMP() { static const Nazwy<24> n("TEMP"); return n; }
-const Nazwy<24>& CZAS_OKR() { static const Nazwy<24> n("CZAS_OKR"); return n; }
-const Nazwy<24>& CZAS_PRH() { static const Nazwy<24> n("CZAS_PRH"); return n; }
-const Nazwy<11>& MNOZN_EMAX() { static const Nazwy<11> n("MNOZN_EMAX"); return n; }
+const Nazwy<24>& PREDK() {
+    static const Nazwy<24> n("PREDK");
+    return n;
+}
+const Nazwy<24>& TEMP() {
+    static const Nazwy<24> n("TEMP");
+    return n;
+}
+const Nazwy<24>& CZAS_OKR() {
+    static const Nazwy<24> n("CZAS_OKR");
+    return n;
+}
+const Nazwy<24>& CZAS_PRH() {
+    static const Nazwy<24> n("CZAS_PRH");
+    return n;
+}
+const Nazwy<11>& MNOZN_EMAX() {
+    static const Nazwy<11> n("MNOZN_EMAX");
+    return n;
+}
 
 int Zmiennosc_z_litery(QChar c) {
     switch (c.unicode()) {
@@ -144,7 +159,8 @@ void Wypelnij_dane_emitora(const Zapytanie& q, TEmitor& e, const TZaklad& zaklad
     e.nr_wsp_ksztaltu = static_cast<std::int16_t>(w.Int64(QStringLiteral("NR_WSP_KSZT")));
     if (w.Jest(QStringLiteral("ID_GRUPY"))) e.id_grupy = w.Calkowita(QStringLiteral("ID_GRUPY"));
 
-    const QString zmiennosc = w.Jest(QStringLiteral("ZMIENNOSC_EMISJI")) ? w.Tekst(QStringLiteral("ZMIENNOSC_EMISJI")) : QString();
+    const QString zmiennosc =
+        w.Jest(QStringLiteral("ZMIENNOSC_EMISJI")) ? w.Tekst(QStringLiteral("ZMIENNOSC_EMISJI")) : QString();
     if (zmiennosc > QStringLiteral(" ")) {
         e.ZmiennoscEmisji = Zmiennosc_z_litery(zmiennosc.at(0));
     } else {
@@ -189,7 +205,8 @@ void Wypelnij_dane_emitora(const Zapytanie& q, TEmitor& e, const TZaklad& zaklad
         if (w.Jest(QStringLiteral("CALINE"))) e.liczyc_caline = w.Flaga(QStringLiteral("CALINE"));
         if (w.Jest(QStringLiteral("MIXH"))) g.mixH = w.Liczba(QStringLiteral("MIXH"));
         if (w.Jest(QStringLiteral("SA_PASY_DROGI"))) g.sa_pasy_drogi = w.Flaga(QStringLiteral("SA_PASY_DROGI"));
-        if (w.Jest(QStringLiteral("ODL_MIEDZY_PASAMI"))) g.odl_miedzy_pasami = w.Liczba(QStringLiteral("ODL_MIEDZY_PASAMI"));
+        if (w.Jest(QStringLiteral("ODL_MIEDZY_PASAMI")))
+            g.odl_miedzy_pasami = w.Liczba(QStringLiteral("ODL_MIEDZY_PASAMI"));
     } else {
         e.PowLin.Clear();
     }

@@ -59,7 +59,8 @@ void TEmitor::Clear() {
 
 double TParametryEmitora::Srednica_zastepcza() const {
     if (okragly) return wymA;
-    const long double pole = 4.0L * std::fabs(static_cast<long double>(wymA)) * std::fabs(static_cast<long double>(wymB));
+    const long double pole =
+        4.0L * std::fabs(static_cast<long double>(wymA)) * std::fabs(static_cast<long double>(wymB));
     return static_cast<double>(std::sqrt(pole / std::numbers::pi_v<long double>));
 }
 

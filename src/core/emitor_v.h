@@ -3,8 +3,8 @@
 
 #include "Tablica1.h"
 #include "frakcje_v.h"
-#include "sieci.h"
 #include "siatka_v.h"
+#include "sieci.h"
 #include "zelvok_v.h"
 
 #include <QString>

@@ -45,7 +45,7 @@ class DaneEmitorowProjektu {
     QStringList symbole_;
     QHash<QString, int> liczba_, pierwszy_id_;
     QHash<qint64, std::vector<unsigned char>> wiersze_; // the first EMITORY row of each ID
-    QHash<qint64, Dzieci*> dzieci_;                      // the child rows of each of those emitters
+    QHash<qint64, Dzieci*> dzieci_;                     // the child rows of each of those emitters
     std::vector<std::unique_ptr<Dzieci>> wlasne_dzieci_;
     Dzieci* Dzieci_emitora(qint64 id); // nullptr for an ID without an EMITORY row
     bool ostatni_znany_ = false;

@@ -92,8 +92,10 @@ bool Odczytaj_substancje(Baza& baza, Tlista_sub& lista) {
                 const QString czest = QStringLiteral("MT_") + QString::number(2001 + p);
                 lista.tab_odorow[p - 1] = {Liczba(q, perc), Liczba(q, czest)};
             }
-        if (jest_ndec_max) s.ndec_max = static_cast<std::int16_t>(q.Pole_o_nazwie(QStringLiteral("NDEC_MAX")).Jako_int64());
-        if (jest_ndec_sr) s.ndec_sr = static_cast<std::int16_t>(q.Pole_o_nazwie(QStringLiteral("NDEC_SR")).Jako_int64());
+        if (jest_ndec_max)
+            s.ndec_max = static_cast<std::int16_t>(q.Pole_o_nazwie(QStringLiteral("NDEC_MAX")).Jako_int64());
+        if (jest_ndec_sr)
+            s.ndec_sr = static_cast<std::int16_t>(q.Pole_o_nazwie(QStringLiteral("NDEC_SR")).Jako_int64());
         lista.Add(s);
     }
     q.Zamknij();

@@ -56,7 +56,8 @@ NaglowekProjektu Odczytaj_naglowek(Zapytanie& q) {
 bool Odczytaj_okresy(Zapytanie& q, TOkresy& tabela, int ile_okresow) {
     tabela.Wypelnij(Tokres1{});
     q.Zamknij();
-    q.Ustaw_linie({QStringLiteral("SELECT * FROM OKRESY"), QStringLiteral("WHERE NR_OKRESU<= ") + QString::number(ile_okresow)});
+    q.Ustaw_linie(
+        {QStringLiteral("SELECT * FROM OKRESY"), QStringLiteral("WHERE NR_OKRESU<= ") + QString::number(ile_okresow)});
     q.Otworz();
     if (q.Liczba_pol() == 0 || q.Pole_nr(0).Jest_null()) {
         q.Zamknij();

@@ -53,24 +53,27 @@ bool Porownaj_dane_emitorow(const TEmitor& E1, const TEmitor& E2, TListaRoznic& 
     if (E1.boczny != E2.boczny)
         w.Dodaj_wiersz(QStringLiteral("Opcja \"wylot boczny\""), NieTak(E1.boczny), NieTak(E2.boczny));
     for (int i = 1; i <= N_okr; ++i) {
-        w.Porownaj_liczby_z([&] { return QStringLiteral("Prędkość gazów, ") + N(i) + QStringLiteral(" okres"); }, E1.Vg[i],
-                            E2.Vg[i]);
-        w.Porownaj_liczby_z([&] { return QStringLiteral("Tmperatura gazów, ") + N(i) + QStringLiteral(" okres:"); }, E1.Tk[i],
-                            E2.Tk[i]);
+        w.Porownaj_liczby_z([&] { return QStringLiteral("Prędkość gazów, ") + N(i) + QStringLiteral(" okres"); },
+                            E1.Vg[i], E2.Vg[i]);
+        w.Porownaj_liczby_z([&] { return QStringLiteral("Tmperatura gazów, ") + N(i) + QStringLiteral(" okres:"); },
+                            E1.Tk[i], E2.Tk[i]);
     }
     w.Porownaj_liczby(QStringLiteral("Współrzędna X"), E1.Xe, E2.Xe);
     w.Porownaj_liczby(QStringLiteral("Współrzędna Y"), E1.Ye, E2.Ye);
     for (int s : {SezRoczny, Grzewczy, Letni})
         if (s == SezRoczny || (E1.z0[s] != 0 && E2.z0[s] != 0))
-            w.Porownaj_liczby_z([&] { return QStringLiteral("Aerodyn. szorstkość terenu ") + NazwySezonow(s); }, E1.z0[s],
-                                E2.z0[s]);
+            w.Porownaj_liczby_z([&] { return QStringLiteral("Aerodyn. szorstkość terenu ") + NazwySezonow(s); },
+                                E1.z0[s], E2.z0[s]);
     const bool wiatr1 = E1.Emisja_pylu_zalezy_od_wiatru(substancje);
     w.Porownaj_opcje(QStringLiteral("Opcja \"emisja zależy od prędkości wiatru\""), wiatr1,
                      E2.Emisja_pylu_zalezy_od_wiatru(substancje));
     if (wiatr1)
         for (int v = 1; v <= 11; ++v)
             w.Porownaj_liczby_z(
-                [&] { return QStringLiteral("Mnożnik emisji zależnej od prędkości wiatru ") + N(v) + QStringLiteral("m/s:"); },
+                [&] {
+                    return QStringLiteral("Mnożnik emisji zależnej od prędkości wiatru ") + N(v) +
+                           QStringLiteral("m/s:");
+                },
                 E1.Fmnozn_Emax_szczegol[v], E2.Fmnozn_Emax_szczegol[v]);
     w.Porownaj_opcje(QStringLiteral("Opcja wpisywania czasu emisji w godzinach"), E1.wpis_czas_emisji_w_godz,
                      E2.wpis_czas_emisji_w_godz);
@@ -87,11 +90,13 @@ bool Porownaj_dane_emitorow(const TEmitor& E1, const TEmitor& E2, TListaRoznic& 
         for (int j = 1; j <= std::min(f1.ile_frakcji, kMaksFrakcji); ++j) {
             w.Porownaj_liczby_z([&] { return QStringLiteral("Dolny zakres frakcji pyłu nr ") + N(j); }, f1.zakres_d[j],
                                 f2.zakres_d[j]);
-            w.Porownaj_liczby_z([&] { return QStringLiteral("Górny frakcji pyłu nr ") + N(j); }, f1.zakres_g[j], f2.zakres_g[j]);
+            w.Porownaj_liczby_z([&] { return QStringLiteral("Górny frakcji pyłu nr ") + N(j); }, f1.zakres_g[j],
+                                f2.zakres_g[j]);
             w.Porownaj_liczby_z([&] { return QStringLiteral("Udział frakcji pyłu nr ") + N(j); }, f1.Udzial(1, j),
                                 f2.Udzial(1, j));
-            w.Porownaj_liczby_z([&] { return QStringLiteral("Inna prędkość opadania frakcji pyłu nr ") + N(j) + QLatin1Char(':'); },
-                                f1.predk_opad[j], f2.predk_opad[j]);
+            w.Porownaj_liczby_z(
+                [&] { return QStringLiteral("Inna prędkość opadania frakcji pyłu nr ") + N(j) + QLatin1Char(':'); },
+                f1.predk_opad[j], f2.predk_opad[j]);
         }
     for (int i = 1; i <= N_okr; ++i)
         w.Porownaj_liczby_z([&] { return QStringLiteral("Czas emisji w  ") + N(i) + QStringLiteral(" okresie"); },
@@ -112,15 +117,19 @@ bool Porownaj_dane_emitorow(const TEmitor& E1, const TEmitor& E2, TListaRoznic& 
         const TdanePowLin& g1 = E1.PowLin;
         const TdanePowLin& g2 = E2.PowLin;
         if (E1.model_teor == Powierzchniowy)
-            w.Porownaj_calkowite(QStringLiteral("Kształt emitora powierzchniowego, opcja nr "), g1.ksztalt_pow, g2.ksztalt_pow);
+            w.Porownaj_calkowite(QStringLiteral("Kształt emitora powierzchniowego, opcja nr "), g1.ksztalt_pow,
+                                 g2.ksztalt_pow);
         if (E1.model_teor == Liniowy)
-            w.Porownaj_calkowite(QStringLiteral("Inny kształt emitora liniowego, opcja nr "), g1.ksztalt_lin, g2.ksztalt_lin);
+            w.Porownaj_calkowite(QStringLiteral("Inny kształt emitora liniowego, opcja nr "), g1.ksztalt_lin,
+                                 g2.ksztalt_lin);
         w.Porownaj_calkowite(QStringLiteral("Liczba wierzchołków"), g1.ile_wierzch(), g2.ile_wierzch());
         if (E1.model_teor == Liniowy) {
             w.Porownaj_opcje(QStringLiteral("Opcja CALINE"), E1.liczyc_caline, E2.liczyc_caline);
-            if (E1.liczyc_caline) w.Porownaj_liczby(QStringLiteral("Opcja wysokości mieszania (CALINE)"), g1.mixH, g2.mixH);
+            if (E1.liczyc_caline)
+                w.Porownaj_liczby(QStringLiteral("Opcja wysokości mieszania (CALINE)"), g1.mixH, g2.mixH);
             w.Porownaj_opcje(QStringLiteral("Opcja \"są pasy drogi\""), g1.sa_pasy_drogi, g2.sa_pasy_drogi);
-            w.Porownaj_liczby(QStringLiteral("Odległość między pasami drogi"), g1.odl_miedzy_pasami, g2.odl_miedzy_pasami);
+            w.Porownaj_liczby(QStringLiteral("Odległość między pasami drogi"), g1.odl_miedzy_pasami,
+                              g2.odl_miedzy_pasami);
         }
     }
 
@@ -129,8 +138,8 @@ bool Porownaj_dane_emitorow(const TEmitor& E1, const TEmitor& E2, TListaRoznic& 
         for (int k = 1; k <= ile_zan; ++k) {
             const int s1 = E1.wyb_zan.wybor[k], s2 = E2.wyb_zan.wybor[k];
             if (s1 != s2) {
-                w.Porownaj_calkowite(QStringLiteral("Substancje, nr kolejny ") + N(k), s1, s2, substancje.nazwa(s1, false),
-                                     substancje.nazwa(s2, false));
+                w.Porownaj_calkowite(QStringLiteral("Substancje, nr kolejny ") + N(k), s1, s2,
+                                     substancje.nazwa(s1, false), substancje.nazwa(s2, false));
                 substancje_rozne = true;
             }
         }
@@ -139,7 +148,8 @@ bool Porownaj_dane_emitorow(const TEmitor& E1, const TEmitor& E2, TListaRoznic& 
             const TEmisjaSubstancji& e1 = E1.emisja[k];
             const TEmisjaSubstancji& e2 = E2.emisja[k];
             if (E1.ZmiennoscEmisji == zeZmienna)
-                w.Porownaj_liczby_z([&] { return QStringLiteral("Emisja roczna dla substancji nr ") + N(k); }, e1.Erok, e2.Erok);
+                w.Porownaj_liczby_z([&] { return QStringLiteral("Emisja roczna dla substancji nr ") + N(k); }, e1.Erok,
+                                    e2.Erok);
             for (int p = 1; p <= N_okr; ++p) {
                 w.Porownaj_liczby_z(
                     [&] {
@@ -150,8 +160,8 @@ bool Porownaj_dane_emitorow(const TEmitor& E1, const TEmitor& E2, TListaRoznic& 
                 if (E1.ZmiennoscEmisji == zeZmienna)
                     w.Porownaj_liczby_z(
                         [&] {
-                            return QStringLiteral("Emisja łączna w okresie nr ") + N(p) + QStringLiteral(" dla substancji nr ") +
-                                   N(k);
+                            return QStringLiteral("Emisja łączna w okresie nr ") + N(p) +
+                                   QStringLiteral(" dla substancji nr ") + N(k);
                         },
                         e1.Emisja_okr[p], e2.Emisja_okr[p]);
             }

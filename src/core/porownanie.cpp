@@ -55,7 +55,8 @@ bool Porownanie::Polacz_sie_z_bibl() {
     } catch (const BladBazy& b) {
         if (b.Sqlcode() == -904) {
             raport_->Komunikat(QStringLiteral("Informacja"),
-                               QStringLiteral("Serwer Firebird nie jest zainstalowany lub nie działa prawidłowo"), MB_OK);
+                               QStringLiteral("Serwer Firebird nie jest zainstalowany lub nie działa prawidłowo"),
+                               MB_OK);
             throw;
         }
         raport_->Komunikat(QStringLiteral("Błąd podczas próby połączenia"),
@@ -65,7 +66,8 @@ bool Porownanie::Polacz_sie_z_bibl() {
     }
     if (!wynik && ponawiaj_biblioteke &&
         raport_->Komunikat(QStringLiteral("Ponowić połączenie"),
-                           QStringLiteral("Ponowne połączenie z biblioteką substancji i róż"), MB_YESNO_PYTANIE) == ID_TAK) {
+                           QStringLiteral("Ponowne połączenie z biblioteką substancji i róż"),
+                           MB_YESNO_PYTANIE) == ID_TAK) {
         QString sciezka = plik_biblioteki;
         if (raport_->Wybierz_plik_biblioteki(sciezka)) {
             plik_biblioteki = sciezka;
@@ -87,7 +89,8 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
     const QString sciezka2 = Bez_cudzyslowow(tekst2);
     for (const QString& s : {sciezka1, sciezka2})
         if (!QFileInfo(s).isFile()) {
-            raport.Komunikat(QStringLiteral("Informacja: brak pliku "), QStringLiteral("Nie znaleziono pliku: ") + s, MB_OK);
+            raport.Komunikat(QStringLiteral("Informacja: brak pliku "), QStringLiteral("Nie znaleziono pliku: ") + s,
+                             MB_OK);
             return WynikTestu::Niewykonany;
         }
     if (!Polacz_sie_z_bibl()) return WynikTestu::Niewykonany;
@@ -133,7 +136,8 @@ WynikTestu Porownanie::Testuj_emitory() {
         q.Zamknij();
     }
     if (liczba[0] == liczba[1]) {
-        raport.Podsumowanie(QStringLiteral("Liczba emitorów: ") + QString::number(liczba[0]) + QStringLiteral(" - zgodna "));
+        raport.Podsumowanie(QStringLiteral("Liczba emitorów: ") + QString::number(liczba[0]) +
+                            QStringLiteral(" - zgodna "));
     } else {
         raport.Wiersz(QStringLiteral("Liczba emitorów "), QString::number(liczba[0]), QString::number(liczba[1]));
         if (raport.Komunikat(QStringLiteral("Potwierdzenie"),
@@ -148,10 +152,12 @@ WynikTestu Porownanie::Testuj_emitory() {
     if (odczyt_strumieniowy) {
         try {
             dane1 = std::make_unique<DaneEmitorowProjektu>(baza1_);
-            if (!dane1->Czytaj(zaklad_, [&] { return raport.Przerwac(); }, [&] { raport.Zdarzenia(); }))
+            if (!dane1->Czytaj(
+                    zaklad_, [&] { return raport.Przerwac(); }, [&] { raport.Zdarzenia(); }))
                 return WynikTestu::Przerwany;
             dane2 = std::make_unique<DaneEmitorowProjektu>(baza2_);
-            dane2->Czytaj(zaklad_, [] { return false; }, [&] { raport.Zdarzenia(); });
+            dane2->Czytaj(
+                zaklad_, [] { return false; }, [&] { raport.Zdarzenia(); });
             if (raport.Przerwac()) return WynikTestu::Przerwany;
         } catch (const BladBazy&) {
             dane1.reset();
@@ -198,8 +204,8 @@ WynikTestu Porownanie::Testuj_emitory() {
             qSymbole.Zamknij();
         }
         if (k == 0) {
-            raport.Wiersz(QStringLiteral("Brak w projekcie nr 2 emitora o symbolu: \"") + symbol + QLatin1Char('"'), QString(),
-                          QString());
+            raport.Wiersz(QStringLiteral("Brak w projekcie nr 2 emitora o symbolu: \"") + symbol + QLatin1Char('"'),
+                          QString(), QString());
         } else if (k > 1) {
             raport.Wiersz(QStringLiteral("W projekcie nr 2 występują ") + QString::number(k) +
                               QStringLiteral(" emitory o symbolu: \"") + symbol + QLatin1Char('"'),
@@ -223,8 +229,8 @@ WynikTestu Porownanie::Testuj_emitory() {
     }
     raport.Status(QString(), false);
     if (zgodne > 0)
-        raport.Podsumowanie(QStringLiteral("Znaleziono ") + QString::number(zgodne) + QLatin1Char(' ') + Slowo_emitor(zgodne) +
-                     QStringLiteral(" o zgodnych danych."));
+        raport.Podsumowanie(QStringLiteral("Znaleziono ") + QString::number(zgodne) + QLatin1Char(' ') +
+                            Slowo_emitor(zgodne) + QStringLiteral(" o zgodnych danych."));
     return WynikTestu::Ukonczony;
 }
 

@@ -26,8 +26,9 @@ QString Blad_linii(int nr, const QString& tresc) {
 double Dekoduj_wartosc(const QString& pole, bool procent) {
     static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{1,8}$"));
     if (!hex.match(pole).hasMatch())
-        throw BladRozy(QStringLiteral("Informacja"), QStringLiteral("Wartość \"") + pole +
-                                                         QStringLiteral("\" zapisanej róży wiatrów nie jest liczbą szesnastkową."));
+        throw BladRozy(QStringLiteral("Informacja"),
+                       QStringLiteral("Wartość \"") + pole +
+                           QStringLiteral("\" zapisanej róży wiatrów nie jest liczbą szesnastkową."));
     const auto n = static_cast<std::int32_t>(pole.toUInt(nullptr, 16));
     return procent ? static_cast<double>(n) / kStalaRozy : static_cast<double>(n) - kStalaRozy;
 }
@@ -46,7 +47,8 @@ QStringList Linie_eksportu_rozy(const QString& zapisana_roza) {
         throw BladRozy(QStringLiteral("Informacja"), QStringLiteral("Brak danych o róży wiatrów"));
     if (we.size() < kPotrzebnychLinii)
         throw BladRozy(QStringLiteral("Informacja"), QStringLiteral("Zapisana róża wiatrów jest niepełna: ma ") +
-                                                         QString::number(we.size()) + QStringLiteral(" linii, a potrzeba ") +
+                                                         QString::number(we.size()) +
+                                                         QStringLiteral(" linii, a potrzeba ") +
                                                          QString::number(kPotrzebnychLinii) + QLatin1Char('.'));
     QStringList wy = we.mid(0, kLiniiNaglowka);
     const bool procent = we[2] == QLatin1String("P");
@@ -59,15 +61,19 @@ QStringList Linie_eksportu_rozy(const QString& zapisana_roza) {
         for (int i = 0; i < kLiniiDanychSezonu; ++i, ++nr) {
             QStringList pola;
             Podziel(pola, QStringLiteral("K"), we[nr]);
-            if (pola.size() < 12) throw BladRozy(QStringLiteral("Informacja"), Blad_linii(nr + 1, QStringLiteral("ma mniej niż 12 wartości.")));
+            if (pola.size() < 12)
+                throw BladRozy(QStringLiteral("Informacja"),
+                               Blad_linii(nr + 1, QStringLiteral("ma mniej niż 12 wartości.")));
             QString linia;
             for (int j = 0; j < 12; ++j) {
                 double v;
                 try {
                     v = Dekoduj_wartosc(pola[j], procent);
                 } catch (const BladRozy& b) {
-                    throw BladRozy(b.Tytul(), Blad_linii(nr + 1, QStringLiteral("ma wartość, która nie jest liczbą szesnastkową: \"") +
-                                                                      pola[j] + QStringLiteral("\".")));
+                    throw BladRozy(
+                        b.Tytul(),
+                        Blad_linii(nr + 1, QStringLiteral("ma wartość, która nie jest liczbą szesnastkową: \"") +
+                                               pola[j] + QStringLiteral("\".")));
                 }
                 linia += Tekst_staly(v, miejsca) + QStringLiteral(" \t");
                 suma += v;
@@ -91,7 +97,8 @@ QString Porownanie::Eksportuj_roze(const QString& tekst1, IRaport& raport) {
     raport_ = &raport;
     const QString sciezka = Bez_cudzyslowow(tekst1);
     if (!QFileInfo(sciezka).isFile()) {
-        raport.Komunikat(QStringLiteral("Informacja: brak pliku "), QStringLiteral("Nie znaleziono pliku: ") + sciezka, MB_OK);
+        raport.Komunikat(QStringLiteral("Informacja: brak pliku "), QStringLiteral("Nie znaleziono pliku: ") + sciezka,
+                         MB_OK);
         return QString();
     }
     Zamknij_zapytania();
@@ -110,7 +117,8 @@ QString Porownanie::Eksportuj_roze(const QString& tekst1, IRaport& raport) {
     }
     const QString plik = Folder_tymczasowy() + QStringLiteral("roza.txt");
     QFile f(plik);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write((linie.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write((linie.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0) {
         raport.Komunikat(QStringLiteral("Błąd"), QStringLiteral("Nie można zapisać pliku: ") + plik, MB_OK);
         return QString();
     }

@@ -23,7 +23,7 @@ class BladRozy : public std::runtime_error {
 };
 
 double Dekoduj_wartosc(const QString& pole, bool procent); // throws BladRozy for a non-hexadecimal field
-QString Koduj_wartosc(double wartosc, bool procent);         // the writer's side, for test projects
+QString Koduj_wartosc(double wartosc, bool procent);       // the writer's side, for test projects
 
 // The 121 lines of "roza.txt" from the stored text; throws BladRozy when the text cannot be exported.
 QStringList Linie_eksportu_rozy(const QString& zapisana_roza);

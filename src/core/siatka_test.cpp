@@ -95,9 +95,10 @@ bool Porownanie::Testuj_siatke() {
     if (G1->JakSzor == Stala)
         for (int s : {SezRoczny, Grzewczy, Letni})
             if (s == SezRoczny || G1->StalaSzor[s] > 0 || G2->StalaSzor[s] > 0)
-                w.Porownaj_liczby(QStringLiteral("Inna stała szorstkość w sieci, sezon ") + NazwySezonow(s), G1->StalaSzor[s],
-                                  G2->StalaSzor[s]);
-    w.Porownaj_calkowite(QStringLiteral("Inna liczba punktów w dodatkowej siatce:"), G1->FIle_dod_pktow, G2->FIle_dod_pktow);
+                w.Porownaj_liczby(QStringLiteral("Inna stała szorstkość w sieci, sezon ") + NazwySezonow(s),
+                                  G1->StalaSzor[s], G2->StalaSzor[s]);
+    w.Porownaj_calkowite(QStringLiteral("Inna liczba punktów w dodatkowej siatce:"), G1->FIle_dod_pktow,
+                         G2->FIle_dod_pktow);
     if (G1->rodzaj == sPodKatem) w.Porownaj_liczby(QStringLiteral("Inny kąt siatki:"), G1->kat, G2->kat);
     w.Porownaj_opcje(QStringLiteral("Inna opcja ukrycia punktów wewn. granic zakładu"), G1->Ukryc_Pkty_Wewn,
                      G2->Ukryc_Pkty_Wewn);
@@ -112,12 +113,14 @@ bool Porownanie::Testuj_siatke() {
         if (G1->rodzaj == sWzdluzDrogi)
             w.Porownaj_liczby(QStringLiteral("Inny rozmiar pasa siatki wzdłuż drogi:"), G1->Szer_pasa, G2->Szer_pasa);
         if (G1->rodzaj == sPunktyPrzyDrodze) {
-            w.Porownaj_liczby(QStringLiteral("Inna minimalna odległość punktów od drogi: "), G1->minOdlodD, G2->minOdlodD);
+            w.Porownaj_liczby(QStringLiteral("Inna minimalna odległość punktów od drogi: "), G1->minOdlodD,
+                              G2->minOdlodD);
             w.Porownaj_liczby(QStringLiteral("Inna opcja zagęszczenia punktów siatki - wzdłuż drogi:"), G1->dyspWzd,
                               G2->dyspWzd);
-            w.Porownaj_liczby(QStringLiteral("Inna opcja zagęszczenia punktów siatki - w poprzek drogi:"), G1->dyspPoprz,
-                              G2->dyspPoprz);
-            w.Porownaj_liczby(QStringLiteral("Inny odstęp między punktami wzdłuż drogi:"), G1->OdstepWzd, G2->OdstepWzd);
+            w.Porownaj_liczby(QStringLiteral("Inna opcja zagęszczenia punktów siatki - w poprzek drogi:"),
+                              G1->dyspPoprz, G2->dyspPoprz);
+            w.Porownaj_liczby(QStringLiteral("Inny odstęp między punktami wzdłuż drogi:"), G1->OdstepWzd,
+                              G2->OdstepWzd);
             w.Porownaj_liczby(QStringLiteral("Inny odstęp między punktami w poprzek drogi:"), G1->OdstepPoprz,
                               G2->OdstepPoprz);
         }

@@ -5,9 +5,12 @@
 namespace zelvok {
 
 QString NazwyRodzajowSiatki(int rodzaj) {
-    static const char* const nazwy[] = {"Siatka prostokątna z przeplotem", "Siatka prostokątna",
-                                        "Siatka wpisywana ręcznie ",       "Siatka pod kątem",
-                                        "Siatka przy drodze",              "Punkty wzdłuż drogi",
+    static const char* const nazwy[] = {"Siatka prostokątna z przeplotem",
+                                        "Siatka prostokątna",
+                                        "Siatka wpisywana ręcznie ",
+                                        "Siatka pod kątem",
+                                        "Siatka przy drodze",
+                                        "Punkty wzdłuż drogi",
                                         "Siatka nieregularna"};
     if (rodzaj >= 0 && rodzaj <= 6) return QString::fromUtf8(nazwy[rodzaj]);
     return QString::number(rodzaj);

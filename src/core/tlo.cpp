@@ -42,12 +42,12 @@ void Porownanie::Testuj_tlo() {
         const TUprOpcjeZan& a = L1[p];
         const TUprOpcjeZan& b = L2[p];
         const QString nazwa = substancje_.nazwa(p, false);
-        w.Porownaj_opcje(QStringLiteral("Substancja: ") + nazwa + QStringLiteral(" jest obliczana w sieci:"), a.obliczane,
-                         b.obliczane);
+        w.Porownaj_opcje(QStringLiteral("Substancja: ") + nazwa + QStringLiteral(" jest obliczana w sieci:"),
+                         a.obliczane, b.obliczane);
         if (!a.obliczane && !b.obliczane) continue;
         w.Porownaj_liczby(QStringLiteral("Inne tło dla: ") + nazwa, a.tlo, b.tlo);
-        w.Porownaj_calkowite(QStringLiteral("Inna liczba cyfr dziesiętnych dla stężeń maksymalnych, ") + nazwa, a.koma_max,
-                             b.koma_max);
+        w.Porownaj_calkowite(QStringLiteral("Inna liczba cyfr dziesiętnych dla stężeń maksymalnych, ") + nazwa,
+                             a.koma_max, b.koma_max);
         w.Porownaj_calkowite(QStringLiteral("Inna liczba cyfr dziesiętnych dla stężeń średnich, ") + nazwa, a.koma_sr,
                              b.koma_sr);
         if (litera1 == QLatin1Char('N') && a.ile_stez_zal > 0)

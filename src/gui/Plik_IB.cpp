@@ -73,7 +73,8 @@ TfrmDir::TfrmDir(QWidget* rodzic) : QDialog(rodzic) {
 void TfrmDir::FormShow() {
     if (opcje_przypomin) {
         const PlikIni ini(Plik_ini_programu());
-        przypominacCb_->setChecked(ini.Czytaj_bool(QStringLiteral("ARCHIWIZACJA"), QStringLiteral("PRZYPOMINAĆ"), true));
+        przypominacCb_->setChecked(
+            ini.Czytaj_bool(QStringLiteral("ARCHIWIZACJA"), QStringLiteral("PRZYPOMINAĆ"), true));
         dniEd_->setValue(ini.Czytaj_int(QStringLiteral("ARCHIWIZACJA"), QStringLiteral("DNI"), 7));
     } else {
         for (QWidget* w : {static_cast<QWidget*>(przypominacCb_), static_cast<QWidget*>(dniEd_),

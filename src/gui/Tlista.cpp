@@ -163,7 +163,8 @@ void TfrmTLista::Znajdz(int od, const QString& brak) {
 }
 
 void TfrmTLista::cmSzukajClick() {
-    if (!Podaj_tekst(QStringLiteral("Podaj fragment nazwy"), QString(), fragment, 400, 100) || fragment.isEmpty()) return;
+    if (!Podaj_tekst(QStringLiteral("Podaj fragment nazwy"), QString(), fragment, 400, 100) || fragment.isEmpty())
+        return;
     Znajdz(0, QStringLiteral("Nie znaleziono: "));
 }
 
@@ -199,8 +200,8 @@ TfrmTLista& frmTLista() {
     return *Instancja();
 }
 
-bool Wybierz_z_listy(const QString& tytul, const QStringList& pozycje, int& indeks, int szer, int wys, int pomoc, int lewo,
-                     int gora, bool przywroc, QString* wybrany) {
+bool Wybierz_z_listy(const QString& tytul, const QStringList& pozycje, int& indeks, int szer, int wys, int pomoc,
+                     int lewo, int gora, bool przywroc, QString* wybrany) {
     TfrmTLista& d = frmTLista();
     d.Usuniete.clear();
     if (przywroc) d.RestoreDefaults();

@@ -29,8 +29,8 @@ class TfrmTLista : public QDialog {
     void cmKopiujClick();
     void cmZapiszClick();
 
-    QString fragment;  // the last search text, kept for the life of the program
-    QString wybrany;   // the item confirmed with OK
+    QString fragment; // the last search text, kept for the life of the program
+    QString wybrany;  // the item confirmed with OK
     QStringList Usuniete;
 
   private:
@@ -44,8 +44,8 @@ class TfrmTLista : public QDialog {
 
 TfrmTLista& frmTLista(); // created on first use, lives until the program ends
 
-bool Wybierz_z_listy(const QString& tytul, const QStringList& pozycje, int& indeks, int szer, int wys, int pomoc, int lewo,
-                     int gora, bool przywroc, QString* wybrany = nullptr);
+bool Wybierz_z_listy(const QString& tytul, const QStringList& pozycje, int& indeks, int szer, int wys, int pomoc,
+                     int lewo, int gora, bool przywroc, QString* wybrany = nullptr);
 
 // The text-entry dialog; the value is kept to 255 characters.
 bool Podaj_tekst(const QString& tytul, const QString& opis, QString& wartosc, int szer, int skala);

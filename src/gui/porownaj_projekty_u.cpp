@@ -81,7 +81,8 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     ListView->setObjectName(QStringLiteral("ListView"));
     ListView->setRootIsDecorated(false);
     ListView->setUniformRowHeights(true);
-    ListView->setHeaderLabels({QStringLiteral("Opis różnicy"), QStringLiteral("Projekt 1"), QStringLiteral("Projekt 2")});
+    ListView->setHeaderLabels(
+        {QStringLiteral("Opis różnicy"), QStringLiteral("Projekt 1"), QStringLiteral("Projekt 2")});
     ListView->setColumnWidth(0, 400);
     ListView->setColumnWidth(1, 200);
     ListView->setColumnWidth(2, 150);
@@ -220,8 +221,8 @@ void TfrmPorownaj::Dodaj_do_historii(const QString& sciezka1, const QString& sci
     historia_.Dodaj(sciezka1, sciezka2, &zapisano);
     HistorybTN->setVisible(true);
     if (!zapisano)
-        Pokaz_komunikat(QStringLiteral("Błąd"), QStringLiteral("Nie można zapisać pliku historii:\r") + historia_.Plik(), MB_OK,
-                        this);
+        Pokaz_komunikat(QStringLiteral("Błąd"),
+                        QStringLiteral("Nie można zapisać pliku historii:\r") + historia_.Plik(), MB_OK, this);
 }
 
 void TfrmPorownaj::HistorybTNClick() {
@@ -230,8 +231,8 @@ void TfrmPorownaj::HistorybTNClick() {
     d.Lista()->setFont(font());
     int indeks = 0;
     QString wybrany;
-    if (!Wybierz_z_listy(QStringLiteral("Wybierz ostatnio testowane projekty"), historia_.Wpisy(), indeks, 600, 400, 0, 0, 0,
-                         false, &wybrany))
+    if (!Wybierz_z_listy(QStringLiteral("Wybierz ostatnio testowane projekty"), historia_.Wpisy(), indeks, 600, 400, 0,
+                         0, 0, false, &wybrany))
         return;
     const auto [p1, p2] = Historia::Sciezki(wybrany);
     fn1ed->setText(p1);

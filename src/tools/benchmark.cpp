@@ -44,7 +44,8 @@ class CichyRaport : public IRaport {
     }
 };
 
-const QStringList kTabeleProjektu = {"ZAKLAD", "OKRESY", "EMITORY", "EMISJA", "EMISOKRES", "FRAKCJE", "PUNKTY", "OPCJE_ZANIECZ"};
+const QStringList kTabeleProjektu = {"ZAKLAD",    "OKRESY",  "EMITORY", "EMISJA",
+                                     "EMISOKRES", "FRAKCJE", "PUNKTY",  "OPCJE_ZANIECZ"};
 
 struct Para {
     QString p1, p2, lib;
@@ -218,8 +219,9 @@ int main(int argc, char** argv) {
                 } else if (a.size() >= 3 && !a[0].startsWith('-')) {
                     kod = Pomiar({a[0], a[1], a[2]}, powtorzenia);
                 } else {
-                    std::fprintf(stderr, "Użycie: porownaj_projekty_bench PROJEKT1 PROJEKT2 BIBLIOTEKA [--powtorzenia N]\n"
-                                         "       porownaj_projekty_bench --standard [--emitory N] [--powtorzenia N]\n");
+                    std::fprintf(stderr,
+                                 "Użycie: porownaj_projekty_bench PROJEKT1 PROJEKT2 BIBLIOTEKA [--powtorzenia N]\n"
+                                 "       porownaj_projekty_bench --standard [--emitory N] [--powtorzenia N]\n");
                     kod = 2;
                 }
             } catch (const BladBazy& b) {

@@ -19,17 +19,28 @@ int main(int argc, char** argv) {
         const QStringList a = app.arguments().mid(1);
         for (int i = 0; i < a.size(); ++i) {
             auto liczba = [&](int& cel) { cel = a.value(++i).toInt(); };
-            if (a[i] == "--emitory") liczba(p.emitory);
-            else if (a[i] == "--substancje") liczba(p.substancje);
-            else if (a[i] == "--okresy") liczba(p.okresy);
-            else if (a[i] == "--frakcje") liczba(p.frakcje);
-            else if (a[i] == "--punkty") liczba(p.punkty);
-            else if (a[i] == "--biblioteka") liczba(p.biblioteka);
-            else if (a[i] == "--ziarno") p.ziarno = a.value(++i).toUInt();
-            else if (a[i] == "--zmiany") p.zmiany = a.value(++i).toDouble();
-            else if (a[i] == "--osobliwosci") p.osobliwosci = true;
-            else if (!a[i].startsWith('-')) folder = a[i];
-            else folder.clear(), i = static_cast<int>(a.size());
+            if (a[i] == "--emitory")
+                liczba(p.emitory);
+            else if (a[i] == "--substancje")
+                liczba(p.substancje);
+            else if (a[i] == "--okresy")
+                liczba(p.okresy);
+            else if (a[i] == "--frakcje")
+                liczba(p.frakcje);
+            else if (a[i] == "--punkty")
+                liczba(p.punkty);
+            else if (a[i] == "--biblioteka")
+                liczba(p.biblioteka);
+            else if (a[i] == "--ziarno")
+                p.ziarno = a.value(++i).toUInt();
+            else if (a[i] == "--zmiany")
+                p.zmiany = a.value(++i).toDouble();
+            else if (a[i] == "--osobliwosci")
+                p.osobliwosci = true;
+            else if (!a[i].startsWith('-'))
+                folder = a[i];
+            else
+                folder.clear(), i = static_cast<int>(a.size());
         }
         if (folder.isEmpty()) {
             std::fprintf(stderr, "Użycie: porownaj_projekty_generator [--emitory N] [--substancje N] [--okresy N]\n"

@@ -23,7 +23,8 @@ void Biblioteka_przykladowa(const QString& plik) {
 }
 
 QString Roza(bool zmieniona) {
-    QStringList l = {QStringLiteral("Róża przykładowa"), QStringLiteral("2024"), QStringLiteral("P"), QStringLiteral("36 sektorów")};
+    QStringList l = {QStringLiteral("Róża przykładowa"), QStringLiteral("2024"), QStringLiteral("P"),
+                     QStringLiteral("36 sektorów")};
     for (const char* sezon : {"Sezon roczny", "Sezon grzewczy", "Sezon letni"}) {
         l << QString::fromUtf8(sezon) << QStringLiteral("8,5");
         for (int i = 0; i < 36; ++i) {
@@ -48,23 +49,24 @@ void Projekt_przykladowy(const QString& plik, bool drugi) {
     p.Okres(2, drugi ? 4 : 2, drugi ? 0.501 : 0.5, QStringLiteral("Sezon letni"));
     for (int i = 1; i <= (drugi ? 3 : 2); ++i) p.Punkt(4, i, 100.0 * i, 50.0);
     const int k1 = p.Emitor(QStringLiteral("E1"), {{"NAZWA", QStringLiteral("Kocioł nr 1")},
-                                                    {"WYSOKOSC", drugi ? 40.5 : 40.0},
-                                                    {"ILE_ZAN", qint64(2)},
-                                                    {"ILE_FRAKCJI", qint64(2)},
-                                                    {"XE", 1000.0},
-                                                    {"YE", 2000.0}});
+                                                   {"WYSOKOSC", drugi ? 40.5 : 40.0},
+                                                   {"ILE_ZAN", qint64(2)},
+                                                   {"ILE_FRAKCJI", qint64(2)},
+                                                   {"XE", 1000.0},
+                                                   {"YE", 2000.0}});
     p.Emisja(k1, 1, 1, 12.5);
     p.Emisja(k1, 2, 3, drugi ? 4.25 : 4.0);
     for (int okres = 1; okres <= 2; ++okres) {
         p.Emisokres(k1, 1, okres, 1000);
         p.Emisokres(k1, 2, okres, drugi && okres == 2 ? 150 : 120);
     }
-    const int k2 = p.Emitor(QStringLiteral("E2"), {{"NAZWA", QStringLiteral("Komin suszarni")}, {"ILE_ZAN", qint64(1)}});
+    const int k2 =
+        p.Emitor(QStringLiteral("E2"), {{"NAZWA", QStringLiteral("Komin suszarni")}, {"ILE_ZAN", qint64(1)}});
     p.Emisja(k2, 1, 2, 1.0);
     p.Emitor(QStringLiteral("L1"), {{"NAZWA", QStringLiteral("Droga dojazdowa")},
-                                     {"MODEL_TEOR", qint64(1)},
-                                     {"ILE_WIERZCH", qint64(drugi ? 5 : 4)},
-                                     {"CALINE", QStringLiteral("T")}});
+                                    {"MODEL_TEOR", qint64(1)},
+                                    {"ILE_WIERZCH", qint64(drugi ? 5 : 4)},
+                                    {"CALINE", QStringLiteral("T")}});
     if (!drugi) p.Emitor(QStringLiteral("K7"), {{"NAZWA", QStringLiteral("Kotłownia rezerwowa")}});
     for (int nr = 1; nr <= 5; ++nr) p.Opcje_zan(nr, nr <= 3, nr == 1 && drugi ? 8.0 : 6.0);
     p.Zatwierdz();

@@ -464,8 +464,8 @@ void Zapytanie::Otworz() {
     try {
         Klient([&](ThrowStatusWrapper* st) {
             if (instrukcja_->getFlags(st) & IStatement::FLAG_HAS_CURSOR) {
-                kursor_ = instrukcja_->openCursor(st, baza_.Transakcja(), we, dane.empty() ? nullptr : dane.data(),
-                                                  meta_, 0);
+                kursor_ =
+                    instrukcja_->openCursor(st, baza_.Transakcja(), we, dane.empty() ? nullptr : dane.data(), meta_, 0);
             } else {
                 instrukcja_->execute(st, baza_.Transakcja(), we, dane.empty() ? nullptr : dane.data(), meta_,
                                      bufor_.empty() ? nullptr : bufor_.data());
@@ -492,8 +492,7 @@ void Zapytanie::Nastepny() {
         eof_ = true;
         return;
     }
-    const int wynik =
-        Klient([&](ThrowStatusWrapper* st) { return kursor_->fetchNext(st, bufor_.data()); });
+    const int wynik = Klient([&](ThrowStatusWrapper* st) { return kursor_->fetchNext(st, bufor_.data()); });
     eof_ = wynik != IStatus::RESULT_OK;
 }
 

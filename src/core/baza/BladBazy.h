@@ -10,8 +10,7 @@ namespace zelvok {
 class BladBazy : public std::runtime_error {
   public:
     BladBazy(const QString& komunikat, int sqlcode = 0, long gdscode = 0)
-        : std::runtime_error(komunikat.toStdString()), komunikat_(komunikat), sqlcode_(sqlcode),
-          gdscode_(gdscode) {}
+        : std::runtime_error(komunikat.toStdString()), komunikat_(komunikat), sqlcode_(sqlcode), gdscode_(gdscode) {}
     const QString& Komunikat() const { return komunikat_; }
     int Sqlcode() const { return sqlcode_; }
     long Gdscode() const { return gdscode_; }

@@ -77,7 +77,7 @@ QByteArray Na_win1250(const QString& s) {
     static Konwerter konwerter("WINDOWS-1250", "UTF-8");
     QByteArray wynik;
     // Convert character by character so that one unrepresentable character becomes one "?".
-    for (const QChar* p = s.constData(), *k = p + s.size(); p < k; ++p) {
+    for (const QChar *p = s.constData(), *k = p + s.size(); p < k; ++p) {
         int n = (p->isHighSurrogate() && p + 1 < k) ? 2 : 1;
         const QByteArray znak = QString(p, n).toUtf8();
         if (znak.size() == 1) {

@@ -16,7 +16,8 @@ namespace {
 // The installed engine's root: <folder of libfbclient>/firebird/3.0 on Debian.
 QString Katalog_firebirda() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&Firebird::fb_get_master_interface), &info) == 0 || !info.dli_fname) return QString();
+    if (dladdr(reinterpret_cast<void*>(&Firebird::fb_get_master_interface), &info) == 0 || !info.dli_fname)
+        return QString();
     const QString lib = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath();
     for (const QString& kandydat : {lib + QStringLiteral("/firebird/3.0"), lib + QStringLiteral("/.."),
                                     QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0")})
@@ -30,7 +31,8 @@ void Przygotuj_silnik_wbudowany() {
     if (qEnvironmentVariableIsSet("FIREBIRD")) return;
     const QString zrodlo = Katalog_firebirda();
     if (zrodlo.isEmpty()) return;
-    const QString folder = QDir::tempPath() + QStringLiteral("/porownaj_projekty-firebird-") + QString::number(getuid());
+    const QString folder =
+        QDir::tempPath() + QStringLiteral("/porownaj_projekty-firebird-") + QString::number(getuid());
     const QByteArray f = QFile::encodeName(folder);
     mkdir(f.constData(), 0700);
     struct stat st {};
@@ -58,7 +60,8 @@ void Przygotuj_silnik_wbudowany() {
     }
     QFile konf(folder + QStringLiteral("/firebird.conf"));
     if (!konf.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    konf.write("# Written by porownaj_projekty: the embedded engine shares database files.\nServerMode = SuperClassic\n");
+    konf.write(
+        "# Written by porownaj_projekty: the embedded engine shares database files.\nServerMode = SuperClassic\n");
     konf.close();
     qputenv("FIREBIRD", f);
 }
