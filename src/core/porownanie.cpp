@@ -32,6 +32,13 @@ void Porownanie::Zamknij_zapytania() {
     qSymbole.Zamknij();
 }
 
+bool Porownanie::Jest_plik(const QString& sciezka) {
+    if (QFileInfo(sciezka).isFile()) return true;
+    raport_->Komunikat(QStringLiteral("Informacja: brak pliku "), QStringLiteral("Nie znaleziono pliku: ") + sciezka,
+                       MB_OK);
+    return false;
+}
+
 bool Porownanie::Polacz_z_projektem(Baza& baza, const QString& sciezka) {
     baza.Rozlacz();
     try {
@@ -88,11 +95,7 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
     const QString sciezka1 = Bez_cudzyslowow(tekst1);
     const QString sciezka2 = Bez_cudzyslowow(tekst2);
     for (const QString& s : {sciezka1, sciezka2})
-        if (!QFileInfo(s).isFile()) {
-            raport.Komunikat(QStringLiteral("Informacja: brak pliku "), QStringLiteral("Nie znaleziono pliku: ") + s,
-                             MB_OK);
-            return WynikTestu::Niewykonany;
-        }
+        if (!Jest_plik(s)) return WynikTestu::Niewykonany;
     if (!Polacz_sie_z_bibl()) return WynikTestu::Niewykonany;
     raport.Dodaj_do_historii(sciezka1, sciezka2);
 

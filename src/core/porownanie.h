@@ -73,6 +73,8 @@ class Porownanie {
     const Tlista_sub& Substancje() const { return substancje_; }
 
   private:
+    // False, after the message that names the path, when no file lies there.
+    bool Jest_plik(const QString& sciezka);
     bool Testuj_okresy();
     bool Testuj_siatke();
     void Testuj_tlo();

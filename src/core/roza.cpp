@@ -6,7 +6,6 @@
 #include "porownanie.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -96,11 +95,7 @@ void Porownanie::Testuj_id_rozy() {
 QString Porownanie::Eksportuj_roze(const QString& tekst1, IRaport& raport) {
     raport_ = &raport;
     const QString sciezka = Bez_cudzyslowow(tekst1);
-    if (!QFileInfo(sciezka).isFile()) {
-        raport.Komunikat(QStringLiteral("Informacja: brak pliku "), QStringLiteral("Nie znaleziono pliku: ") + sciezka,
-                         MB_OK);
-        return QString();
-    }
+    if (!Jest_plik(sciezka)) return QString();
     Zamknij_zapytania();
     if (!Polacz_z_projektem(baza1_, sciezka)) return QString();
     IBQuery1.Zamknij();

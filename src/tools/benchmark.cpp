@@ -89,8 +89,9 @@ QStringList Kolumny(Baza& b, const QString& tabela) {
 }
 
 // Every table of both projects and the library, with its columns.
-std::vector<std::pair<QString, std::vector<std::pair<QString, QStringList>>>> Tabele(const Para& p) {
-    std::vector<std::pair<QString, std::vector<std::pair<QString, QStringList>>>> wynik;
+using TabelePlikow = std::vector<std::pair<QString, std::vector<std::pair<QString, QStringList>>>>;
+TabelePlikow Tabele(const Para& p) {
+    TabelePlikow wynik;
     for (const QString& plik : {p.p1, p.p2, p.lib}) {
         Baza b;
         b.Polacz(plik, {});
@@ -103,8 +104,8 @@ std::vector<std::pair<QString, std::vector<std::pair<QString, QStringList>>>> Ta
 }
 
 // The engine visits every value and returns one row per table: the practical limit of reading.
-void Wizyta_silnika(const Para& p) {
-    for (const auto& [plik, tabele] : Tabele(p)) {
+void Wizyta_silnika(const TabelePlikow& t) {
+    for (const auto& [plik, tabele] : t) {
         Baza b;
         b.Polacz(plik, {});
         for (const auto& [tabela, kolumny] : tabele) {
@@ -118,10 +119,10 @@ void Wizyta_silnika(const Para& p) {
 }
 
 // Every row and column of the same tables through our database layer.
-void Pelny_odczyt(const Para& p) {
+void Pelny_odczyt(const TabelePlikow& t) {
     double suma = 0;
     qsizetype znaki = 0;
-    for (const auto& [plik, tabele] : Tabele(p)) {
+    for (const auto& [plik, tabele] : t) {
         Baza b;
         b.Polacz(plik, {});
         for (const auto& [tabela, kolumny] : tabele) {
@@ -159,8 +160,9 @@ int Pomiar(const Para& p, int powtorzenia) {
     const double rss = Pamiec_porownania_mb(p);
     long wiersze = Porownaj(p, true); // also warms the file cache
     const double porownanie = Czas(powtorzenia, [&] { Porownaj(p, true); });
-    const double silnik = Czas(powtorzenia, [&] { Wizyta_silnika(p); });
-    const double odczyt = Czas(powtorzenia, [&] { Pelny_odczyt(p); });
+    const TabelePlikow tabele = Tabele(p); // the catalogue is read once, outside the timed runs
+    const double silnik = Czas(powtorzenia, [&] { Wizyta_silnika(tabele); });
+    const double odczyt = Czas(powtorzenia, [&] { Pelny_odczyt(tabele); });
     // The per-emitter reader runs a statement per emitter and table; where no index helps it grows
     // with the square of the project's size, so it is stopped after a limit and its ratio is then
     // a lower bound.
