@@ -1,9 +1,9 @@
 #include "Pomoc.h"
 
-#include "Bibl.h"
-#include "Ini.h"
-#include "Komunikat.h"
-#include "Konfiguracja.h"
+#include "narzedzia/Bibl.h"
+#include "ustawienia/Ini.h"
+#include "przebieg/Komunikat.h"
+#include "ustawienia/Konfiguracja.h"
 #include "baza/Silnik.h"
 
 #include "Schemat.h"

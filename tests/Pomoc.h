@@ -1,7 +1,7 @@
 // Shared test helpers: a temporary folder per test, settings folders inside it, a recording report.
 #pragma once
 
-#include "porownanie.h"
+#include "przebieg/porownanie.h"
 
 #include "Drukuj.h"
 #include <QString>

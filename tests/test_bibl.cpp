@@ -1,5 +1,5 @@
-#include "Bibl.h"
-#include "LICZEBN.h"
+#include "narzedzia/Bibl.h"
+#include "narzedzia/LICZEBN.h"
 
 #include "Drukuj.h"
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "Pomoc.h"
 #include "Schemat.h"
-#include "czytaj_emitor.h"
-#include "emitor_v.h"
-#include "porownaj_emitory.h"
+#include "odczyt/czytaj_emitor.h"
+#include "rekordy/emitor_v.h"
+#include "sekcje/porownaj_emitory.h"
 
 #include <cmath>
 #include <functional>

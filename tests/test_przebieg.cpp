@@ -1,5 +1,5 @@
-#include "Ini.h"
-#include "Konfiguracja.h"
+#include "ustawienia/Ini.h"
+#include "ustawienia/Konfiguracja.h"
 #include "Pomoc.h"
 #include "Schemat.h"
 

@@ -1,7 +1,7 @@
-#include "Bibl.h"
+#include "narzedzia/Bibl.h"
 #include "Pomoc.h"
 #include "Schemat.h"
-#include "roza.h"
+#include "sekcje/roza.h"
 
 using namespace zelvok;
 using namespace zelvok::budowa;

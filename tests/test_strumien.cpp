@@ -1,5 +1,5 @@
 #include "Generator.h"
-#include "Konfiguracja.h"
+#include "ustawienia/Konfiguracja.h"
 #include "Pomoc.h"
 #include "Schemat.h"
 

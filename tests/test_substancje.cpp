@@ -1,7 +1,7 @@
 #include "Pomoc.h"
 #include "Schemat.h"
-#include "odczyt_substancji_osobno.h"
-#include "substancl.h"
+#include "odczyt/odczyt_substancji_osobno.h"
+#include "rekordy/substancl.h"
 
 using namespace zelvok;
 using namespace zelvok::budowa;

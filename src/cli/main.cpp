@@ -1,9 +1,9 @@
 // porownaj_projekty_cli: the comparison of two projects without a window, for scripts.
-#include "Bibl.h"
-#include "Komunikat.h"
-#include "Konfiguracja.h"
+#include "narzedzia/Bibl.h"
+#include "przebieg/Komunikat.h"
+#include "ustawienia/Konfiguracja.h"
 #include "baza/Silnik.h"
-#include "porownanie.h"
+#include "przebieg/porownanie.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Okna.h"
 
-#include "Komunikat.h"
+#include "przebieg/Komunikat.h"
 
 #include <QApplication>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "Plik_IB.h"
 
-#include "Ini.h"
-#include "Konfiguracja.h"
+#include "ustawienia/Ini.h"
+#include "ustawienia/Konfiguracja.h"
 #include "Okna.h"
 #include "PlikEdit.h"
 

@@ -1,6 +1,6 @@
 #include "Tlista.h"
 
-#include "Historia.h"
+#include "ustawienia/Historia.h"
 #include "Okna.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // porownaj_projekty: compares two projects of the "Zelvok FB" package.
-#include "Bibl.h"
-#include "Konfiguracja.h"
+#include "narzedzia/Bibl.h"
+#include "ustawienia/Konfiguracja.h"
 #include "Okna.h"
 #include "Tlista.h"
 #include "baza/BladBazy.h"

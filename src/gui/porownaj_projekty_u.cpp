@@ -1,8 +1,8 @@
 #include "porownaj_projekty_u.h"
 
-#include "Bibl.h"
-#include "Komunikat.h"
-#include "Konfiguracja.h"
+#include "narzedzia/Bibl.h"
+#include "przebieg/Komunikat.h"
+#include "ustawienia/Konfiguracja.h"
 #include "Okna.h"
 #include "PlikEdit.h"
 #include "Plik_IB.h"

@@ -1,8 +1,8 @@
 // The main window: two project files, "Testuj", the list of differences.
 #pragma once
 
-#include "Historia.h"
-#include "porownanie.h"
+#include "ustawienia/Historia.h"
+#include "przebieg/porownanie.h"
 
 #include <QWidget>
 #include <memory>

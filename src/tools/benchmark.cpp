@@ -8,7 +8,7 @@
 #include "Generator.h"
 #include "baza/Baza.h"
 #include "baza/Silnik.h"
-#include "porownanie.h"
+#include "przebieg/porownanie.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "Wiersze.h"
+#include "przebieg/Wiersze.h"
 
-#include "Bibl.h"
+#include "narzedzia/Bibl.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "czytaj_emitor.h"
+#include "odczyt/czytaj_emitor.h"
 
-#include "Bibl.h"
+#include "narzedzia/Bibl.h"
 #include "baza/Baza.h"
-#include "emitor_v.h"
+#include "rekordy/emitor_v.h"
 
 #include <algorithm>
 #include <array>

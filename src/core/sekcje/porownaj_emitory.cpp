@@ -1,8 +1,8 @@
-#include "porownaj_emitory.h"
+#include "sekcje/porownaj_emitory.h"
 
-#include "Bibl.h"
-#include "emitor_v.h"
-#include "substancl.h"
+#include "narzedzia/Bibl.h"
+#include "rekordy/emitor_v.h"
+#include "rekordy/substancl.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "frakcje_v.h"
+#include "rekordy/frakcje_v.h"
 
 namespace zelvok {
 

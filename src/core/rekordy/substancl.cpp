@@ -1,4 +1,4 @@
-#include "substancl.h"
+#include "rekordy/substancl.h"
 
 namespace zelvok {
 

@@ -1,6 +1,6 @@
-#include "emitor_v.h"
+#include "rekordy/emitor_v.h"
 
-#include "substancl.h"
+#include "rekordy/substancl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "Historia.h"
+#include "ustawienia/Historia.h"
 
-#include "Bibl.h"
-#include "Ini.h"
-#include "Konfiguracja.h"
+#include "narzedzia/Bibl.h"
+#include "ustawienia/Ini.h"
+#include "ustawienia/Konfiguracja.h"
 
 #include <QFile>
 #include <QSaveFile>

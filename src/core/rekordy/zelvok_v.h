@@ -1,8 +1,8 @@
 // The package's records of a project: seasons, calculation periods and the plant record.
 #pragma once
 
-#include "Tablica1.h"
-#include "siatka_v.h"
+#include "narzedzia/Tablica1.h"
+#include "rekordy/siatka_v.h"
 
 #include <QString>
 #include <array>

@@ -1,9 +1,9 @@
-#include "roza.h"
+#include "sekcje/roza.h"
 
-#include "Bibl.h"
-#include "Komunikat.h"
-#include "Konfiguracja.h"
-#include "porownanie.h"
+#include "narzedzia/Bibl.h"
+#include "przebieg/Komunikat.h"
+#include "ustawienia/Konfiguracja.h"
+#include "przebieg/porownanie.h"
 
 #include <QFile>
 #include <QRegularExpression>

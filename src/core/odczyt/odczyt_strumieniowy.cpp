@@ -1,7 +1,7 @@
-#include "odczyt_strumieniowy.h"
+#include "odczyt/odczyt_strumieniowy.h"
 
-#include "czytaj_emitor.h"
-#include "emitor_v.h"
+#include "odczyt/czytaj_emitor.h"
+#include "rekordy/emitor_v.h"
 
 #include <cmath>
 #include <optional>

@@ -1,8 +1,8 @@
 // Dust fraction composition of an emitter.
 #pragma once
 
-#include "Tablica1.h"
-#include "zelvok_v.h"
+#include "narzedzia/Tablica1.h"
+#include "rekordy/zelvok_v.h"
 
 #include <cstdint>
 

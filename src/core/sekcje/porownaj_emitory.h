@@ -1,7 +1,7 @@
 // Attribute-by-attribute comparison of two emitters that share a symbol.
 #pragma once
 
-#include "Wiersze.h"
+#include "przebieg/Wiersze.h"
 
 namespace zelvok {
 

@@ -1,6 +1,6 @@
 // The computational grid: reader and test.
-#include "czytaj_emitor.h"
-#include "porownanie.h"
+#include "odczyt/czytaj_emitor.h"
+#include "przebieg/porownanie.h"
 
 namespace zelvok {
 

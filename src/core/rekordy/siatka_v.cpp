@@ -1,4 +1,4 @@
-#include "siatka_v.h"
+#include "rekordy/siatka_v.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
-#include "porownanie.h"
+#include "przebieg/porownanie.h"
 
-#include "Bibl.h"
-#include "Komunikat.h"
-#include "Konfiguracja.h"
-#include "LICZEBN.h"
-#include "czytaj_emitor.h"
-#include "odczyt_strumieniowy.h"
-#include "odczyt_substancji_osobno.h"
-#include "porownaj_emitory.h"
+#include "narzedzia/Bibl.h"
+#include "przebieg/Komunikat.h"
+#include "ustawienia/Konfiguracja.h"
+#include "narzedzia/LICZEBN.h"
+#include "odczyt/czytaj_emitor.h"
+#include "odczyt/odczyt_strumieniowy.h"
+#include "odczyt/odczyt_substancji_osobno.h"
+#include "sekcje/porownaj_emitory.h"
 
 #include <QFileInfo>
 #include <cmath>

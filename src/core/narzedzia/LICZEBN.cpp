@@ -1,4 +1,4 @@
-#include "LICZEBN.h"
+#include "narzedzia/LICZEBN.h"
 
 namespace zelvok {
 

@@ -1,4 +1,4 @@
-#include "Komunikat.h"
+#include "przebieg/Komunikat.h"
 
 #include <cstdio>
 

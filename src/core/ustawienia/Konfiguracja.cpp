@@ -1,7 +1,7 @@
-#include "Konfiguracja.h"
+#include "ustawienia/Konfiguracja.h"
 
-#include "Ini.h"
-#include "Komunikat.h"
+#include "ustawienia/Ini.h"
+#include "przebieg/Komunikat.h"
 
 #include <QDir>
 #include <QFile>

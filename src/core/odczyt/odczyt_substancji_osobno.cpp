@@ -1,8 +1,8 @@
-#include "odczyt_substancji_osobno.h"
+#include "odczyt/odczyt_substancji_osobno.h"
 
-#include "Bibl.h"
+#include "narzedzia/Bibl.h"
 #include "baza/Baza.h"
-#include "substancl.h"
+#include "rekordy/substancl.h"
 
 namespace zelvok {
 

@@ -1,6 +1,6 @@
 // Plant header, calculation periods and the period test.
-#include "Bibl.h"
-#include "porownanie.h"
+#include "narzedzia/Bibl.h"
+#include "przebieg/porownanie.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "Ini.h"
+#include "ustawienia/Ini.h"
 
 #include "baza/Kodowanie.h"
 

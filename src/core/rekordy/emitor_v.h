@@ -1,11 +1,11 @@
 // The emitter record: outlet, gas parameters per period, substances, emissions and dust.
 #pragma once
 
-#include "Tablica1.h"
-#include "frakcje_v.h"
-#include "siatka_v.h"
-#include "sieci.h"
-#include "zelvok_v.h"
+#include "narzedzia/Tablica1.h"
+#include "rekordy/frakcje_v.h"
+#include "rekordy/siatka_v.h"
+#include "rekordy/sieci.h"
+#include "rekordy/zelvok_v.h"
 
 #include <QString>
 #include <cstdint>

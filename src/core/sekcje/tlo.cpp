@@ -1,6 +1,6 @@
 // Per-substance background and options.
-#include "Bibl.h"
-#include "porownanie.h"
+#include "narzedzia/Bibl.h"
+#include "przebieg/porownanie.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 // It reports only through IRaport, so the window and the command line drive the same run.
 #pragma once
 
-#include "Wiersze.h"
+#include "przebieg/Wiersze.h"
 #include "baza/Baza.h"
-#include "emitor_v.h"
-#include "substancl.h"
-#include "zelvok_v.h"
+#include "rekordy/emitor_v.h"
+#include "rekordy/substancl.h"
+#include "rekordy/zelvok_v.h"
 
 #include <QString>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Bibl.h"
+#include "narzedzia/Bibl.h"
 
 #include <QLocale>
 #include <array>

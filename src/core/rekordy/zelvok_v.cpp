@@ -1,4 +1,4 @@
-#include "zelvok_v.h"
+#include "rekordy/zelvok_v.h"
 
 namespace zelvok {
 
