@@ -1,0 +1,41 @@
+#include "raport/Formaty.h"
+
+namespace zelvok {
+
+namespace {
+
+QString Pole(const QString& tekst) {
+    const QString t = Jedna_linia(tekst);
+    const bool cudzyslow = t.contains(QLatin1Char(';')) || t.contains(QLatin1Char('"')) ||
+                           (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace()));
+    if (!cudzyslow) return t;
+    QString w = t;
+    w.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + w + QLatin1Char('"');
+}
+
+void Rekord(QString& t, const QStringList& pola) {
+    for (int i = 0; i < pola.size(); ++i) {
+        if (i > 0) t += QLatin1Char(';');
+        t += Pole(pola[i]);
+    }
+    t += QStringLiteral("\r\n");
+}
+
+} // namespace
+
+QByteArray Raport_csv(const ModelRaportu& m) {
+    QString t;
+    Rekord(t, {QStringLiteral("sekcja"), QStringLiteral("emitor"), QStringLiteral("opis"), QStringLiteral("projekt 1"),
+               QStringLiteral("projekt 2")});
+    for (const WierszRaportu& w : m.wiersze)
+        Rekord(t, {Klucz_sekcji(w.sekcja), w.emitor, w.opis, w.projekt1, w.projekt2});
+    const QString przebieg = Klucz_sekcji(Sekcja::Przebieg);
+    if (!m.podsumowanie.trimmed().isEmpty()) Rekord(t, {przebieg, QString(), m.podsumowanie, QString(), QString()});
+    Rekord(t, {przebieg, QString(), m.Opis_konca(), QString(), QString()});
+    if (m.stan == StanKonca::Blad && !m.przyczyna.isEmpty())
+        Rekord(t, {przebieg, QString(), m.przyczyna, QString(), QString()});
+    return QByteArray("\xEF\xBB\xBF") + t.toUtf8();
+}
+
+} // namespace zelvok

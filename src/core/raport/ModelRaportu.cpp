@@ -1,0 +1,136 @@
+#include "raport/ModelRaportu.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace zelvok {
+
+QString Klucz_sekcji(Sekcja s) {
+    switch (s) {
+    case Sekcja::Okresy:
+        return QStringLiteral("okresy");
+    case Sekcja::Emitory:
+        return QStringLiteral("emitory");
+    case Sekcja::Siatka:
+        return QStringLiteral("siatka");
+    case Sekcja::Tlo:
+        return QStringLiteral("tlo");
+    case Sekcja::Roza:
+        return QStringLiteral("roza");
+    case Sekcja::Przebieg:
+        break;
+    }
+    return QStringLiteral("przebieg");
+}
+
+QString Nazwa_sekcji(Sekcja s) {
+    switch (s) {
+    case Sekcja::Okresy:
+        return QStringLiteral("okresy obliczeniowe");
+    case Sekcja::Emitory:
+        return QStringLiteral("emitory");
+    case Sekcja::Siatka:
+        return QStringLiteral("siatka obliczeniowa");
+    case Sekcja::Tlo:
+        return QStringLiteral("tło i opcje substancji");
+    case Sekcja::Roza:
+        return QStringLiteral("róża wiatrów");
+    case Sekcja::Przebieg:
+        break;
+    }
+    return QStringLiteral("przebieg porównania");
+}
+
+QString Klucz_stanu(StanKonca s) {
+    switch (s) {
+    case StanKonca::Ukonczony:
+        return QStringLiteral("ukonczony");
+    case StanKonca::Zatrzymany:
+        return QStringLiteral("zatrzymany");
+    case StanKonca::Przerwany:
+        return QStringLiteral("przerwany");
+    case StanKonca::Niewykonany:
+        return QStringLiteral("niewykonany");
+    case StanKonca::Blad:
+        break;
+    }
+    return QStringLiteral("blad");
+}
+
+OpisPliku OpisPliku::Z_pliku(const QString& sciezka) {
+    OpisPliku o;
+    o.sciezka = sciezka;
+    const QFileInfo f(sciezka);
+    if (f.isFile()) {
+        o.rozmiar = f.size();
+        o.zmieniony = f.lastModified();
+    }
+    return o;
+}
+
+std::vector<Sekcja> ModelRaportu::Nieporownane() const {
+    std::vector<Sekcja> wynik;
+    if (stan == StanKonca::Ukonczony) return wynik;
+    const bool zadna = stan == StanKonca::Niewykonany;
+    for (Sekcja s : kSekcjePorownania)
+        if (zadna || static_cast<int>(s) > static_cast<int>(sekcja_konca)) wynik.push_back(s);
+    return wynik;
+}
+
+bool ModelRaportu::Porownana(Sekcja s) const {
+    if (stan == StanKonca::Ukonczony) return true;
+    if (stan == StanKonca::Niewykonany) return false;
+    return static_cast<int>(s) < static_cast<int>(sekcja_konca);
+}
+
+QString ModelRaportu::Opis_konca() const {
+    QString t;
+    const QString w_sekcji = QStringLiteral(" (sekcja: ") + Nazwa_sekcji(sekcja_konca) + QStringLiteral(").");
+    switch (stan) {
+    case StanKonca::Ukonczony:
+        return QStringLiteral("Porównanie ukończone.");
+    case StanKonca::Zatrzymany:
+        t = QStringLiteral("Porównanie zatrzymane") + w_sekcji;
+        break;
+    case StanKonca::Przerwany:
+        t = QStringLiteral("Porównanie przerwane przez użytkownika") + w_sekcji;
+        break;
+    case StanKonca::Niewykonany:
+        t = QStringLiteral("Porównania nie wykonano.");
+        if (!przyczyna.isEmpty()) t += QLatin1Char(' ') + Jedna_linia(przyczyna);
+        return t;
+    case StanKonca::Blad:
+        t = QStringLiteral("Porównanie przerwał błąd") + w_sekcji;
+        break;
+    }
+    const std::vector<Sekcja> brak = Nieporownane();
+    if (!brak.empty()) {
+        QStringList nazwy;
+        for (Sekcja s : brak) nazwy << Nazwa_sekcji(s);
+        t += QStringLiteral(" Nie porównano: ") + nazwy.join(QStringLiteral(", ")) + QLatin1Char('.');
+    }
+    return t;
+}
+
+TListaRoznic ModelRaportu::Lista() const {
+    TListaRoznic lista;
+    lista.reserve(wiersze.size());
+    for (const WierszRaportu& w : wiersze) lista.push_back({w.opis, w.projekt1, w.projekt2});
+    return lista;
+}
+
+QString Jedna_linia(const QString& s) {
+    QString t = s;
+    while (t.endsWith(QLatin1Char('\r')) || t.endsWith(QLatin1Char('\n'))) t.chop(1);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t;
+}
+
+bool Wyglada_na_liczbe(const QString& s) {
+    static const QRegularExpression liczba(QStringLiteral("^[-+]?[0-9]+([.,][0-9]+)?([eE][-+]?[0-9]+)?$"));
+    return liczba.match(s).hasMatch();
+}
+
+} // namespace zelvok

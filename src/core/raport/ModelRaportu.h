@@ -1,0 +1,76 @@
+// The result of one comparison as the reports see it: every difference row with its section and
+// emitter, the data of the compared files, and how the run ended.
+#pragma once
+
+#include "przebieg/Wiersze.h"
+
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+namespace zelvok {
+
+// The sections of a comparison, in the order the run compares them; Przebieg holds what the run
+// itself says (its end).
+enum class Sekcja { Okresy, Emitory, Siatka, Tlo, Roza, Przebieg };
+inline constexpr Sekcja kSekcjePorownania[] = {Sekcja::Okresy, Sekcja::Emitory, Sekcja::Siatka, Sekcja::Tlo,
+                                               Sekcja::Roza};
+
+QString Klucz_sekcji(Sekcja s); // "okresy", "emitory", "siatka", "tlo", "roza", "przebieg"
+QString Nazwa_sekcji(Sekcja s); // the heading shown to people
+
+struct WierszRaportu {
+    Sekcja sekcja = Sekcja::Przebieg;
+    QString emitor; // the symbol of the emitter the row belongs to; empty for other rows
+    QString opis, projekt1, projekt2;
+    bool operator==(const WierszRaportu&) const = default;
+};
+
+// How a run ended.
+enum class StanKonca {
+    Ukonczony,   // every section was compared
+    Zatrzymany,  // stopped on a difference that ends the comparison
+    Przerwany,   // the user stopped it
+    Niewykonany, // it could not start (missing file, no connection)
+    Blad,        // an error ended it
+};
+QString Klucz_stanu(StanKonca s); // "ukonczony", "zatrzymany", "przerwany", "niewykonany", "blad"
+
+struct OpisPliku {
+    QString sciezka;
+    qint64 rozmiar = -1; // -1: no file at the path
+    QDateTime zmieniony;
+    static OpisPliku Z_pliku(const QString& sciezka);
+};
+
+struct NaglowekRaportu {
+    OpisPliku projekt1, projekt2, biblioteka;
+    QDateTime data; // when the comparison started
+    QString wersja; // of the program
+};
+
+struct ModelRaportu {
+    NaglowekRaportu naglowek;
+    std::vector<WierszRaportu> wiersze;
+    StanKonca stan = StanKonca::Ukonczony;
+    Sekcja sekcja_konca = Sekcja::Okresy; // the section the run was in when it ended
+    QString podsumowanie;                 // the run's last summary text
+    QString przyczyna;                    // why it failed or could not start (the error or the message shown)
+
+    // The sections the run did not reach (for a run that ended early, those after the one it ended in).
+    std::vector<Sekcja> Nieporownane() const;
+    bool Porownana(Sekcja s) const; // compared in full
+    // One sentence on how the run ended, e.g. "Porównanie zatrzymane (sekcja: okresy obliczeniowe).
+    // Nie porównano: ...".
+    QString Opis_konca() const;
+    // The rows as the window's list and the clipboard show them.
+    TListaRoznic Lista() const;
+};
+
+// A text on one line: the carriage return that ends an emitter's later rows is dropped, other line
+// breaks become blanks.
+QString Jedna_linia(const QString& s);
+// Whether a value is a number as the rows show them (for right alignment).
+bool Wyglada_na_liczbe(const QString& s);
+
+} // namespace zelvok

@@ -1,0 +1,317 @@
+// The report formats on a result with awkward texts: an emitter with several rows, quotes,
+// semicolons, tabs, carriage returns and Polish letters.
+#include "raport/Formaty.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+using namespace zelvok;
+
+namespace {
+
+// A strict reader of RFC 4180 text with ';' between fields: fails on a quote inside an unquoted
+// field, on text after a closing quote, on a bare CR or LF, and on a record without CR LF.
+struct Csv {
+    std::vector<QStringList> rekordy;
+    QString blad;
+};
+
+Csv Czytaj_csv(const QString& t) {
+    Csv w;
+    QStringList rekord;
+    QString pole;
+    qsizetype i = 0;
+    auto blad = [&](const char* co) {
+        w.blad = QString::fromLatin1(co) + QStringLiteral(" at ") + QString::number(i);
+        return w;
+    };
+    while (i < t.size()) {
+        pole.clear();
+        if (t[i] == QLatin1Char('"')) {
+            ++i;
+            for (;;) {
+                if (i >= t.size()) return blad("unterminated quoted field");
+                if (t[i] == QLatin1Char('"')) {
+                    if (i + 1 < t.size() && t[i + 1] == QLatin1Char('"')) {
+                        pole += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                pole += t[i++];
+            }
+        } else {
+            while (i < t.size() && t[i] != QLatin1Char(';') && t[i] != QLatin1Char('\r') && t[i] != QLatin1Char('\n')) {
+                if (t[i] == QLatin1Char('"')) return blad("quote in unquoted field");
+                pole += t[i++];
+            }
+        }
+        rekord << pole;
+        if (i < t.size() && t[i] == QLatin1Char(';')) {
+            ++i;
+            continue;
+        }
+        if (t.mid(i, 2) != QStringLiteral("\r\n")) return blad("record not ended by CR LF");
+        i += 2;
+        w.rekordy.push_back(rekord);
+        rekord.clear();
+    }
+    return w;
+}
+
+ModelRaportu Przyklad(StanKonca stan = StanKonca::Ukonczony, Sekcja sekcja = Sekcja::Roza) {
+    ModelRaportu m;
+    m.naglowek.projekt1 = {QStringLiteral("/dane/stary \"projekt\".zelvok"), 12345,
+                           QDateTime(QDate(2026, 3, 1), QTime(8, 30))};
+    m.naglowek.projekt2 = {QStringLiteral("/dane/nowy;żółw.zelvok"), 23456, QDateTime(QDate(2026, 3, 2), QTime(9, 0))};
+    m.naglowek.biblioteka = {QStringLiteral("/dane/SUBST_WSK_ROZE.FB"), -1, {}};
+    m.naglowek.data = QDateTime(QDate(2026, 3, 3), QTime(10, 15, 30));
+    m.naglowek.wersja = QStringLiteral("1.0.0");
+    const QString sym = QStringLiteral("E\"1;ż");
+    m.wiersze = {
+        {Sekcja::Okresy, {}, QStringLiteral("Okres nr 1, ułamek roku"), QStringLiteral("0,5"), QStringLiteral("0,25")},
+        {Sekcja::Emitory, {}, QStringLiteral("Liczba emitorów "), QStringLiteral("2"), QStringLiteral("3")},
+        {Sekcja::Emitory, sym, sym + QStringLiteral(" Wysokości "), QStringLiteral("10"), QStringLiteral("12,5")},
+        {Sekcja::Emitory, sym, QStringLiteral("       Współrzędna X\r"), QStringLiteral("-2,5E-12"),
+         QStringLiteral("3")},
+        {Sekcja::Emitory, sym, QStringLiteral("       Substancje, nr kolejny 1\r"),
+         QStringLiteral("pył\togółem; \"PM\""), QStringLiteral("benzen\r\nC6H6")},
+        {Sekcja::Emitory,
+         QStringLiteral("E2"),
+         QStringLiteral("Brak w projekcie nr 2 emitora o symbolu: \"E2\""),
+         {},
+         {}},
+        {Sekcja::Siatka, {}, QStringLiteral("Rodzaj siatki <&>"), QStringLiteral("tak"), QStringLiteral("nie")},
+    };
+    m.stan = stan;
+    m.sekcja_konca = sekcja;
+    m.podsumowanie = QStringLiteral("Znaleziono 2 emitory o zgodnych danych.");
+    if (stan == StanKonca::Blad) m.przyczyna = QStringLiteral("Tabela \"OPCJE_ZANIECZ\"\r\rnie istnieje");
+    return m;
+}
+
+// The rows as the text formats must show them: one line each, nothing else changed.
+std::vector<QStringList> Oczekiwane_wiersze(const ModelRaportu& m) {
+    std::vector<QStringList> w;
+    for (const WierszRaportu& r : m.wiersze)
+        w.push_back(
+            {Klucz_sekcji(r.sekcja), r.emitor, Jedna_linia(r.opis), Jedna_linia(r.projekt1), Jedna_linia(r.projekt2)});
+    return w;
+}
+
+TEST(Raport, JednaLiniaUsuwaZnakKoncaWierszaEmitoraIInneLamieWiersza) {
+    EXPECT_EQ(Jedna_linia(QStringLiteral("   X\r")), QStringLiteral("   X"));
+    EXPECT_EQ(Jedna_linia(QStringLiteral("a\r\nb\rc\nd")), QStringLiteral("a b c d"));
+    EXPECT_EQ(Jedna_linia(QStringLiteral("a\tb")), QStringLiteral("a\tb"));
+}
+
+TEST(Raport, OpisKoncaKazdegoStanu) {
+    EXPECT_EQ(Przyklad().Opis_konca(), QStringLiteral("Porównanie ukończone."));
+    EXPECT_TRUE(Przyklad().Nieporownane().empty());
+    const ModelRaportu z = Przyklad(StanKonca::Zatrzymany, Sekcja::Okresy);
+    EXPECT_EQ(z.Opis_konca(), QStringLiteral("Porównanie zatrzymane (sekcja: okresy obliczeniowe). Nie porównano: "
+                                             "emitory, siatka obliczeniowa, tło i opcje substancji, róża wiatrów."));
+    EXPECT_EQ(Przyklad(StanKonca::Przerwany, Sekcja::Tlo).Opis_konca(),
+              QStringLiteral("Porównanie przerwane przez użytkownika (sekcja: tło i opcje substancji). Nie porównano: "
+                             "róża wiatrów."));
+    EXPECT_EQ(Przyklad(StanKonca::Blad, Sekcja::Roza).Opis_konca(),
+              QStringLiteral("Porównanie przerwał błąd (sekcja: róża wiatrów)."));
+    ModelRaportu n = Przyklad(StanKonca::Niewykonany);
+    n.przyczyna = QStringLiteral("Nie znaleziono pliku: /x.zelvok");
+    EXPECT_EQ(n.Opis_konca(), QStringLiteral("Porównania nie wykonano. Nie znaleziono pliku: /x.zelvok"));
+    EXPECT_EQ(n.Nieporownane().size(), 5u);
+}
+
+TEST(Raport, TsvToDokladnieTekstSchowka) {
+    const ModelRaportu m = Przyklad();
+    EXPECT_EQ(Raport_tsv(m), Tekst_schowka(m.Lista()).toUtf8());
+    EXPECT_TRUE(Raport_tsv(m).contains("       Wsp\xC3\xB3\xC5\x82rz\xC4\x99\x64na X\r\t-2,5E-12\t3\r\n"));
+}
+
+TEST(Raport, CsvCzytanyScislePrzezCzytnikRfc4180) {
+    for (StanKonca stan : {StanKonca::Ukonczony, StanKonca::Zatrzymany, StanKonca::Blad}) {
+        const ModelRaportu m = Przyklad(stan, Sekcja::Emitory);
+        const QByteArray b = Raport_csv(m);
+        ASSERT_TRUE(b.startsWith("\xEF\xBB\xBF"));
+        const QString t = QString::fromUtf8(b.mid(3));
+        EXPECT_EQ(t.count(QLatin1Char('\r')), t.count(QStringLiteral("\r\n"))) << "CR only as part of a record end";
+        const Csv csv = Czytaj_csv(t);
+        ASSERT_TRUE(csv.blad.isEmpty()) << csv.blad.toStdString();
+        std::vector<QStringList> oczekiwane = {{QStringLiteral("sekcja"), QStringLiteral("emitor"),
+                                                QStringLiteral("opis"), QStringLiteral("projekt 1"),
+                                                QStringLiteral("projekt 2")}};
+        for (const QStringList& w : Oczekiwane_wiersze(m)) oczekiwane.push_back(w);
+        oczekiwane.push_back({QStringLiteral("przebieg"), {}, m.podsumowanie, {}, {}});
+        oczekiwane.push_back({QStringLiteral("przebieg"), {}, m.Opis_konca(), {}, {}});
+        if (stan == StanKonca::Blad)
+            oczekiwane.push_back(
+                {QStringLiteral("przebieg"), {}, QStringLiteral("Tabela \"OPCJE_ZANIECZ\"  nie istnieje"), {}, {}});
+        EXPECT_EQ(csv.rekordy, oczekiwane);
+    }
+}
+
+TEST(Raport, TekstWyrownanyBezZnakowPowrotuKaretki) {
+    const ModelRaportu m = Przyklad(StanKonca::Zatrzymany, Sekcja::Siatka);
+    const QString t = QString::fromUtf8(Raport_tekst(m));
+    EXPECT_FALSE(t.contains(QLatin1Char('\r')));
+    EXPECT_FALSE(t.contains(QLatin1Char('\t')));
+    // Every row with values, cut at the columns the dashed line under the heading marks, gives
+    // back its three texts (trailing blanks aside); rows without values stand whole on their line.
+    std::vector<QStringList> oczekiwane;
+    for (const QStringList& w : Oczekiwane_wiersze(m)) {
+        QStringList r = w.mid(2);
+        for (QString& k : r) {
+            k.replace(QLatin1Char('\t'), QLatin1Char(' '));
+            while (k.endsWith(QLatin1Char(' '))) k.chop(1);
+        }
+        oczekiwane.push_back(r);
+    }
+    const QStringList linie = t.split(QLatin1Char('\n'));
+    qsizetype kol[3] = {}, szer[3] = {};
+    size_t n = 0;
+    for (const QString& l : linie) {
+        if (l.startsWith(QStringLiteral("== ")) || l.startsWith(QStringLiteral("Opis różnicy")) || l.isEmpty())
+            continue;
+        if (l.startsWith(QLatin1Char('-'))) {
+            const QStringList kreski = l.split(QStringLiteral("  "));
+            ASSERT_EQ(kreski.size(), 3);
+            for (int k = 0; k < 3; ++k) {
+                kol[k] = k == 0 ? 0 : kol[k - 1] + szer[k - 1] + 2;
+                szer[k] = kreski[k].size();
+            }
+            continue;
+        }
+        if (n == oczekiwane.size()) break;
+        const QStringList& e = oczekiwane[n++];
+        if (e[1].isEmpty() && e[2].isEmpty()) {
+            EXPECT_EQ(l, e[0]);
+            continue;
+        }
+        EXPECT_EQ(l.mid(kol[1] - 2, 2), QStringLiteral("  ")) << l.toStdString();
+        EXPECT_EQ(l.mid(kol[2] - 2, 2), QStringLiteral("  ")) << l.toStdString();
+        QString opis = l.left(szer[0]);
+        while (opis.endsWith(QLatin1Char(' '))) opis.chop(1);
+        EXPECT_EQ(QStringList({opis, l.mid(kol[1], szer[1]).trimmed(), l.mid(kol[2]).trimmed()}), e);
+    }
+    EXPECT_EQ(n, oczekiwane.size());
+    EXPECT_TRUE(t.contains(QStringLiteral("\n\n== Siatka obliczeniowa ==\n")));
+    EXPECT_TRUE(t.endsWith(m.podsumowanie + QLatin1Char('\n') + m.Opis_konca() + QLatin1Char('\n')));
+    // Numbers stand right-aligned in their column, texts left-aligned.
+    const QString wys = linie.filter(QStringLiteral("Wysokości")).value(0);
+    EXPECT_EQ(wys.mid(kol[1], szer[1]), QStringLiteral("10").rightJustified(szer[1]));
+    const QString siatka = linie.filter(QStringLiteral("Rodzaj siatki")).value(0);
+    EXPECT_EQ(siatka.mid(kol[1], szer[1]), QStringLiteral("tak").leftJustified(szer[1]));
+}
+
+// Reads the page as XML: every difference row is a <tr class="wiersz"> with three cells.
+struct Strona {
+    std::vector<QStringList> wiersze;
+    QStringList emitory, sekcje, akapity;
+    QString blad;
+};
+
+Strona Czytaj_html(const QString& html) {
+    Strona s;
+    QXmlStreamReader r(html);
+    QStringList wiersz;
+    QString klasa_wiersza;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            const QString n = r.name().toString();
+            if (n == QLatin1String("tr")) {
+                klasa_wiersza = r.attributes().value(QLatin1String("class")).toString();
+                wiersz.clear();
+            } else if (n == QLatin1String("td") && klasa_wiersza == QLatin1String("wiersz")) {
+                wiersz << r.readElementText(QXmlStreamReader::IncludeChildElements);
+            } else if (n == QLatin1String("th") && klasa_wiersza == QLatin1String("emitor")) {
+                s.emitory << r.readElementText();
+            } else if (n == QLatin1String("h2")) {
+                s.sekcje << r.readElementText();
+            } else if (n == QLatin1String("p")) {
+                s.akapity << r.readElementText(QXmlStreamReader::IncludeChildElements);
+            }
+        } else if (r.isEndElement() && r.name() == QLatin1String("tr") && klasa_wiersza == QLatin1String("wiersz")) {
+            s.wiersze.push_back(wiersz);
+            klasa_wiersza.clear();
+        }
+    }
+    if (r.hasError()) s.blad = r.errorString() + QStringLiteral(" line ") + QString::number(r.lineNumber());
+    return s;
+}
+
+TEST(Raport, HtmlPoprawnyKazdyWierszRazPogrupowanyNaglowek) {
+    const ModelRaportu m = Przyklad(StanKonca::Przerwany, Sekcja::Emitory);
+    const QString html = Raport_html(m);
+    const Strona s = Czytaj_html(html);
+    ASSERT_TRUE(s.blad.isEmpty()) << s.blad.toStdString();
+    std::vector<QStringList> oczekiwane;
+    for (const QStringList& w : Oczekiwane_wiersze(m)) oczekiwane.push_back(w.mid(2));
+    EXPECT_EQ(s.wiersze, oczekiwane);
+    EXPECT_EQ(s.emitory, QStringList({QStringLiteral("Emitor E\"1;ż"), QStringLiteral("Emitor E2")}));
+    EXPECT_EQ(s.sekcje, QStringList({QStringLiteral("Okresy obliczeniowe"), QStringLiteral("Emitory"),
+                                     QStringLiteral("Siatka obliczeniowa"), QStringLiteral("Tło i opcje substancji"),
+                                     QStringLiteral("Róża wiatrów")}));
+    EXPECT_TRUE(s.akapity.contains(m.Opis_konca()));
+    EXPECT_TRUE(s.akapity.contains(m.podsumowanie));
+    EXPECT_TRUE(s.akapity.contains(QStringLiteral("Tej sekcji nie porównano do końca.")));
+    EXPECT_EQ(s.akapity.count(QStringLiteral("Nie porównano.")), 3); // grid, background, rose
+    for (const char* tekst : {"/dane/stary &quot;projekt&quot;.zelvok", "12345 B", "zmieniony 2026-03-01 08:30:00",
+                              "/dane/nowy;żółw.zelvok", "brak pliku", "2026-03-03 10:15:30", "1.0.0",
+                              "<td class=\"liczba\" align=\"right\">-2,5E-12</td>", "Rodzaj siatki &lt;&amp;&gt;"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(tekst))) << tekst;
+    EXPECT_FALSE(html.contains(QLatin1Char('\r')));
+
+    const Strona bez = Czytaj_html(Raport_html(Przyklad()));
+    EXPECT_EQ(bez.akapity.count(QStringLiteral("Nie porównano.")), 0);
+    EXPECT_EQ(bez.akapity.count(QStringLiteral("Brak różnic.")), 2); // background and rose
+}
+
+TEST(Raport, HtmlZnakiSterujaceZProjektuNieLamiaStrony) {
+    ModelRaportu m = Przyklad();
+    m.wiersze.push_back({Sekcja::Emitory, QStringLiteral("A\x01"), QStringLiteral("A\x01 Wysokości "), {}, {}});
+    EXPECT_TRUE(Czytaj_html(Raport_html(m)).blad.isEmpty());
+}
+
+TEST(Raport, JsonZachowujeDotychczasoweKluczeIDodajeSekcjeIEmitor) {
+    const ModelRaportu m = Przyklad(StanKonca::Blad, Sekcja::Tlo);
+    const QJsonObject o = QJsonDocument::fromJson(Raport_json(m)).object();
+    EXPECT_EQ(o[QLatin1String("wynik")].toString(), QStringLiteral("blad"));
+    EXPECT_EQ(o[QLatin1String("podsumowanie")].toString(), m.podsumowanie);
+    EXPECT_EQ(o[QLatin1String("blad")].toString(), m.przyczyna);
+    EXPECT_EQ(o[QLatin1String("koniec")].toString(), m.Opis_konca());
+    EXPECT_EQ(o[QLatin1String("sekcja_konca")].toString(), QStringLiteral("tlo"));
+    EXPECT_EQ(o[QLatin1String("nieporownane")].toArray(), QJsonArray({QStringLiteral("roza")}));
+    const QJsonArray w = o[QLatin1String("wiersze")].toArray();
+    ASSERT_EQ(w.size(), qsizetype(m.wiersze.size()));
+    for (qsizetype i = 0; i < w.size(); ++i) {
+        const QJsonObject r = w[i].toObject();
+        EXPECT_EQ(r.keys(), QStringList({QStringLiteral("emitor"), QStringLiteral("opis"), QStringLiteral("projekt1"),
+                                         QStringLiteral("projekt2"), QStringLiteral("sekcja")}));
+        const WierszRaportu& e = m.wiersze[size_t(i)];
+        EXPECT_EQ(r[QLatin1String("opis")].toString(), e.opis); // the display text, carriage return included
+        EXPECT_EQ(r[QLatin1String("projekt1")].toString(), e.projekt1);
+        EXPECT_EQ(r[QLatin1String("sekcja")].toString(), Klucz_sekcji(e.sekcja));
+        EXPECT_EQ(r[QLatin1String("emitor")].toString(), e.emitor);
+    }
+    const QJsonObject n = o[QLatin1String("naglowek")].toObject();
+    EXPECT_EQ(n[QLatin1String("projekt1")].toObject()[QLatin1String("rozmiar")].toInt(), 12345);
+    EXPECT_FALSE(n[QLatin1String("biblioteka")].toObject().contains(QLatin1String("rozmiar")));
+    EXPECT_EQ(n[QLatin1String("wersja")].toString(), QStringLiteral("1.0.0"));
+}
+
+TEST(Raport, NazwyFormatow) {
+    EXPECT_EQ(Format_z_nazwy(QStringLiteral("csv")), FormatRaportu::Csv);
+    EXPECT_EQ(Format_z_nazwy(QStringLiteral("tekst")), FormatRaportu::Tekst);
+    EXPECT_EQ(Format_z_nazwy(QStringLiteral("tsv")), FormatRaportu::Tsv);
+    EXPECT_FALSE(Format_z_nazwy(QStringLiteral("xml")));
+    EXPECT_FALSE(Format_z_nazwy(QStringLiteral("CSV")));
+}
+
+} // namespace
