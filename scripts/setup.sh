@@ -3,7 +3,7 @@
 set -euo pipefail
 PAKIETY=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev firebird3.0-server
          firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-         libgtest-dev xvfb xauth xdg-utils)
+         libgtest-dev xvfb xauth xdg-utils qt6-translations-l10n)
 brak=()
 for p in "${PAKIETY[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || brak+=("$p")

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
@@ -14,7 +16,9 @@ namespace {
 
 class PolskieTeksty : public QTranslator {
   public:
-    QString translate(const char*, const char* tekst, const char*, int) const override {
+    QString translate(const char* kontekst, const char* tekst, const char*, int) const override {
+        // The file dialog's own texts (its title "Open" among them) come from Qt's translation.
+        if (kontekst && qstrcmp(kontekst, "QFileDialog") == 0) return QString();
         static const QHash<QString, QString> teksty = {
             {"&Yes", "&Tak"},
             {"Yes", "&Tak"},
@@ -80,7 +84,19 @@ int Pokaz_komunikat(const QString& tytul, const QString& tekst, int flagi, QWidg
     return ID_OK;
 }
 
+bool Zaladuj_tlumaczenie_qt(QApplication& app) {
+    static QTranslator qt;
+    if (!qt.isEmpty()) return true;
+    if (!qt.load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return app.installTranslator(&qt);
+}
+
 void Zainstaluj_polskie_teksty(QApplication& app) {
+    // Qt's Polish texts first; the package's own button texts, installed later, take precedence.
+    Zaladuj_tlumaczenie_qt(app);
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     static PolskieTeksty tlumacz;
     app.installTranslator(&tlumacz);
     Ustaw_obsluge_komunikatow([](const QString& t, const QString& s, int f) { return Pokaz_komunikat(t, s, f); });

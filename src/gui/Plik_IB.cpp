@@ -96,6 +96,7 @@ void TfrmDir::CopyBtnClick() {
     const QString zrodlo = fnEd_->text();
     const QString ext = QFileInfo(zrodlo).suffix();
     QFileDialog dlg(this, QStringLiteral("Zapisz plik bazy danych jako..."), Folder_pliku(zrodlo));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(ext);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;

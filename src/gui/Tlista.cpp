@@ -31,7 +31,11 @@ QStringList& historia_tekstow() {
     return h;
 }
 
-void Wysrodkuj(QWidget* w) {
+void Wysrodkuj(QWidget* w, const QWidget* nad) {
+    if (nad && nad->isVisible()) {
+        w->move(nad->frameGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
+        return;
+    }
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect r = s->availableGeometry();
         w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
@@ -79,7 +83,7 @@ TfrmTLista::TfrmTLista(QWidget* rodzic) : QDialog(rodzic) {
     connect(SzukajBtn_, &QPushButton::clicked, this, &TfrmTLista::cmSzukajClick);
     connect(UsunBtn_, &QPushButton::clicked, this, [this] {
         if (QListWidgetItem* it = Lista_->currentItem()) {
-            Usuniete << it->text();
+            Usuniete << Tekst_pozycji(it);
             delete Lista_->takeItem(Lista_->row(it));
         }
         Lista_->setFocus();
@@ -133,21 +137,36 @@ void TfrmTLista::RestoreDefaults() {
     AlfabetCb_->hide();
     setWindowTitle(QString());
     Lista_->clear();
+    Wyswietlanie = nullptr;
+}
+
+QString Tekst_pozycji(const QListWidgetItem* it) {
+    if (!it) return QString();
+    const QVariant v = it->data(Qt::UserRole);
+    return v.isValid() ? v.toString() : it->text();
 }
 
 void TfrmTLista::Ustaw_pozycje(const QStringList& pozycje) {
     Lista_->clear();
-    Lista_->addItems(pozycje);
+    if (!Wyswietlanie) {
+        Lista_->addItems(pozycje);
+        return;
+    }
+    for (const QString& p : pozycje) {
+        auto* it = new QListWidgetItem(Wyswietlanie(p), Lista_);
+        it->setData(Qt::UserRole, p);
+        it->setToolTip(it->text());
+    }
 }
 
 QStringList TfrmTLista::Pozycje() const {
     QStringList p;
-    for (int i = 0; i < Lista_->count(); ++i) p << Lista_->item(i)->text();
+    for (int i = 0; i < Lista_->count(); ++i) p << Tekst_pozycji(Lista_->item(i));
     return p;
 }
 
 void TfrmTLista::OKBtnClick() {
-    wybrany = Lista_->currentItem() ? Lista_->currentItem()->text() : QString();
+    wybrany = Tekst_pozycji(Lista_->currentItem());
     accept();
 }
 
@@ -201,7 +220,7 @@ TfrmTLista& frmTLista() {
 }
 
 bool Wybierz_z_listy(const QString& tytul, const QStringList& pozycje, int& indeks, int szer, int wys, int pomoc,
-                     int lewo, int gora, bool przywroc, QString* wybrany) {
+                     int lewo, int gora, bool przywroc, QString* wybrany, QWidget* nad) {
     TfrmTLista& d = frmTLista();
     d.Usuniete.clear();
     if (przywroc) d.RestoreDefaults();
@@ -212,7 +231,7 @@ bool Wybierz_z_listy(const QString& tytul, const QStringList& pozycje, int& inde
     if (lewo > 0 || gora > 0)
         d.move(lewo, gora);
     else
-        Wysrodkuj(&d);
+        Wysrodkuj(&d, nad);
     d.HelpBtn()->setVisible(pomoc > 0);
     if (indeks >= 0 && indeks <= pozycje.size() - 1) d.Lista()->setCurrentRow(indeks);
     d.OKBtn()->setEnabled(!pozycje.isEmpty());

@@ -3,8 +3,10 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QCheckBox;
 class QMenu;
@@ -32,6 +34,9 @@ class TfrmTLista : public QDialog {
     QString fragment; // the last search text, kept for the life of the program
     QString wybrany;  // the item confirmed with OK
     QStringList Usuniete;
+    // How an item is shown (the item itself is what the dialog returns, searches, copies and saves);
+    // RestoreDefaults shows items as they are.
+    std::function<QString(const QString&)> Wyswietlanie;
 
   private:
     void OKBtnClick();
@@ -45,7 +50,9 @@ class TfrmTLista : public QDialog {
 TfrmTLista& frmTLista(); // created on first use, lives until the program ends
 
 bool Wybierz_z_listy(const QString& tytul, const QStringList& pozycje, int& indeks, int szer, int wys, int pomoc,
-                     int lewo, int gora, bool przywroc, QString* wybrany = nullptr);
+                     int lewo, int gora, bool przywroc, QString* wybrany = nullptr, QWidget* nad = nullptr);
+// The text of a list item as the dialog returns it.
+QString Tekst_pozycji(const QListWidgetItem* it);
 
 // The text-entry dialog; the value is kept to 255 characters.
 bool Podaj_tekst(const QString& tytul, const QString& opis, QString& wartosc, int szer, int skala);

@@ -1,13 +1,15 @@
 // porownaj_projekty: compares two projects of the "Zelvok FB" package.
-#include "narzedzia/Bibl.h"
-#include "ustawienia/Konfiguracja.h"
+#include "ArgumentyOkna.h"
 #include "Okna.h"
 #include "Tlista.h"
 #include "baza/BladBazy.h"
 #include "baza/Silnik.h"
+#include "narzedzia/Bibl.h"
 #include "porownaj_projekty_u.h"
+#include "ustawienia/Konfiguracja.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace {
 
@@ -37,9 +39,13 @@ int main(int argc, char** argv) {
     zelvok::Start_programu(QStringLiteral("porownaj_projekty"));
     int wynik = 0;
     {
-        zelvok::gui::TfrmPorownaj okno(app.arguments().mid(1, 2));
+        const zelvok::gui::ArgumentyOkna argumenty = zelvok::gui::Czytaj_argumenty_okna(app.arguments().mid(1));
+        zelvok::gui::TfrmPorownaj okno(argumenty.sciezki);
         zelvok::gui::frmTLista();
         okno.show();
+        // "--testuj" with both paths: the comparison starts once the window is on the screen.
+        if (argumenty.testuj && argumenty.sciezki.size() == 2)
+            QTimer::singleShot(0, &okno, &zelvok::gui::TfrmPorownaj::TestujBtnClick);
         wynik = app.exec();
     }
     zelvok::Zamknij_silnik();

@@ -1,23 +1,32 @@
 #include "porownaj_projekty_u.h"
 
-#include "narzedzia/Bibl.h"
-#include "przebieg/Komunikat.h"
-#include "ustawienia/Konfiguracja.h"
+#include "ListaRoznic.h"
 #include "Okna.h"
+#include "PanelBiblioteki.h"
 #include "PlikEdit.h"
 #include "Plik_IB.h"
 #include "Tlista.h"
+#include "narzedzia/Bibl.h"
+#include "narzedzia/LICZEBN.h"
+#include "odczyt/numery_substancji.h"
+#include "odczyt/odczyt_substancji_osobno.h"
+#include "przebieg/Komunikat.h"
+#include "ustawienia/Konfiguracja.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -27,6 +36,23 @@ bool Przelacznik_rozy() { return qEnvironmentVariable("POROWNAJ_PROJEKTY_ROZA") 
 
 namespace {
 constexpr int kSzerokosc = 848, kWysokosc = 510, kGornyMargines = 200, kWysokoscPostepu = 10;
+constexpr int kSzerokoscOpisu = 400, kSzerokoscPliku = 569;
+constexpr int kWierszFiltra = 177; // the row between the status labels and the list
+} // namespace
+
+QString Status_konca(WynikTestu wynik, bool blad) {
+    if (blad) return QStringLiteral("Porównanie przerwane przez błąd odczytu danych.");
+    switch (wynik) {
+    case WynikTestu::Ukonczony:
+        return QStringLiteral("Porównanie zakończone.");
+    case WynikTestu::Zatrzymany:
+        return QStringLiteral("Porównanie zatrzymane przed końcem.");
+    case WynikTestu::Przerwany:
+        return QStringLiteral("Porównanie przerwane przez użytkownika.");
+    case WynikTestu::Niewykonany:
+        break;
+    }
+    return QStringLiteral("Porównanie nie zostało wykonane.");
 }
 
 TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
@@ -56,12 +82,12 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     fn2ed = new PlikEdit(this);
     fn2ed->setGeometry(56, 80, 569, 22);
     for (PlikEdit* e : {fn1ed, fn2ed}) e->Ustaw_filtr(QStringLiteral("projekty Zelvok FB (*.zelvok)|*.zelvok"));
-    TestujBtn = przycisk(QStringLiteral("Testuj"), {56, 117, 120, 30}, QStyle::SP_MediaPlay);
-    PrzerwijBtn = przycisk(QStringLiteral("Przerwij"), {240, 117, 120, 30}, QStyle::SP_MediaStop);
+    TestujBtn = przycisk(QStringLiteral("&Testuj"), {56, 117, 120, 30}, QStyle::SP_MediaPlay);
+    PrzerwijBtn = przycisk(QStringLiteral("&Przerwij"), {240, 117, 120, 30}, QStyle::SP_MediaStop);
     PrzerwijBtn->setEnabled(false);
-    RozaBtn = przycisk(QStringLiteral("Róża wiatrów"), {410, 118, 120, 30}, QStyle::SP_FileIcon);
+    RozaBtn = przycisk(QStringLiteral("&Róża wiatrów"), {410, 118, 120, 30}, QStyle::SP_FileIcon);
     RozaBtn->setVisible(false);
-    HistorybTN = przycisk(QStringLiteral("Historia"), {552, 112, 73, 22});
+    HistorybTN = przycisk(QStringLiteral("&Historia"), {552, 112, 73, 22});
     HistorybTN->setFlat(true);
     CloseBtn = przycisk(QStringLiteral("&Zamknij"), {662, 31, 113, 30}, QStyle::SP_DialogCloseButton);
     InfoBtn = przycisk(QStringLiteral("i"), {662, 78, 27, 24});
@@ -71,13 +97,13 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     times.setItalic(true);
     InfoBtn->setFont(times);
     InfoBtn->setToolTip(QStringLiteral("Informacje"));
-    KopiujBtn = przycisk(QStringLiteral("Kopiuj"), {662, 118, 113, 30}, QStyle::SP_FileDialogDetailedView);
+    KopiujBtn = przycisk(QStringLiteral("&Kopiuj"), {662, 118, 113, 30}, QStyle::SP_FileDialogDetailedView);
     KopiujBtn->setToolTip(QStringLiteral("Kopiuj komunikaty z testowania"));
     InfoLbl = etykieta(QStringLiteral("...."), 8, 160);
     Info2 = etykieta(QStringLiteral("...."), 432, 160);
     for (QLabel* l : {InfoLbl, Info2}) l->setMinimumWidth(400);
 
-    ListView = new QTreeWidget(this);
+    ListView = new ListaRoznic(this);
     ListView->setObjectName(QStringLiteral("ListView"));
     ListView->setRootIsDecorated(false);
     ListView->setUniformRowHeights(true);
@@ -103,6 +129,7 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     connect(InfoBtn, &QPushButton::clicked, this, &TfrmPorownaj::InfoBtnClick);
     connect(KopiujBtn, &QPushButton::clicked, this, &TfrmPorownaj::KopiujBtnClick);
 
+    Utworz_nowe_kontrolki();
     Rozmiesc();
 
     // FormCreate
@@ -110,6 +137,7 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     fn2ed->setText(argumenty.value(1));
     porownanie_.plik_biblioteki = Odczytaj_plik_biblioteki();
     porownanie_.parametry = Parametry_polaczenia();
+    Biblioteka->Pokaz(porownanie_.plik_biblioteki, -1);
     Wczytaj_historie();
     RozaBtn->setVisible(Przelacznik_rozy());
     // FormShow
@@ -123,8 +151,80 @@ void TfrmPorownaj::resizeEvent(QResizeEvent* e) {
     Rozmiesc();
 }
 
+void TfrmPorownaj::Utworz_nowe_kontrolki() {
+    setMinimumSize(kSzerokosc, 330);
+    ZamienBtn = new QToolButton(this);
+    ZamienBtn->setObjectName(QStringLiteral("ZamienBtn"));
+    ZamienBtn->setText(QStringLiteral("\u21C5"));
+    ZamienBtn->setToolTip(QStringLiteral("Zamień projekty miejscami"));
+    ZamienBtn->setGeometry(22, 53, 28, 26);
+    connect(ZamienBtn, &QToolButton::clicked, this, &TfrmPorownaj::ZamienBtnClick);
+
+    FiltrLbl = new QLabel(QStringLiteral("&Filtr:"), this);
+    FiltrLbl->setGeometry(8, kWierszFiltra, 34, 21);
+    FiltrEd = new QLineEdit(this);
+    FiltrEd->setObjectName(QStringLiteral("FiltrEd"));
+    FiltrEd->setGeometry(44, kWierszFiltra, 230, 21);
+    FiltrEd->setPlaceholderText(QStringLiteral("tekst lub symbol emitora"));
+    FiltrEd->setClearButtonEnabled(true);
+    FiltrEd->setToolTip(
+        QStringLiteral("Pokazuje wiersze zawierające tekst albo wszystkie wiersze emitora o tym symbolu"));
+    FiltrLbl->setBuddy(FiltrEd);
+    SekcjaCb = new QComboBox(this);
+    SekcjaCb->setObjectName(QStringLiteral("SekcjaCb"));
+    SekcjaCb->setGeometry(280, kWierszFiltra, 146, 21);
+    SekcjaCb->setToolTip(QStringLiteral("Sekcja porównania"));
+    Odswiez_sekcje();
+    connect(FiltrEd, &QLineEdit::textChanged, this, &TfrmPorownaj::Filtruj);
+    connect(SekcjaCb, &QComboBox::currentIndexChanged, this, &TfrmPorownaj::Filtruj);
+
+    Biblioteka = new PanelBiblioteki(this);
+    connect(Biblioteka, &PanelBiblioteki::wybierz, this, &TfrmPorownaj::BibliotekaBtnClick);
+
+    ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    // Keyboard: Enter in a path runs, Esc aborts a run, Ctrl+F goes to the filter.
+    for (PlikEdit* e : {fn1ed, fn2ed})
+        connect(e->Edit(), &QLineEdit::returnPressed, this, [this] {
+            if (TestujBtn->isEnabled()) TestujBtnClick();
+        });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (w_trakcie_) PrzerwijBtnClick();
+    });
+    auto* szukaj = new QShortcut(QKeySequence::Find, this);
+    connect(szukaj, &QShortcut::activated, this, [this] {
+        FiltrEd->setFocus();
+        FiltrEd->selectAll();
+    });
+
+    // Files dropped on either path: two at once fill both.
+    connect(fn1ed, &PlikEdit::upuszczono, this, [this](const QStringList& pliki) {
+        if (pliki.size() > 1) fn2ed->setText(pliki[1]);
+    });
+    connect(fn2ed, &PlikEdit::upuszczono, this, [this](const QStringList& pliki) {
+        if (pliki.size() > 1) {
+            fn1ed->setText(pliki[0]);
+            fn2ed->setText(pliki[1]);
+        }
+    });
+    setTabOrder(fn1ed->Edit(), fn2ed->Edit());
+    setTabOrder(fn2ed->Edit(), TestujBtn);
+}
+
 void TfrmPorownaj::Rozmiesc() {
+    // At the designed size every control is where it was designed; a wider window gives its
+    // width to the paths and to the description column, and the right-hand buttons follow the edge.
+    const int dw = std::max(0, width() - kSzerokosc);
+    fn1ed->setGeometry(56, 30, kSzerokoscPliku + dw, 22);
+    fn2ed->setGeometry(56, 80, kSzerokoscPliku + dw, 22);
+    HistorybTN->move(552 + dw, 112);
+    CloseBtn->move(662 + dw, 31);
+    InfoBtn->move(662 + dw, 78);
+    KopiujBtn->move(662 + dw, 118);
+    Biblioteka->setGeometry(432, kWierszFiltra - 1, width() - 432 - 8, 23);
     ListView->setGeometry(0, kGornyMargines, width(), height() - kGornyMargines - kWysokoscPostepu);
+    ListView->setColumnWidth(0, kSzerokoscOpisu + dw);
     ProgressBar1->setGeometry(0, height() - kWysokoscPostepu, width(), kWysokoscPostepu);
 }
 
@@ -149,10 +249,19 @@ void TfrmPorownaj::TestujBtnClick() {
     if (w_trakcie_) return;
     w_trakcie_ = true;
     Przerwac_ = false;
-    wlacz_testuj_po_powrocie_ = false;
+    polaczono_biblioteke_ = wczytano_substancje_ = postep_ = false;
+    sciezka1_ = Bez_cudzyslowow(fn1ed->text());
+    sciezka2_ = Bez_cudzyslowow(fn2ed->text());
     PrzerwijBtn->setEnabled(true);
     TestujBtn->setEnabled(false);
-    ListView->clear();
+    Biblioteka->Przycisk()->setEnabled(false);
+    ListView->Wyczysc();
+    sledzenie_.Reset();
+    Odswiez_sekcje();
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    Status(QString(), false);
+    Biblioteka->Ostrzezenie(QString());
     Info2_tekst(QString());
     WynikTestu wynik = WynikTestu::Niewykonany;
     QString blad;
@@ -164,32 +273,118 @@ void TfrmPorownaj::TestujBtnClick() {
         blad = Opis_bledu_przebiegu(QString::fromLocal8Bit(e.what()));
     }
     w_trakcie_ = false;
+    Koniec_przebiegu(wynik, !blad.isEmpty());
     if (!blad.isEmpty()) Pokaz_komunikat(QStringLiteral("Błąd"), blad, MB_OK, this);
-    Koniec_przebiegu(wynik == WynikTestu::Ukonczony && blad.isEmpty());
-}
-
-void TfrmPorownaj::Koniec_przebiegu(bool ukonczony) {
-    if (ukonczony) {
-        Status(QString(), false);
-        PrzerwijBtn->setEnabled(false);
-        TestujBtn->setEnabled(true); // a complete run may be followed by another one
-    } else if (wlacz_testuj_po_powrocie_) {
-        TestujBtn->setEnabled(true);
-    }
     if (zamknij_po_powrocie_) close();
 }
 
+void TfrmPorownaj::Koniec_przebiegu(WynikTestu wynik, bool blad) {
+    // However the run ended, the window is ready for the next one and says how it ended.
+    PrzerwijBtn->setEnabled(false);
+    TestujBtn->setEnabled(true);
+    Biblioteka->Przycisk()->setEnabled(true);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    if (wczytano_substancje_) Biblioteka->Pokaz(porownanie_.plik_biblioteki, porownanie_.Substancje().Count());
+    const QString ostrzezenie = Sprawdz_numery_substancji();
+    Biblioteka->Ostrzezenie(ostrzezenie);
+    QString status = Status_konca(wynik, blad);
+    if (!ostrzezenie.isEmpty()) status += QLatin1Char(' ') + ostrzezenie;
+    InfoLbl->setText(status);
+    InfoLbl->adjustSize();
+    Odswiez_sekcje();
+    const int wierszy = ListView->topLevelItemCount();
+    QString podsumowanie = podsumowanie_;
+    if (wynik == WynikTestu::Ukonczony || wierszy > 0) {
+        if (!podsumowanie.isEmpty()) podsumowanie += QLatin1Char(' ');
+        podsumowanie += Podsumowanie_sekcji(Liczby_w_sekcjach(ListView->Opisy()));
+    }
+    Info2->setText(podsumowanie);
+    Info2->setToolTip(podsumowanie);
+    Info2->adjustSize();
+    Filtruj();
+}
+
+QString TfrmPorownaj::Sprawdz_numery_substancji() const {
+    // Both projects were opened when the run went past the library and did not end as not done.
+    if (!wczytano_substancje_) return QString();
+    int najwyzszy[2] = {0, 0};
+    const QString sciezki[2] = {sciezka1_, sciezka2_};
+    for (int i = 0; i < 2; ++i) {
+        try {
+            najwyzszy[i] = Najwyzszy_numer_substancji(sciezki[i], porownanie_.parametry);
+        } catch (const BladBazy&) {
+            najwyzszy[i] = 0; // the run has reported what prevents opening it
+        }
+    }
+    return Ostrzezenie_o_substancjach(najwyzszy[0], najwyzszy[1], porownanie_.Substancje().Count());
+}
+
 void TfrmPorownaj::PrzerwijBtnClick() {
+    if (!w_trakcie_) return;
     Przerwac_ = true;
+    // "Testuj" comes back when the run has returned, at its next check point.
+    PrzerwijBtn->setEnabled(false);
+    InfoLbl->setText(QStringLiteral("Przerywanie porównania..."));
+    InfoLbl->adjustSize();
     QCoreApplication::processEvents();
-    // A run still unwinding must return before the next one may start.
-    if (w_trakcie_)
-        wlacz_testuj_po_powrocie_ = true;
-    else
-        TestujBtn->setEnabled(true);
+}
+
+void TfrmPorownaj::ZamienBtnClick() {
+    const QString p1 = fn1ed->text();
+    fn1ed->setText(fn2ed->text());
+    fn2ed->setText(p1);
+}
+
+void TfrmPorownaj::BibliotekaBtnClick() {
+    if (w_trakcie_) return;
+    QString sciezka = porownanie_.plik_biblioteki;
+    if (!Wybierz_plik_biblioteki(sciezka)) return;
+    // Stored only once it has opened and its substances were read, as after the retry.
+    int ile = 0;
+    try {
+        Baza baza;
+        baza.Polacz(sciezka, porownanie_.parametry);
+        Tlista_sub lista;
+        if (!Odczytaj_substancje(baza, lista)) return;
+        ile = lista.Count();
+    } catch (const BladBazy& b) {
+        Pokaz_komunikat(QStringLiteral("Błąd podczas próby połączenia"),
+                        QStringLiteral("Nie można się połączyć do biblioteki substancji i róż wiatrów:\r") + sciezka +
+                            QStringLiteral("\r\r") + b.Komunikat(),
+                        MB_OK, this);
+        return;
+    }
+    porownanie_.plik_biblioteki = sciezka;
+    Biblioteka->Pokaz(sciezka, ile);
+    Biblioteka->Ostrzezenie(QString());
+    if (!Zapisz_plik_biblioteki(sciezka))
+        Pokaz_komunikat(QStringLiteral("Błąd"),
+                        QStringLiteral("Nie można zapisać ścieżki biblioteki w pliku ustawień:\r") + Plik_zelvok_ini(),
+                        MB_OK, this);
+}
+
+void TfrmPorownaj::Filtruj() { ListView->Filtruj(FiltrEd->text(), SekcjaCb->currentData().toInt()); }
+
+void TfrmPorownaj::Odswiez_sekcje() {
+    const auto liczby = Liczby_w_sekcjach(ListView->Opisy());
+    int wszystkie = 0;
+    for (int n : liczby) wszystkie += n;
+    const int wybrana = SekcjaCb->count() ? SekcjaCb->currentData().toInt() : -1;
+    const QSignalBlocker blokada(SekcjaCb);
+    SekcjaCb->clear();
+    SekcjaCb->addItem(QStringLiteral("Wszystkie sekcje (") + QString::number(wszystkie) + QLatin1Char(')'), -1);
+    for (Sekcja s : {Sekcja::Okresy, Sekcja::Emitory, Sekcja::Siatka, Sekcja::Tlo, Sekcja::Roza})
+        SekcjaCb->addItem(Nazwa_sekcji(s) + QStringLiteral(" (") +
+                              QString::number(liczby[static_cast<std::size_t>(s)]) + QLatin1Char(')'),
+                          static_cast<int>(s));
+    SekcjaCb->setCurrentIndex(std::max(SekcjaCb->findData(wybrana), 0));
 }
 
 void TfrmPorownaj::Status(const QString& tekst, bool pompuj) {
+    sledzenie_.Status(tekst);
+    if (polaczono_biblioteke_ && tekst.startsWith(QStringLiteral("Znaleziono "))) wczytano_substancje_ = true;
+    if (Przerwac_ && w_trakcie_) return; // "Przerywanie porównania..." stays until the run returns
     InfoLbl->setText(tekst);
     InfoLbl->adjustSize();
     if (pompuj) QCoreApplication::processEvents();
@@ -200,13 +395,27 @@ void TfrmPorownaj::Info2_tekst(const QString& tekst) {
     Info2->adjustSize();
 }
 
-void TfrmPorownaj::Wiersz(const QString& opis, const QString& w1, const QString& w2) {
-    new QTreeWidgetItem(ListView, {opis, w1, w2});
+void TfrmPorownaj::Podsumowanie(const QString& tekst) {
+    podsumowanie_ = tekst;
+    Info2_tekst(tekst);
 }
 
-void TfrmPorownaj::Postep(int pozycja) { ProgressBar1->setValue(pozycja); }
+void TfrmPorownaj::Wiersz(const QString& opis, const QString& w1, const QString& w2) {
+    const bool emitor = sledzenie_.Biezaca() == Sekcja::Emitory;
+    ListView->Dodaj(opis, w1, w2, sledzenie_.Biezaca(), emitor ? sledzenie_.Symbol() : QString());
+}
 
-void TfrmPorownaj::Zdarzenia() { QCoreApplication::processEvents(); }
+void TfrmPorownaj::Postep(int pozycja) {
+    postep_ = true;
+    if (ProgressBar1->maximum() == 0) ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(pozycja);
+}
+
+void TfrmPorownaj::Zdarzenia() {
+    // Long reading before the first compared emitter: the bar shows that work goes on.
+    if (w_trakcie_ && !postep_ && ProgressBar1->maximum() != 0) ProgressBar1->setRange(0, 0);
+    QCoreApplication::processEvents();
+}
 
 int TfrmPorownaj::Komunikat(const QString& tytul, const QString& tekst, int flagi) {
     return Pokaz_komunikat(tytul, tekst, flagi, this);
@@ -217,6 +426,7 @@ bool TfrmPorownaj::Wybierz_plik_biblioteki(QString& sciezka) {
 }
 
 void TfrmPorownaj::Dodaj_do_historii(const QString& sciezka1, const QString& sciezka2) {
+    polaczono_biblioteke_ = true;
     bool zapisano = true;
     historia_.Dodaj(sciezka1, sciezka2, &zapisano);
     HistorybTN->setVisible(true);
@@ -229,10 +439,15 @@ void TfrmPorownaj::HistorybTNClick() {
     TfrmTLista& d = frmTLista();
     d.RestoreDefaults();
     d.Lista()->setFont(font());
+    // Each pair on two lines, so that both paths are shown in full.
+    d.Wyswietlanie = [](const QString& wpis) {
+        const auto [p1, p2] = Historia::Sciezki(wpis);
+        return QStringLiteral("1: ") + p1 + QStringLiteral("\n2: ") + p2;
+    };
     int indeks = 0;
     QString wybrany;
     if (!Wybierz_z_listy(QStringLiteral("Wybierz ostatnio testowane projekty"), historia_.Wpisy(), indeks, 600, 400, 0,
-                         0, 0, false, &wybrany))
+                         0, 0, false, &wybrany, this))
         return;
     const auto [p1, p2] = Historia::Sciezki(wybrany);
     fn1ed->setText(p1);
@@ -250,14 +465,7 @@ void TfrmPorownaj::InfoBtnClick() {
         MB_OK, this);
 }
 
-TListaRoznic TfrmPorownaj::Wiersze() const {
-    TListaRoznic lista;
-    for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = ListView->topLevelItem(i);
-        lista.push_back({it->text(0), it->text(1), it->text(2)});
-    }
-    return lista;
-}
+TListaRoznic TfrmPorownaj::Wiersze() const { return ListView->Wszystkie(); }
 
 void TfrmPorownaj::KopiujBtnClick() { QApplication::clipboard()->setText(Tekst_schowka(Wiersze())); }
 

@@ -1,19 +1,24 @@
 // The main window: two project files, "Testuj", the list of differences.
 #pragma once
 
-#include "ustawienia/Historia.h"
+#include "ListaRoznic.h"
+#include "SekcjeListy.h"
 #include "przebieg/porownanie.h"
+#include "ustawienia/Historia.h"
 
 #include <QWidget>
 #include <memory>
 
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QProgressBar;
-class QTreeWidget;
+class QToolButton;
 
 namespace zelvok::gui {
 
+class PanelBiblioteki;
 class PlikEdit;
 
 class TfrmPorownaj : public QWidget, public IRaport {
@@ -29,21 +34,30 @@ class TfrmPorownaj : public QWidget, public IRaport {
     void HistorybTNClick();
     void InfoBtnClick();
     void KopiujBtnClick();
+    void ZamienBtnClick();     // swaps the two project paths
+    void BibliotekaBtnClick(); // another library file, checked and stored like the retry's choice
+    void Filtruj();            // applies the filter field and the section chooser
 
     // The list as the clipboard gets it.
     TListaRoznic Wiersze() const;
     Historia& Historia_porownan() { return historia_; }
+    const QString& Plik_biblioteki() const { return porownanie_.plik_biblioteki; }
+    bool W_trakcie() const { return w_trakcie_; }
 
     PlikEdit *fn1ed, *fn2ed;
     QPushButton *TestujBtn, *PrzerwijBtn, *RozaBtn, *HistorybTN, *CloseBtn, *InfoBtn, *KopiujBtn;
-    QLabel *InfoLbl, *Info2, *wymAlbl, *Label1;
-    QTreeWidget* ListView;
+    QToolButton* ZamienBtn;
+    QLabel *InfoLbl, *Info2, *wymAlbl, *Label1, *FiltrLbl;
+    QLineEdit* FiltrEd;
+    QComboBox* SekcjaCb;
+    PanelBiblioteki* Biblioteka;
+    ListaRoznic* ListView;
     QProgressBar* ProgressBar1;
 
     // IRaport
     void Status(const QString& tekst, bool pompuj) override;
     void Info2_tekst(const QString& tekst);
-    void Podsumowanie(const QString& tekst) override { Info2_tekst(tekst); }
+    void Podsumowanie(const QString& tekst) override;
     void Wiersz(const QString& opis, const QString& w1, const QString& w2) override;
     void Postep(int pozycja) override;
     int Komunikat(const QString& tytul, const QString& tekst, int flagi) override;
@@ -57,20 +71,30 @@ class TfrmPorownaj : public QWidget, public IRaport {
     void closeEvent(QCloseEvent* e) override;
 
   private:
-    void Rozmiesc(); // the list fills the window below its top margin, the progress bar the bottom edge
+    void Utworz_nowe_kontrolki(); // filter, section chooser, library, swap, keyboard
+    void Rozmiesc();              // the list fills the window below its top margin, the progress bar the bottom edge
     void Wczytaj_historie();
-    void Blad_historii();
-    void Koniec_przebiegu(bool ukonczony);
+    void Koniec_przebiegu(WynikTestu wynik, bool blad);
+    void Odswiez_sekcje();
+    QString Sprawdz_numery_substancji() const;
 
     Porownanie porownanie_;
     Historia historia_;
+    SledzenieSekcji sledzenie_;
+    QString podsumowanie_;        // the run's own summary text
+    QString sciezka1_, sciezka2_; // the paths the current run compares
     bool Przerwac_ = false;
     bool w_trakcie_ = false;
-    bool wlacz_testuj_po_powrocie_ = false;
     bool zamknij_po_powrocie_ = false;
+    bool polaczono_biblioteke_ = false; // this run got past the library connection
+    bool wczytano_substancje_ = false;  // ... and read its substances
+    bool postep_ = false;               // the run has moved the progress bar
 };
 
 // The developer switch that shows "Róża wiatrów": POROWNAJ_PROJEKTY_ROZA=1 in the environment.
 bool Przelacznik_rozy();
+
+// The status line after a run, by how the run ended (blad: an error ended it).
+QString Status_konca(WynikTestu wynik, bool blad);
 
 } // namespace zelvok::gui

@@ -1,0 +1,55 @@
+#include "odczyt/numery_substancji.h"
+
+#include "baza/Baza.h"
+#include "baza/BladBazy.h"
+
+#include <algorithm>
+
+namespace zelvok {
+
+namespace {
+int Najwyzsza_wartosc(Baza& baza, const QString& sql) {
+    try {
+        Zapytanie q(baza);
+        q.Ustaw_tekst(sql);
+        q.Otworz();
+        const int wynik = q.Eof() || q.Pole_nr(0).Jest_null() ? 0 : q.Pole_nr(0).Jako_calkowita();
+        q.Zamknij();
+        return wynik;
+    } catch (const BladBazy&) {
+        return 0; // an older project without the table or column
+    }
+}
+} // namespace
+
+int Najwyzszy_numer_substancji(Baza& projekt) {
+    return std::max(
+        Najwyzsza_wartosc(projekt,
+                          QStringLiteral("select max(WYBOR) from EMISJA where NR_KOL_ZAN > 0 and ID_ZRODLA = 0")),
+        Najwyzsza_wartosc(projekt,
+                          QStringLiteral("select max(NR_ZAN) from OPCJE_ZANIECZ where TYP = 0 or TYP is null")));
+}
+
+int Najwyzszy_numer_substancji(const QString& sciezka, const ParametryPolaczenia& parametry) {
+    Baza baza;
+    baza.Polacz(sciezka, parametry);
+    return Najwyzszy_numer_substancji(baza);
+}
+
+QString Ostrzezenie_o_substancjach(int najwyzszy1, int najwyzszy2, int w_bibliotece) {
+    const bool za_duzy1 = najwyzszy1 > w_bibliotece;
+    const bool za_duzy2 = najwyzszy2 > w_bibliotece;
+    const QString ile = QString::number(w_bibliotece);
+    if (za_duzy1 && za_duzy2)
+        return QStringLiteral("Uwaga: projekty używają substancji o numerach do ") + QString::number(najwyzszy1) +
+               QStringLiteral(" i ") + QString::number(najwyzszy2) + QStringLiteral(", a biblioteka ma ich tylko ") +
+               ile + QLatin1Char('.');
+    if (za_duzy1 || za_duzy2)
+        return QStringLiteral("Uwaga: projekt nr ") + QString::number(za_duzy1 ? 1 : 2) +
+               QStringLiteral(" używa substancji o numerach do ") +
+               QString::number(za_duzy1 ? najwyzszy1 : najwyzszy2) + QStringLiteral(", a biblioteka ma ich tylko ") +
+               ile + QLatin1Char('.');
+    return QString();
+}
+
+} // namespace zelvok

@@ -1,0 +1,17 @@
+// The window's command line: up to two project paths and "--testuj", which starts the comparison
+// as soon as the window is shown ("--" ends the options: later arguments are paths).
+#pragma once
+
+#include <QStringList>
+
+namespace zelvok::gui {
+
+struct ArgumentyOkna {
+    QStringList sciezki; // at most two
+    bool testuj = false;
+};
+
+// argumenty: without the program's name.
+ArgumentyOkna Czytaj_argumenty_okna(const QStringList& argumenty);
+
+} // namespace zelvok::gui

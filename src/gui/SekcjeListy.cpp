@@ -1,0 +1,115 @@
+#include "SekcjeListy.h"
+
+namespace zelvok::gui {
+
+QString Nazwa_sekcji(Sekcja s) {
+    switch (s) {
+    case Sekcja::Okresy:
+        return QStringLiteral("Okresy obliczeniowe");
+    case Sekcja::Emitory:
+        return QStringLiteral("Emitory");
+    case Sekcja::Siatka:
+        return QStringLiteral("Sieć obliczeniowa");
+    case Sekcja::Tlo:
+        return QStringLiteral("Tło i opcje substancji");
+    case Sekcja::Roza:
+        return QStringLiteral("Róża wiatrów");
+    case Sekcja::Inne:
+        break;
+    }
+    return QStringLiteral("Inne");
+}
+
+QString Nazwa_sekcji_w_podsumowaniu(Sekcja s) {
+    switch (s) {
+    case Sekcja::Okresy:
+        return QStringLiteral("okresy");
+    case Sekcja::Emitory:
+        return QStringLiteral("emitory");
+    case Sekcja::Siatka:
+        return QStringLiteral("sieć");
+    case Sekcja::Tlo:
+        return QStringLiteral("tło");
+    case Sekcja::Roza:
+        return QStringLiteral("róża wiatrów");
+    case Sekcja::Inne:
+        break;
+    }
+    return QStringLiteral("inne");
+}
+
+void SledzenieSekcji::Status(const QString& tekst) {
+    static const QString odczyt_emitora = QStringLiteral("Odczyt emitora ");
+    if (tekst.startsWith(odczyt_emitora)) {
+        sekcja_ = Sekcja::Emitory;
+        symbol_ = tekst.mid(odczyt_emitora.size());
+        return;
+    }
+    const struct {
+        const char16_t* poczatek;
+        Sekcja sekcja;
+    } znane[] = {
+        {u"Testowanie okresów", Sekcja::Okresy},
+        {u"Testowanie emitorów", Sekcja::Emitory},
+        {u"Testowanie sieci obliczeniowej", Sekcja::Siatka},
+        {u"Testowanie tła", Sekcja::Tlo},
+        {u"Testowanie id róży", Sekcja::Roza},
+    };
+    for (const auto& z : znane)
+        if (tekst.startsWith(QString::fromUtf16(z.poczatek))) {
+            sekcja_ = z.sekcja;
+            symbol_.clear();
+            return;
+        }
+    // Other texts (an empty status, the substance count) leave the section as it is.
+}
+
+std::vector<bool> Widoczne_wiersze(const std::vector<OpisWiersza>& wiersze, const QString& tekst, int sekcja) {
+    const std::size_t n = wiersze.size();
+    std::vector<bool> widoczne(n, false);
+    const QString szukany = tekst.trimmed();
+    auto w_sekcji = [&](const OpisWiersza& w) { return sekcja < 0 || static_cast<int>(w.sekcja) == sekcja; };
+
+    bool jest_symbolem = false;
+    if (!szukany.isEmpty())
+        for (const OpisWiersza& w : wiersze)
+            if (!w.symbol.isEmpty() && w.symbol.trimmed().compare(szukany, Qt::CaseInsensitive) == 0) {
+                jest_symbolem = true;
+                break;
+            }
+
+    std::size_t pierwszy_grupy = 0; // the first row of the current emitter's run of rows
+    for (std::size_t i = 0; i < n; ++i) {
+        const OpisWiersza& w = wiersze[i];
+        if (i == 0 || w.symbol.isEmpty() || w.symbol != wiersze[i - 1].symbol) pierwszy_grupy = i;
+        if (!w_sekcji(w)) continue;
+        if (szukany.isEmpty()) {
+            widoczne[i] = true;
+        } else if (jest_symbolem) {
+            widoczne[i] = w.symbol.trimmed().compare(szukany, Qt::CaseInsensitive) == 0;
+        } else if (w.opis.contains(szukany, Qt::CaseInsensitive) || w.w1.contains(szukany, Qt::CaseInsensitive) ||
+                   w.w2.contains(szukany, Qt::CaseInsensitive)) {
+            widoczne[i] = true;
+            if (!w.symbol.isEmpty()) widoczne[pierwszy_grupy] = true;
+        }
+    }
+    return widoczne;
+}
+
+std::array<int, kLiczbaSekcji> Liczby_w_sekcjach(const std::vector<OpisWiersza>& wiersze) {
+    std::array<int, kLiczbaSekcji> liczby{};
+    for (const OpisWiersza& w : wiersze) ++liczby[static_cast<std::size_t>(w.sekcja)];
+    return liczby;
+}
+
+QString Podsumowanie_sekcji(const std::array<int, kLiczbaSekcji>& liczby) {
+    QStringList czesci;
+    for (int s = 0; s < kLiczbaSekcji; ++s)
+        if (liczby[static_cast<std::size_t>(s)] > 0)
+            czesci << Nazwa_sekcji_w_podsumowaniu(static_cast<Sekcja>(s)) + QLatin1Char(' ') +
+                          QString::number(liczby[static_cast<std::size_t>(s)]);
+    if (czesci.isEmpty()) return QStringLiteral("Brak różnic.");
+    return QStringLiteral("Różnice: ") + czesci.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+} // namespace zelvok::gui

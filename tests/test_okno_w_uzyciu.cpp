@@ -1,0 +1,500 @@
+// The main window as people use it: its state after each way a run ends, the list's filter and
+// copy, the keyboard, dropped files, the library, the standard dialogs.
+#include "ArgumentyOkna.h"
+#include "ListaRoznic.h"
+#include "Okna.h"
+#include "PanelBiblioteki.h"
+#include "PlikEdit.h"
+#include "Plik_IB.h"
+#include "Pomoc.h"
+#include "Schemat.h"
+#include "SekcjeListy.h"
+#include "Tlista.h"
+#include "odczyt/numery_substancji.h"
+#include "porownaj_projekty_u.h"
+#include "przebieg/Komunikat.h"
+#include "ustawienia/Historia.h"
+#include "ustawienia/Konfiguracja.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+using namespace zelvok;
+using namespace zelvok::budowa;
+using namespace zelvok::gui;
+using zelvok::test::Przebieg;
+
+namespace {
+
+struct Odpowiedzi {
+    std::vector<std::pair<QString, QString>> pokazane;
+    std::function<int(const QString&, const QString&, int)> odpowiedz;
+    Odpowiedzi() {
+        Ustaw_podglad_komunikatow([this](const QString& t, const QString& s, int f) {
+            pokazane.push_back({t, s});
+            if (odpowiedz) return odpowiedz(t, s, f);
+            return f == MB_YESNO_PYTANIE ? int(ID_NIE) : int(ID_OK);
+        });
+    }
+    ~Odpowiedzi() { Ustaw_podglad_komunikatow({}); }
+};
+
+// Runs `krok` on the first visible top-level widget of type T once the event loop turns.
+template <class T> void Gdy_pokazane(std::function<void(T*)> krok, int po_ms = 0) {
+    QTimer::singleShot(po_ms, [krok] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
+                krok(d);
+                return;
+            }
+        ADD_FAILURE() << "no dialog shown";
+    });
+}
+
+class OknoWUzyciu : public Przebieg {
+  protected:
+    void SetUp() override {
+        Przebieg::SetUp();
+        Start_programu(QStringLiteral("porownaj_projekty"));
+        Zapisz_plik_biblioteki(lib);
+    }
+    // E1 differs in two values, E2 agrees; with ile_w_2 == 1 project 2 lacks E2.
+    void Projekty(int ile_w_2 = 2) {
+        for (const bool drugi : {false, true}) {
+            Projekt p(drugi ? p2 : p1);
+            p.Emitor("E1", {{"WYSOKOSC", drugi ? 12.5 : 10.0}, {"XE", drugi ? 3.0 : 2.0}});
+            if (!drugi || ile_w_2 == 2) p.Emitor("E2");
+        }
+    }
+    static void Gotowe_do_nastepnego(const TfrmPorownaj& okno) {
+        EXPECT_FALSE(okno.W_trakcie());
+        EXPECT_TRUE(okno.TestujBtn->isEnabled());
+        EXPECT_FALSE(okno.PrzerwijBtn->isEnabled());
+        EXPECT_EQ(okno.ProgressBar1->minimum(), 0);
+        EXPECT_EQ(okno.ProgressBar1->maximum(), 100);
+        EXPECT_EQ(okno.ProgressBar1->value(), 0);
+    }
+};
+
+TEST_F(OknoWUzyciu, StanPoKazdymZakonczeniu) {
+    struct Przypadek {
+        const char* nazwa;
+        std::function<void()> przygotuj;
+        std::function<int(TfrmPorownaj&, const QString&, int)> odpowiedz;
+        QString status;
+        QString podsumowanie;
+    };
+    auto nie = [](TfrmPorownaj&, const QString&, int f) { return f == MB_YESNO_PYTANIE ? int(ID_NIE) : int(ID_OK); };
+    const std::vector<Przypadek> przypadki = {
+        {"ukonczony", [this] { Projekty(); }, nie, QStringLiteral("Porównanie zakończone."),
+         QStringLiteral("Znaleziono 1 emitor o zgodnych danych. Różnice: emitory 2.")},
+        {"nie na pytanie", [this] { Projekty(1); }, nie, QStringLiteral("Porównanie zatrzymane przed końcem."),
+         QStringLiteral("Różnice: emitory 1.")},
+        {"brak pliku", [] {}, nie, QStringLiteral("Porównanie nie zostało wykonane."), QString()},
+        {"biblioteka",
+         [this] {
+             Projekty();
+             Zapisz_plik_biblioteki(Plik("nie_ma.fb"));
+         },
+         nie, QStringLiteral("Porównanie nie zostało wykonane."), QString()},
+        {"blad bazy",
+         [this] {
+             Projekty();
+             Projekt p(p2);
+             p.Emitor("E1", {{"WYSOKOSC", 12.5}, {"XE", 3.0}});
+             p.Emitor("E2");
+             p.Wykonaj("DROP TABLE PUNKTY");
+         },
+         nie, QStringLiteral("Porównanie przerwane przez błąd odczytu danych."),
+         QStringLiteral("Znaleziono 1 emitor o zgodnych danych. Różnice: emitory 2.")},
+        {"przerwij", [this] { Projekty(1); },
+         [](TfrmPorownaj& okno, const QString& tytul, int) {
+             if (tytul != QStringLiteral("Potwierdzenie")) return int(ID_OK);
+             okno.PrzerwijBtnClick();
+             // Until the run has returned, no second run may start.
+             EXPECT_FALSE(okno.TestujBtn->isEnabled());
+             EXPECT_FALSE(okno.PrzerwijBtn->isEnabled());
+             EXPECT_EQ(okno.InfoLbl->text(), QStringLiteral("Przerywanie porównania..."));
+             return int(ID_TAK);
+         },
+         QStringLiteral("Porównanie przerwane przez użytkownika."), QStringLiteral("Różnice: emitory 1.")},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        QFile::remove(p1);
+        QFile::remove(p2);
+        Zapisz_plik_biblioteki(lib);
+        p.przygotuj();
+        Odpowiedzi k;
+        TfrmPorownaj okno({p1, p2});
+        k.odpowiedz = [&](const QString& t, const QString&, int f) { return p.odpowiedz(okno, t, f); };
+        okno.ProgressBar1->setValue(70); // left over from an earlier run
+        okno.TestujBtnClick();
+        Gotowe_do_nastepnego(okno);
+        EXPECT_EQ(okno.InfoLbl->text(), p.status);
+        EXPECT_EQ(okno.Info2->text(), p.podsumowanie);
+    }
+}
+
+// Records the bar as the run moves it.
+class OknoZPostepem : public TfrmPorownaj {
+  public:
+    using TfrmPorownaj::TfrmPorownaj;
+    std::vector<std::pair<int, int>> stany; // maximum, value
+    void Status(const QString& t, bool p) override {
+        stany.push_back({ProgressBar1->maximum(), ProgressBar1->value()});
+        TfrmPorownaj::Status(t, p);
+    }
+    void Zdarzenia() override {
+        TfrmPorownaj::Zdarzenia();
+        stany.push_back({ProgressBar1->maximum(), ProgressBar1->value()});
+    }
+};
+
+TEST_F(OknoWUzyciu, PasekPostepuOdZeraIRuchomyPodczasOdczytu) {
+    Projekty();
+    Odpowiedzi k;
+    OknoZPostepem okno({p1, p2});
+    okno.ProgressBar1->setValue(100);
+    okno.TestujBtnClick();
+    ASSERT_FALSE(okno.stany.empty());
+    EXPECT_EQ(okno.stany.front(), (std::pair<int, int>{100, 0})); // the run starts from zero
+    // While the tables are read, before any emitter is compared, the bar is busy.
+    EXPECT_NE(std::find_if(okno.stany.begin(), okno.stany.end(), [](auto s) { return s.first == 0; }),
+              okno.stany.end());
+    Gotowe_do_nastepnego(okno);
+}
+
+TEST(FiltrListy, SekcjeISymboleZWierszy) {
+    SledzenieSekcji s;
+    std::vector<std::pair<QString, std::pair<Sekcja, QString>>> kroki = {
+        {"Znaleziono 3 substancje.", {Sekcja::Inne, ""}},
+        {"Testowanie okresów", {Sekcja::Okresy, ""}},
+        {"Testowanie emitorów...", {Sekcja::Emitory, ""}},
+        {"Odczyt emitora E1 ", {Sekcja::Emitory, "E1 "}},
+        {"", {Sekcja::Emitory, "E1 "}},
+        {"Testowanie sieci obliczeniowej...", {Sekcja::Siatka, ""}},
+        {"Testowanie tła obliczanych w sieci substancji...", {Sekcja::Tlo, ""}},
+        {"Testowanie id róży wiatrów...", {Sekcja::Roza, ""}},
+    };
+    for (const auto& [tekst, oczekiwane] : kroki) {
+        s.Status(tekst);
+        EXPECT_EQ(s.Biezaca(), oczekiwane.first) << tekst.toStdString();
+        EXPECT_EQ(s.Symbol(), oczekiwane.second) << tekst.toStdString();
+    }
+}
+
+TEST(FiltrListy, TekstSymbolISekcja) {
+    const std::vector<OpisWiersza> w = {
+        {"Liczba okresów ", "1", "2", Sekcja::Okresy, ""},
+        {"E1 Wysokości ", "10", "12", Sekcja::Emitory, "E1"},
+        {"   Współrzędna X\r", "2", "3", Sekcja::Emitory, "E1"},
+        {"E11 Wysokości ", "5", "6", Sekcja::Emitory, "E11"},
+        {"    Współrzędna Y\r", "7", "8", Sekcja::Emitory, "E11"},
+        {"Brak w projekcie nr 2 emitora o symbolu: \"K3\"", "", "", Sekcja::Emitory, "K3"},
+        {"Inne tło dla: benzen", "0", "1,5", Sekcja::Tlo, ""},
+    };
+    using W = std::vector<bool>;
+    struct Przypadek {
+        QString tekst;
+        int sekcja;
+        W oczekiwane;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"", -1, W(7, true)},
+        {"  ", -1, W(7, true)},
+        {"e1", -1, {false, true, true, false, false, false, false}},            // a symbol: that emitter only
+        {"współrzędna y", -1, {false, false, false, true, true, false, false}}, // its emitter's first row above it
+        {"1,5", -1, {false, false, false, false, false, false, true}},          // values are searched too
+        {"k3", -1, {false, false, false, false, false, true, false}},
+        {"", static_cast<int>(Sekcja::Okresy), {true, false, false, false, false, false, false}},
+        {"Wysokości", static_cast<int>(Sekcja::Tlo), W(7, false)},
+        {"nic takiego", -1, W(7, false)},
+    };
+    for (const Przypadek& p : przypadki)
+        EXPECT_EQ(Widoczne_wiersze(w, p.tekst, p.sekcja), p.oczekiwane) << p.tekst.toStdString();
+    const auto liczby = Liczby_w_sekcjach(w);
+    EXPECT_EQ(Podsumowanie_sekcji(liczby), QStringLiteral("Różnice: okresy 1, emitory 5, tło 1."));
+    EXPECT_EQ(Podsumowanie_sekcji({}), QStringLiteral("Brak różnic."));
+}
+
+TEST_F(OknoWUzyciu, FiltrISekcjeWOknie) {
+    Projekty();
+    Odpowiedzi k;
+    TfrmPorownaj okno({p1, p2});
+    okno.TestujBtnClick();
+    ASSERT_EQ(okno.ListView->topLevelItemCount(), 2);
+    EXPECT_EQ(okno.SekcjaCb->itemText(0), QStringLiteral("Wszystkie sekcje (2)"));
+    EXPECT_EQ(okno.SekcjaCb->itemText(2), QStringLiteral("Emitory (2)"));
+    okno.FiltrEd->setText(QStringLiteral("współrzędna"));
+    EXPECT_EQ(okno.ListView->Liczba_widocznych(), 2); // the match and its emitter's first row
+    okno.FiltrEd->setText(QStringLiteral("wysokości"));
+    EXPECT_EQ(okno.ListView->Liczba_widocznych(), 1);
+    okno.FiltrEd->clear();
+    okno.SekcjaCb->setCurrentIndex(okno.SekcjaCb->findData(static_cast<int>(Sekcja::Okresy)));
+    EXPECT_EQ(okno.ListView->Liczba_widocznych(), 0);
+    // "Kopiuj" still copies the whole list in its format.
+    okno.KopiujBtnClick();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("E1 Wysokości \t10\t12,5\r\n   Współrzędna X\r\t2\t3\r\n"));
+    // A new run keeps the chosen section and filters the new rows as they come.
+    okno.TestujBtnClick();
+    EXPECT_EQ(okno.ListView->topLevelItemCount(), 2);
+    EXPECT_EQ(okno.ListView->Liczba_widocznych(), 0);
+}
+
+TEST_F(OknoWUzyciu, KopiaZaznaczonychCtrlCIMenu) {
+    Odpowiedzi k;
+    TfrmPorownaj okno;
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    okno.ListView->Dodaj("A", "1", "2", Sekcja::Okresy, "");
+    okno.ListView->Dodaj("E1 B", "3", "4", Sekcja::Emitory, "E1");
+    okno.ListView->Dodaj("   C\r", "5", "6", Sekcja::Emitory, "E1");
+    okno.ListView->topLevelItem(0)->setSelected(true);
+    okno.ListView->topLevelItem(2)->setSelected(true);
+    okno.ListView->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(okno.ListView, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("A\t1\t2\r\n   C\r\t5\t6\r\n"));
+
+    const QList<QAction*> menu = okno.ListView->actions();
+    ASSERT_EQ(menu.size(), 2);
+    EXPECT_EQ(okno.ListView->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_EQ(menu[0]->text(), QStringLiteral("Kopiuj zaznaczone"));
+    EXPECT_EQ(menu[1]->text(), QStringLiteral("Kopiuj wszystko"));
+    menu[1]->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), Tekst_schowka(okno.Wiersze()));
+    // Selected rows that the filter hides are not copied.
+    okno.FiltrEd->setText("B");
+    menu[0]->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString());
+}
+
+TEST_F(OknoWUzyciu, UpuszczoneplikiIZamiana) {
+    TfrmPorownaj okno;
+    auto upusc = [](PlikEdit* cel, const QList<QUrl>& adresy, const QString& tekst = QString()) {
+        QMimeData dane;
+        if (!adresy.isEmpty()) dane.setUrls(adresy);
+        if (!tekst.isEmpty()) dane.setText(tekst);
+        QDragEnterEvent wejscie(QPoint(5, 5), Qt::CopyAction, &dane, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cel, &wejscie);
+        if (!wejscie.isAccepted()) return false;
+        QDropEvent upuszczenie(QPointF(5, 5), Qt::CopyAction, &dane, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cel, &upuszczenie);
+        return upuszczenie.isAccepted();
+    };
+    EXPECT_TRUE(upusc(okno.fn1ed, {QUrl::fromLocalFile(p1)}));
+    EXPECT_EQ(okno.fn1ed->text(), p1);
+    EXPECT_EQ(okno.fn2ed->text(), QString());
+    EXPECT_FALSE(upusc(okno.fn2ed, {}, QStringLiteral("zwykły tekst")));
+    EXPECT_FALSE(upusc(okno.fn2ed, {QUrl(QStringLiteral("https://example.com/a.zelvok"))}));
+    EXPECT_EQ(okno.fn2ed->text(), QString());
+    EXPECT_TRUE(upusc(okno.fn2ed, {QUrl::fromLocalFile("/dane/a b.zelvok"), QUrl::fromLocalFile("/dane/ż.zelvok")}));
+    EXPECT_EQ(okno.fn1ed->text(), QStringLiteral("/dane/a b.zelvok"));
+    EXPECT_EQ(okno.fn2ed->text(), QStringLiteral("/dane/ż.zelvok"));
+
+    okno.ZamienBtn->click();
+    EXPECT_EQ(okno.fn1ed->text(), QStringLiteral("/dane/ż.zelvok"));
+    EXPECT_EQ(okno.fn2ed->text(), QStringLiteral("/dane/a b.zelvok"));
+    EXPECT_EQ(okno.ZamienBtn->geometry(), QRect(22, 53, 28, 26)); // between the two paths, left of them
+}
+
+TEST_F(OknoWUzyciu, KlawiaturaSkrotyEnterIEsc) {
+    Projekty(1);
+    Odpowiedzi k;
+    TfrmPorownaj okno({p1, p2});
+    for (QPushButton* b : {okno.TestujBtn, okno.PrzerwijBtn, okno.KopiujBtn, okno.HistorybTN, okno.CloseBtn})
+        EXPECT_TRUE(b->text().startsWith('&')) << b->text().toStdString();
+    EXPECT_EQ(okno.FiltrLbl->buddy(), okno.FiltrEd);
+    okno.show();
+    okno.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
+
+    // Esc while the emitter-count question is open: the run stops at its next check point.
+    bool esc_wysylany = false;
+    k.odpowiedz = [&](const QString& t, const QString&, int) {
+        if (t != QStringLiteral("Potwierdzenie")) return int(ID_OK);
+        QTest::keyClick(&okno, Qt::Key_Escape);
+        esc_wysylany = true;
+        return int(ID_TAK);
+    };
+    okno.fn1ed->Edit()->setFocus();
+    QTest::keyClick(okno.fn1ed->Edit(), Qt::Key_Return); // Enter in a path runs the comparison
+    EXPECT_TRUE(esc_wysylany);
+    EXPECT_EQ(okno.InfoLbl->text(), QStringLiteral("Porównanie przerwane przez użytkownika."));
+    Gotowe_do_nastepnego(okno);
+
+    // Esc without a run does nothing; Ctrl+F goes to the filter.
+    QTest::keyClick(&okno, Qt::Key_Escape);
+    EXPECT_TRUE(okno.isVisible());
+    QTest::keyClick(&okno, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(okno.FiltrEd->hasFocus());
+}
+
+TEST_F(OknoWUzyciu, WyborBibliotekiZOkna) {
+    Projekty();
+    Odpowiedzi k;
+    const QString inna = Plik("inna.fb");
+    {
+        Biblioteka b(inna);
+        for (int i = 1; i <= 5; ++i) b.Substancja(QStringLiteral("substancja ") + QString::number(i));
+        b.Zatwierdz();
+    }
+    TfrmPorownaj okno({p1, p2});
+    EXPECT_TRUE(okno.Biblioteka->Tekst().startsWith(QStringLiteral("Biblioteka: ") + lib));
+    okno.TestujBtnClick();
+    EXPECT_EQ(okno.Biblioteka->Tekst(), QStringLiteral("Biblioteka: ") + lib + QStringLiteral(" (3 substancje)"));
+
+    // A file that is no library: the message of the retry, nothing stored.
+    const QString zla = Plik("zla.fb");
+    QFile f(zla);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("to nie jest baza");
+    f.close();
+    Gdy_pokazane<TfrmDir>([zla](TfrmDir* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Plik bibliotek pakietu Zelvok FB"));
+        d->fnEd()->setText(zla);
+        d->OKBtnClick();
+    });
+    okno.Biblioteka->Przycisk()->click();
+    ASSERT_EQ(k.pokazane.size(), 1u);
+    EXPECT_EQ(k.pokazane[0].first, QStringLiteral("Błąd podczas próby połączenia"));
+    EXPECT_EQ(okno.Plik_biblioteki(), lib);
+    EXPECT_EQ(Odczytaj_plik_biblioteki(), lib);
+
+    // A working one: used at once and stored where the retry stores it.
+    Gdy_pokazane<TfrmDir>([inna](TfrmDir* d) {
+        d->fnEd()->setText(inna);
+        d->OKBtnClick();
+    });
+    okno.Biblioteka->Przycisk()->click();
+    EXPECT_EQ(okno.Plik_biblioteki(), inna);
+    EXPECT_EQ(Odczytaj_plik_biblioteki(), inna);
+    EXPECT_EQ(okno.Biblioteka->Tekst(), QStringLiteral("Biblioteka: ") + inna + QStringLiteral(" (5 substancji)"));
+    EXPECT_EQ(TfrmPorownaj().Plik_biblioteki(), inna); // the next start uses it
+}
+
+TEST_F(OknoWUzyciu, OstrzezenieONumerachSubstancjiSpozaBiblioteki) {
+    for (const bool drugi : {false, true}) {
+        Projekt p(drugi ? p2 : p1);
+        const int id = p.Emitor("E1", {{"ILE_ZAN", qint64(1)}});
+        p.Emisja(id, 1, drugi ? 2 : 250, 1.0);
+    }
+    Odpowiedzi k;
+    TfrmPorownaj okno({p1, p2});
+    okno.TestujBtnClick();
+    const QString uwaga =
+        QStringLiteral("Uwaga: projekt nr 1 używa substancji o numerach do 250, a biblioteka ma ich tylko 3.");
+    EXPECT_TRUE(okno.InfoLbl->text().endsWith(uwaga)) << okno.InfoLbl->text().toStdString();
+    EXPECT_TRUE(okno.Biblioteka->Etykieta()->toolTip().contains(uwaga));
+    EXPECT_TRUE(okno.TestujBtn->isEnabled());
+
+    EXPECT_EQ(Ostrzezenie_o_substancjach(3, 2, 3), QString());
+    EXPECT_EQ(Ostrzezenie_o_substancjach(0, 0, 0), QString());
+    EXPECT_EQ(Ostrzezenie_o_substancjach(7, 9, 6),
+              QStringLiteral("Uwaga: projekty używają substancji o numerach do 7 i 9, a biblioteka ma ich tylko 6."));
+    EXPECT_EQ(Ostrzezenie_o_substancjach(1, 9, 6),
+              QStringLiteral("Uwaga: projekt nr 2 używa substancji o numerach do 9, a biblioteka ma ich tylko 6."));
+}
+
+TEST(ArgumentyOkna, SciezkiITestuj) {
+    struct Przypadek {
+        QStringList argumenty;
+        QStringList sciezki;
+        bool testuj;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {{}, {}, false},
+        {{"a.zelvok", "b.zelvok"}, {"a.zelvok", "b.zelvok"}, false},
+        {{"--testuj", "a.zelvok", "b.zelvok"}, {"a.zelvok", "b.zelvok"}, true},
+        {{"a.zelvok", "b.zelvok", "--testuj"}, {"a.zelvok", "b.zelvok"}, true},
+        {{"--testuj", "--", "--testuj", "b"}, {"--testuj", "b"}, true},
+        {{"a", "b", "c"}, {"a", "b"}, false},
+    };
+    for (const Przypadek& p : przypadki) {
+        const ArgumentyOkna a = Czytaj_argumenty_okna(p.argumenty);
+        EXPECT_EQ(a.sciezki, p.sciezki) << p.argumenty.join(' ').toStdString();
+        EXPECT_EQ(a.testuj, p.testuj) << p.argumenty.join(' ').toStdString();
+    }
+}
+
+TEST(DialogPliku, FiltrTytulIPolskieTeksty) {
+    EXPECT_EQ(Filtr_qt("projekty Zelvok FB (*.zelvok)|*.zelvok"), QStringLiteral("projekty Zelvok FB (*.zelvok)"));
+    EXPECT_EQ(Filtr_qt("Pliki baz danych FireBird|*.fb|Wszystkie pliki|*"),
+              QStringLiteral("Pliki baz danych FireBird (*.fb);;Wszystkie pliki (*)"));
+    ASSERT_TRUE(Zaladuj_tlumaczenie_qt(*qApp)) << "qtbase_pl.qm is not installed";
+    PlikEdit e;
+    e.Ustaw_filtr("projekty Zelvok FB (*.zelvok)|*.zelvok");
+    QString tytul;
+    QStringList filtry, etykiety;
+    bool natywny = true;
+    Gdy_pokazane<QFileDialog>([&](QFileDialog* d) {
+        tytul = d->windowTitle();
+        filtry = d->nameFilters();
+        natywny = !d->testOption(QFileDialog::DontUseNativeDialog);
+        for (const QLabel* l : d->findChildren<QLabel*>()) etykiety << l->text();
+        d->reject();
+    });
+    e.Przycisk()->click();
+    EXPECT_EQ(tytul, QStringLiteral("Otwórz"));
+    EXPECT_EQ(filtry, QStringList{QStringLiteral("projekty Zelvok FB (*.zelvok)")});
+    EXPECT_FALSE(natywny);
+    const QString wszystkie = etykiety.join('|');
+    for (const char* angielski : {"Look in", "File name", "Files of type"})
+        EXPECT_FALSE(wszystkie.contains(QLatin1String(angielski))) << wszystkie.toStdString();
+}
+
+TEST_F(OknoWUzyciu, HistoriaDwieLinieWysrodkowanaNadOknem) {
+    Historia h(Historia::Plik_domyslny());
+    const QString dluga1 = "/dane/projekty/" + QString(120, 'a') + "/p1.zelvok";
+    const QString dluga2 = "/dane/projekty/" + QString(120, 'b') + "/p2.zelvok";
+    ASSERT_TRUE(h.Dodaj(dluga1, dluga2));
+    TfrmPorownaj okno;
+    okno.move(100, 80);
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    QString wyswietlany;
+    QPoint srodek;
+    QTimer::singleShot(0, [&] {
+        TfrmTLista& d = frmTLista();
+        wyswietlany = d.Lista()->item(0)->text();
+        srodek = d.frameGeometry().center();
+        d.OKBtn()->click();
+    });
+    okno.HistorybTNClick();
+    EXPECT_EQ(wyswietlany, "1: " + dluga1 + "\n2: " + dluga2);
+    EXPECT_LE((srodek - okno.frameGeometry().center()).manhattanLength(), 4);
+    EXPECT_EQ(okno.fn1ed->text(), dluga1);
+    EXPECT_EQ(okno.fn2ed->text(), dluga2);
+}
+
+TEST_F(OknoWUzyciu, WiekszeOknoPoszerzaSciezkiIOpis) {
+    TfrmPorownaj okno;
+    okno.show();
+    okno.resize(1048, 610);
+    EXPECT_EQ(okno.fn1ed->geometry(), QRect(56, 30, 769, 22));
+    EXPECT_EQ(okno.KopiujBtn->geometry(), QRect(862, 118, 113, 30));
+    EXPECT_EQ(okno.ListView->columnWidth(0), 600);
+    EXPECT_EQ(okno.ListView->geometry(), QRect(0, 200, 1048, 400));
+    okno.resize(848, 510);
+    EXPECT_EQ(okno.fn1ed->geometry(), QRect(56, 30, 569, 22));
+    EXPECT_EQ(okno.TestujBtn->geometry(), QRect(56, 117, 120, 30));
+}
+
+} // namespace
