@@ -498,3 +498,65 @@ TEST_F(OknoWUzyciu, WiekszeOknoPoszerzaSciezkiIOpis) {
 }
 
 } // namespace
+
+namespace {
+
+// Pictures of the window in use: ZRZUTY_EKRANU=folder, best under a real X server (Xvfb).
+TEST_F(OknoWUzyciu, ZrzutyEkranuWUzyciu) {
+    const QString folder = qEnvironmentVariable("ZRZUTY_EKRANU");
+    if (folder.isEmpty()) GTEST_SKIP() << "ZRZUTY_EKRANU nie ustawione";
+    Zaladuj_tlumaczenie_qt(*qApp);
+    for (const bool drugi : {false, true}) {
+        Projekt p(drugi ? p2 : p1);
+        for (int i = 1; i <= 12; ++i) {
+            const bool zmiana = drugi && i % 3 == 0;
+            const int id = p.Emitor(
+                QStringLiteral("E%1").arg(i),
+                {{"WYSOKOSC", zmiana ? 12.5 + i : 10.0 + i}, {"XE", zmiana ? 3.0 : 2.0}, {"ILE_ZAN", qint64(1)}});
+            p.Emisja(id, 1, drugi && i == 12 ? 25 : 1, zmiana ? 1.5 : 1.0);
+        }
+    }
+    Historia h(Historia::Plik_domyslny());
+    h.Dodaj("/home/inzynier/projekty/2026/elektrocieplownia/wariant A - stan istniejący/projekt.zelvok",
+            "/home/inzynier/projekty/2026/elektrocieplownia/wariant B - po modernizacji kotłów/projekt.zelvok");
+    Odpowiedzi k;
+    TfrmPorownaj okno({p1, p2});
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    okno.TestujBtnClick();
+    okno.ListView->topLevelItem(1)->setSelected(true);
+    QTest::qWait(100);
+    okno.grab().save(folder + "/okno_po_przebiegu.png");
+
+    okno.FiltrEd->setText(QStringLiteral("E6"));
+    QTest::qWait(100);
+    okno.grab().save(folder + "/filtr.png");
+    okno.FiltrEd->setText(QStringLiteral("współrzędna"));
+    QTest::qWait(100);
+    okno.grab().save(folder + "/filtr_tekst.png");
+    okno.FiltrEd->clear();
+
+    Gdy_pokazane<QFileDialog>(
+        [folder](QFileDialog* d) {
+            d->grab().save(folder + "/dialog_pliku.png");
+            d->reject();
+        },
+        500);
+    okno.fn1ed->Przycisk()->click();
+
+    QTimer::singleShot(200, [folder] {
+        frmTLista().grab().save(folder + "/historia.png");
+        frmTLista().reject();
+    });
+    okno.HistorybTNClick();
+
+    Gdy_pokazane<TfrmDir>(
+        [folder](TfrmDir* d) {
+            d->grab().save(folder + "/wybor_biblioteki.png");
+            d->reject();
+        },
+        200);
+    okno.Biblioteka->Przycisk()->click();
+}
+
+} // namespace
