@@ -1,10 +1,15 @@
 #include "Pomoc.h"
 #include "Schemat.h"
+#include "ustawienia/Konfiguracja.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zelvok;
 using namespace zelvok::budowa;
@@ -19,11 +24,14 @@ struct Wynik {
 
 class WierszPolecen : public Przebieg {
   protected:
-    Wynik Uruchom_cli(const QStringList& argumenty) {
+    Wynik Uruchom_cli(const QStringList& argumenty, const QString& folder = QString(),
+                      const QString& wyjscie = QString()) {
         QProcess p;
         p.setProgram(QStringLiteral(SCIEZKA_CLI));
         p.setArguments(argumenty);
         p.setStandardInputFile(QProcess::nullDevice());
+        if (!folder.isEmpty()) p.setWorkingDirectory(folder);
+        if (!wyjscie.isEmpty()) p.setStandardOutputFile(wyjscie);
         p.start();
         EXPECT_TRUE(p.waitForFinished(60000));
         return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
@@ -126,6 +134,142 @@ TEST_F(WierszPolecen, DrugiProcesOtwieraProjektTrzymanyPrzezNas) {
     const Wynik w = Uruchom_cli(Argumenty({"--tak"}));
     EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
     EXPECT_EQ(QString::fromUtf8(w.wyjscie).count("\r\n"), 4);
+}
+
+QByteArray Skrot(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+TEST_F(WierszPolecen, WyjscieNigdyNaPlikuProjektuAniBiblioteki) {
+    Projekty_z_roznicami();
+    ASSERT_TRUE(QDir().mkpath(Plik("pod")));
+    ASSERT_TRUE(QFile::link(p2, Plik("pod/link.zelvok")));
+    ASSERT_TRUE(QFile::link(p1, Plik("link1.zelvok")));
+    ASSERT_TRUE(QFile::link(lib, Plik("pod/biblioteka")));
+    ASSERT_EQ(::link(QFile::encodeName(lib).constData(), QFile::encodeName(Plik("twarda.fb")).constData()), 0);
+    const QByteArray skroty[] = {Skrot(p1), Skrot(p2), Skrot(lib)};
+    const struct {
+        QString o, opis;
+    } przypadki[] = {
+        {p1, "plikiem projektu 1"},
+        {p2, "plikiem projektu 2"},
+        {lib, "plikiem biblioteki"},
+        {"projekt1.zelvok", "plikiem projektu 1"},        // relative, from the test's folder
+        {"pod/../projekt2.zelvok", "plikiem projektu 2"}, // another spelling
+        {"./link1.zelvok", "plikiem projektu 1"},         // a link to it
+        {Plik("pod/link.zelvok"), "plikiem projektu 2"},
+        {"pod/biblioteka", "plikiem biblioteki"},
+        {Plik("twarda.fb"), "plikiem biblioteki"}, // a hard link
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.o.toStdString());
+        const Wynik w = Uruchom_cli(Argumenty({"--tak", "-o", p.o}), Folder());
+        EXPECT_EQ(w.kod, 2);
+        EXPECT_TRUE(w.wyjscie.isEmpty());
+        EXPECT_TRUE(w.bledy.startsWith(("Plik wyj\xC5\x9B\x63iowy " + p.o + " jest " + p.opis).toUtf8()))
+            << w.bledy.toStdString();
+        EXPECT_FALSE(w.bledy.contains("Testowanie")); // refused before any work
+        EXPECT_EQ(Skrot(p1), skroty[0]);
+        EXPECT_EQ(Skrot(p2), skroty[1]);
+        EXPECT_EQ(Skrot(lib), skroty[2]);
+    }
+    // The library named by the settings counts as well.
+    Zapisz_plik_biblioteki(lib);
+    const Wynik w = Uruchom_cli({"-o", "SUBST.FB", p1, p2}, Folder());
+    EXPECT_EQ(w.kod, 2);
+    EXPECT_EQ(Skrot(lib), skroty[2]);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).filter(".SUBST"), QStringList());
+}
+
+TEST_F(WierszPolecen, BledyZapisuKod2ZKomunikatem) {
+    Projekty_z_roznicami();
+    if (QFileInfo::exists("/dev/full")) {
+        const Wynik plik = Uruchom_cli(Argumenty({"--tak", "-o", "/dev/full"}));
+        EXPECT_EQ(plik.kod, 2);
+        EXPECT_TRUE(plik.bledy.contains("Nie mo\xC5\xBCna zapisa\xC4\x87 pliku: /dev/full\nBrak miejsca na dysku."))
+            << plik.bledy.toStdString();
+        const Wynik wyjscie = Uruchom_cli(Argumenty({"--tak"}), QString(), "/dev/full");
+        EXPECT_EQ(wyjscie.kod, 2);
+        EXPECT_TRUE(
+            wyjscie.bledy.contains("B\xC5\x82\xC4\x85\x64 zapisu na standardowe wyj\xC5\x9B\x63ie: Brak miejsca"))
+            << wyjscie.bledy.toStdString();
+    }
+    // A folder that does not exist is found before the comparison.
+    const Wynik brak = Uruchom_cli(Argumenty({"-o", Plik("brak/wynik.tsv")}));
+    EXPECT_EQ(brak.kod, 2);
+    EXPECT_TRUE(brak.bledy.contains("Folder nie istnieje.")) << brak.bledy.toStdString();
+    EXPECT_FALSE(brak.bledy.contains("Testowanie"));
+
+    // A link planted in a shared folder at the output's name: its target stays as it was.
+    const QString wspolny = Plik("wspolny");
+    ASSERT_TRUE(QDir().mkpath(wspolny));
+    ::chmod(QFile::encodeName(wspolny).constData(), 01777);
+    const QString ofiara = Plik("ofiara.txt");
+    {
+        QFile f(ofiara);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("tajne\n");
+    }
+    ASSERT_TRUE(QFile::link(ofiara, wspolny + "/wynik.tsv"));
+    const Wynik link = Uruchom_cli(Argumenty({"-o", wspolny + "/wynik.tsv"}));
+    EXPECT_EQ(link.kod, 2);
+    EXPECT_TRUE(link.bledy.contains("dowi\xC4\x85zanie symboliczne")) << link.bledy.toStdString();
+    QFile f(ofiara);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("tajne\n"));
+
+    // A good output replaces the earlier file only when complete; nothing temporary stays.
+    const Wynik dobry = Uruchom_cli(Argumenty({"--tak", "-o", Plik("wynik.tsv")}));
+    EXPECT_EQ(dobry.kod, 1);
+    QFile wynik(Plik("wynik.tsv"));
+    ASSERT_TRUE(wynik.open(QIODevice::ReadOnly));
+    EXPECT_EQ(wynik.readAll().count("\r\n"), 4);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).filter(".wynik"), QStringList());
+}
+
+TEST_F(WierszPolecen, PodwojnyMyslnikKonczyOpcje) {
+    if (!qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER"))
+        GTEST_SKIP() << "serwer otrzymuje ścieżkę względną bez zmian";
+    Projekty_z_roznicami();
+    ASSERT_TRUE(QFile::copy(p1, Plik("-p.zelvok")));
+    const Wynik w = Uruchom_cli({"--biblioteka", lib, "--separator", ",", "--", "-p.zelvok", p2}, Folder());
+    EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
+    EXPECT_EQ(w.wyjscie, QByteArray("Liczba emitor\xC3\xB3w \t2\t1\r\n"));
+    const Wynik bez = Uruchom_cli({"--biblioteka", lib, "-p.zelvok", p2}, Folder());
+    EXPECT_EQ(bez.kod, 2);
+    EXPECT_TRUE(bez.bledy.contains("Nieznana opcja: -p.zelvok"));
+    // After "--" even "--tak" is a file name.
+    const Wynik plik = Uruchom_cli({"--biblioteka", lib, "--", "--tak", p2}, Folder());
+    EXPECT_EQ(plik.kod, 2);
+    EXPECT_TRUE(plik.bledy.contains("Nie znaleziono pliku: --tak"));
+}
+
+TEST_F(WierszPolecen, SciezkaZDwukropkiemToPlikLokalny) {
+    if (!qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER"))
+        GTEST_SKIP() << "ścieżka z dwukropkiem dotyczy silnika wbudowanego";
+    Projekty_z_roznicami();
+    const Wynik wzor = Uruchom_cli(Argumenty({"--tak"}));
+    ASSERT_EQ(wzor.kod, 1);
+    ASSERT_TRUE(QDir().mkpath(Plik("a:b")));
+    ASSERT_TRUE(QFile::copy(p1, Plik("a:b/p.zelvok")));
+    ASSERT_TRUE(QFile::copy(p2, Plik("localhost:p.zelvok")));
+    QStringList pary[] = {{Plik("a:b/p.zelvok"), "localhost:p.zelvok"}, {"a:b/p.zelvok", Plik("localhost:p.zelvok")}};
+    // Another file system than the temporary folder's, where no hard link can be made.
+    const QString shm = QStringLiteral("/dev/shm/porownaj-test-%1:x").arg(getpid());
+    if (QDir().mkpath(shm) && QFile::copy(p2, shm + "/q.zelvok")) pary[1][1] = shm + "/q.zelvok";
+    for (const QStringList& para : pary) {
+        SCOPED_TRACE(para.join(" ").toStdString());
+        const Wynik w = Uruchom_cli({"--biblioteka", lib, "--separator", ",", "--tak", para[0], para[1]}, Folder());
+        EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
+        EXPECT_EQ(w.wyjscie, wzor.wyjscie);
+    }
+    QDir(shm).removeRecursively();
+    // The names made for the engine are gone when the program has ended.
+    const QString prywatny =
+        QDir::tempPath() + QStringLiteral("/porownaj_projekty-pliki-") + QString::number(geteuid());
+    EXPECT_EQ(QDir(prywatny).entryList(QDir::Files), QStringList());
 }
 
 } // namespace

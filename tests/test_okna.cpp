@@ -1,6 +1,3 @@
-#include "ustawienia/Historia.h"
-#include "przebieg/Komunikat.h"
-#include "ustawienia/Konfiguracja.h"
 #include "Okna.h"
 #include "PlikEdit.h"
 #include "Plik_IB.h"
@@ -8,6 +5,9 @@
 #include "Schemat.h"
 #include "Tlista.h"
 #include "porownaj_projekty_u.h"
+#include "przebieg/Komunikat.h"
+#include "ustawienia/Historia.h"
+#include "ustawienia/Konfiguracja.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,8 +17,10 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <sys/stat.h>
 
 using namespace zelvok;
 using namespace zelvok::budowa;
@@ -311,6 +313,67 @@ TEST(ListaWyboru, SzukajIZnajdzNastepnyWOknie) {
     EXPECT_EQ(d.Lista()->currentRow(), 3);
     EXPECT_EQ(k.pokazane.back().second, QStringLiteral("Nie znaleziono więcej: \"warszawa\""));
     d.RestoreDefaults();
+}
+
+// A folder where every user may create names (like /tmp), and a victim's file elsewhere.
+struct FolderWspolny {
+    QTemporaryDir dir;
+    QString folder = dir.path() + QStringLiteral("/wspolny"), ofiara = dir.path() + QStringLiteral("/ofiara");
+    FolderWspolny() {
+        QDir().mkpath(folder);
+        ::chmod(QFile::encodeName(folder).constData(), 01777);
+        QFile f(ofiara);
+        f.open(QIODevice::WriteOnly);
+        f.write("/tajne/1 \t /tajne/2\r\n");
+    }
+    QByteArray Ofiara() const {
+        QFile f(ofiara);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST(ListaWyboru, ZapisDoPlikuNiePrzezPodrzuconeDowiazanie) {
+    Komunikaty k;
+    FolderWspolny w;
+    TfrmTLista& d = frmTLista();
+    d.RestoreDefaults();
+    d.Ustaw_pozycje({"Kraków", "Łódź"});
+    const QString link = w.folder + QStringLiteral("/lista.txt");
+    ASSERT_TRUE(QFile::link(w.ofiara, link));
+    EXPECT_FALSE(d.Zapisz_do_pliku(link));
+    EXPECT_EQ(w.Ofiara(), QByteArray("/tajne/1 \t /tajne/2\r\n"));
+    ASSERT_EQ(k.pokazane.size(), 1u);
+    EXPECT_TRUE(k.pokazane[0].second.startsWith(QStringLiteral("Nie zapisano pliku: ") + link));
+    const QString dobry = w.dir.path() + QStringLiteral("/lista.txt");
+    EXPECT_TRUE(d.Zapisz_do_pliku(dobry));
+    QFile f(dobry);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("Kraków\r\nŁódź\r\n"));
+    d.RestoreDefaults();
+}
+
+TEST_F(Okno, DawnaWspolnaHistoriaPodrzuconaJakoDowiazanie) {
+    FolderWspolny w;
+    qputenv("ZELVOK_FOLDER_WSPOLNY", QFile::encodeName(w.folder));
+    // The old shared file's folder, open to all, and a link there instead of the file.
+    const QString folder = Folder_wspolny(false);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ::chmod(QFile::encodeName(folder).constData(), 01777);
+    ASSERT_TRUE(QFile::link(w.ofiara, Historia::Plik_wspolny()));
+    Komunikaty k;
+    TfrmPorownaj okno({p1, p2});
+    ASSERT_EQ(k.pokazane.size(), 1u);
+    EXPECT_TRUE(k.pokazane[0].second.contains(QStringLiteral("dowiązanie symboliczne")));
+    EXPECT_TRUE(okno.Historia_porownan().Wpisy().isEmpty());
+    EXPECT_TRUE(okno.HistorybTN->isHidden());
+
+    // Every user adds to an own history; the victim's file stays as it was.
+    Projekty_z_roznicami();
+    okno.TestujBtnClick();
+    EXPECT_EQ(k.pokazane.size(), 1u);
+    EXPECT_EQ(okno.Historia_porownan().Wpisy(), QStringList{p1 + " \t " + p2});
+    EXPECT_TRUE(QFileInfo::exists(Historia::Plik_domyslny()));
+    EXPECT_EQ(w.Ofiara(), QByteArray("/tajne/1 \t /tajne/2\r\n"));
 }
 
 } // namespace

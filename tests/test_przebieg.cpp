@@ -1,9 +1,12 @@
-#include "ustawienia/Ini.h"
-#include "ustawienia/Konfiguracja.h"
 #include "Pomoc.h"
 #include "Schemat.h"
+#include "przebieg/Komunikat.h"
+#include "ustawienia/Ini.h"
+#include "ustawienia/Konfiguracja.h"
 
+#include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 using namespace zelvok;
 using namespace zelvok::budowa;
@@ -235,6 +238,39 @@ TEST_F(Przebieg, KolumnaOpcjiIstniejeTylkoWNowszym) {
     Zapytanie q2(b2);
     EXPECT_FALSE(Czy_jest_pole(q2, "ZAKLAD", "OPCJE"));
     EXPECT_EQ(Odczytaj_naglowek(q2).opcje, QStringLiteral("        "));
+}
+
+TEST_F(Przebieg, PlikDiagnostycznySondyNiePrzezPodrzuconeDowiazanie) {
+    std::vector<QString> komunikaty;
+    Ustaw_obsluge_komunikatow([&](const QString&, const QString& t, int) {
+        komunikaty.push_back(t);
+        return int(ID_OK);
+    });
+    const QString katalog = QDir::currentPath();
+    // The probe fails (no connection) and leaves its statement in the working folder.
+    ASSERT_TRUE(QDir::setCurrent(Folder()));
+    Baza bez_polaczenia;
+    Zapytanie q(bez_polaczenia);
+    EXPECT_FALSE(Czy_jest_pole(q, "ZAKLAD", "O'PCJE"));
+    QFile sql(Plik("czy_jest_pole.sql"));
+    ASSERT_TRUE(sql.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sql.readAll(), QByteArray("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS\r\nWHERE RDB$RELATION_NAME = "
+                                        "'ZAKLAD'\r\nAND RDB$FIELD_NAME = 'O''PCJE'\r\n"));
+    EXPECT_TRUE(komunikaty.empty());
+
+    // A working folder shared with others, where someone planted a link at the file's name.
+    const QString wspolny = Plik("wspolny");
+    ASSERT_TRUE(QDir().mkpath(wspolny));
+    ::chmod(QFile::encodeName(wspolny).constData(), 01777);
+    ASSERT_TRUE(QFile::link(Plik("ofiara"), wspolny + "/czy_jest_pole.sql"));
+    ASSERT_TRUE(QDir::setCurrent(wspolny));
+    EXPECT_FALSE(Czy_jest_pole(q, "ZAKLAD", "OPCJE"));
+    QDir::setCurrent(katalog);
+    Ustaw_obsluge_komunikatow(nullptr);
+    EXPECT_FALSE(QFileInfo::exists(Plik("ofiara")));
+    ASSERT_EQ(komunikaty.size(), 1u);
+    EXPECT_TRUE(komunikaty[0].startsWith(QStringLiteral("Nie zapisano pliku: ")));
+    EXPECT_TRUE(komunikaty[0].contains(QStringLiteral("/wspolny/czy_jest_pole.sql\r")));
 }
 
 } // namespace

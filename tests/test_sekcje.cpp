@@ -1,7 +1,9 @@
-#include "narzedzia/Bibl.h"
 #include "Pomoc.h"
 #include "Schemat.h"
+#include "narzedzia/Bibl.h"
 #include "sekcje/roza.h"
+#include <QDir>
+#include <sys/stat.h>
 
 using namespace zelvok;
 using namespace zelvok::budowa;
@@ -234,6 +236,33 @@ TEST_F(Sekcje, EksportRozyZProjektu) {
     ASSERT_EQ(pusty.komunikaty.size(), 1u);
     EXPECT_EQ(pusty.komunikaty[0], (std::pair<QString, QString>{"Informacja", "Brak danych o róży wiatrów"}));
     qunsetenv("TMPDIR");
+}
+
+TEST_F(Sekcje, EksportRozyNiePrzezPodrzuconeDowiazanie) {
+    // The temporary folder is shared by all users; another one planted roza.txt there.
+    const QString wspolny = Plik("tmp");
+    ASSERT_TRUE(QDir().mkpath(wspolny));
+    ::chmod(QFile::encodeName(wspolny).constData(), 01777);
+    const QString ofiara = Plik("ofiara");
+    {
+        QFile f(ofiara);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("tajne\n");
+    }
+    ::chmod(QFile::encodeName(ofiara).constData(), 0600);
+    ASSERT_TRUE(QFile::link(ofiara, wspolny + "/roza.txt"));
+    qputenv("TMPDIR", QFile::encodeName(wspolny));
+    Porownaj([](Projekt& p, bool) { p.Zaklad({{"ROZA", Zapisana_roza(false, [](int, int, int) { return 2; })}}); });
+    RaportTestowy r;
+    EXPECT_TRUE(porownanie.Eksportuj_roze(p1, r).isEmpty()); // nothing to open
+    qunsetenv("TMPDIR");
+    ASSERT_EQ(r.komunikaty.size(), 1u);
+    EXPECT_EQ(r.komunikaty[0].first, QStringLiteral("Błąd"));
+    EXPECT_TRUE(r.komunikaty[0].second.startsWith(QStringLiteral("Nie zapisano pliku: ") + wspolny + "/roza.txt"));
+    QFile f(ofiara);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("tajne\n"));
+    EXPECT_TRUE(QFileInfo(wspolny + "/roza.txt").isSymLink());
 }
 
 // ---- every section in one run ----------------------------------------------------------------

@@ -1,9 +1,10 @@
 // porownaj_projekty_cli: the comparison of two projects without a window, for scripts.
+#include "Wyjscie.h"
+#include "baza/Silnik.h"
 #include "narzedzia/Bibl.h"
 #include "przebieg/Komunikat.h"
-#include "ustawienia/Konfiguracja.h"
-#include "baza/Silnik.h"
 #include "przebieg/porownanie.h"
+#include "ustawienia/Konfiguracja.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,7 +32,9 @@ const char* const kPomoc = "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJ
                            "  --format tsv|json  postać listy różnic (domyślnie tsv: opis, wartość w projekcie 1,\n"
                            "                     wartość w projekcie 2, rozdzielone tabulatorem, wiersz kończy CR LF)\n"
                            "  --separator ZNAK   separator dziesiętny liczb (domyślnie z ustawień regionalnych)\n"
-                           "  -o PLIK            zapisuje listę do pliku zamiast na standardowe wyjście\n"
+                           "  -o PLIK            zapisuje listę do pliku zamiast na standardowe wyjście (nigdy do\n"
+                           "                     pliku projektu ani biblioteki; plik powstaje w całości albo wcale)\n"
+                           "  --                 kończy opcje: dalej są już tylko pliki projektów\n"
                            "  --help             wyświetla ten opis\n"
                            "\n"
                            "Komunikaty i podsumowanie trafiają na standardowe wyjście błędów.\n"
@@ -106,8 +109,14 @@ int Glowna(int argc, char** argv) {
     QStringList projekty;
     RaportKonsoli raport;
     const QStringList args = app.arguments().mid(1);
+    bool opcje = true; // "--" ends them
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (!opcje || a == QLatin1String("--")) {
+            if (!opcje) projekty << a;
+            opcje = false;
+            continue;
+        }
         auto wartosc = [&](QString& cel) {
             if (i + 1 >= args.size()) return false;
             cel = args[++i];
@@ -143,6 +152,16 @@ int Glowna(int argc, char** argv) {
     porownanie.parametry = Parametry_polaczenia();
     porownanie.ponawiaj_biblioteke = false;
 
+    WyjscieCli wyjscie_cli(wyjscie);
+    if (const QString blad_wyjscia =
+            wyjscie_cli.Przygotuj({{Bez_cudzyslowow(projekty[0]), QStringLiteral("plikiem projektu 1")},
+                                   {Bez_cudzyslowow(projekty[1]), QStringLiteral("plikiem projektu 2")},
+                                   {porownanie.plik_biblioteki, QStringLiteral("plikiem biblioteki")}});
+        !blad_wyjscia.isEmpty()) {
+        Na_stderr(blad_wyjscia);
+        return 2;
+    }
+
     WynikTestu wynik = WynikTestu::Niewykonany;
     QString blad;
     try {
@@ -168,15 +187,9 @@ int Glowna(int argc, char** argv) {
     } else {
         dane = Tekst_schowka(raport.wiersze).toUtf8();
     }
-    if (wyjscie.isEmpty()) {
-        std::fwrite(dane.constData(), 1, static_cast<std::size_t>(dane.size()), stdout);
-        std::fflush(stdout);
-    } else {
-        QFile f(wyjscie);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(dane) != dane.size()) {
-            Na_stderr(QStringLiteral("Nie można zapisać pliku: ") + wyjscie);
-            return 2;
-        }
+    if (const QString blad_zapisu = wyjscie_cli.Zapisz(dane); !blad_zapisu.isEmpty()) {
+        Na_stderr(blad_zapisu);
+        return 2;
     }
     int kod = raport.wiersze.empty() ? 0 : 1;
     if (!blad.isEmpty() || wynik == WynikTestu::Niewykonany) kod = 2;

@@ -1,7 +1,8 @@
 #include "Tlista.h"
 
-#include "ustawienia/Historia.h"
 #include "Okna.h"
+#include "narzedzia/Zapis_pliku.h"
+#include "ustawienia/Historia.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -196,12 +197,16 @@ void TfrmTLista::cmKopiujClick() { QApplication::clipboard()->setText(Tekst_list
 
 void TfrmTLista::cmZapiszClick() {
     const QString plik = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("*.TXT"));
-    if (plik.isEmpty()) return;
-    QFile f(plik);
+    if (!plik.isEmpty()) Zapisz_do_pliku(plik);
+}
+
+bool TfrmTLista::Zapisz_do_pliku(const QString& plik) {
     QString tekst;
     for (const QString& p : Pozycje()) tekst += p + QStringLiteral("\r\n");
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(tekst.toUtf8()) < 0)
-        Pokaz_komunikat(QStringLiteral("Błąd"), QStringLiteral("Nie można zapisać pliku: ") + plik, 0, this);
+    QString blad;
+    if (Zapisz_plik(plik, tekst.toUtf8(), &blad)) return true;
+    Pokaz_komunikat(QStringLiteral("Błąd"), blad, 0, this);
+    return false;
 }
 
 namespace {

@@ -30,6 +30,8 @@ class TfrmTLista : public QDialog {
     void cmNastepnyClick();
     void cmKopiujClick();
     void cmZapiszClick();
+    // Writes the items to the file, one per line; a failure is shown in a message box.
+    bool Zapisz_do_pliku(const QString& plik);
 
     QString fragment; // the last search text, kept for the life of the program
     QString wybrany;  // the item confirmed with OK

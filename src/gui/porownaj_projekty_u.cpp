@@ -56,7 +56,7 @@ QString Status_konca(WynikTestu wynik, bool blad) {
 }
 
 TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
-    : QWidget(rodzic), historia_(Historia::Plik_domyslny()) {
+    : QWidget(rodzic), historia_(Historia::Plik_domyslny(), Historia::Plik_wspolny()) {
     setObjectName(QStringLiteral("frmPorownaj"));
     setWindowTitle(QStringLiteral("Porównanie dwóch projektów pakietu \"Zelvok FB\""));
     QFont czcionka(QStringLiteral("Tahoma"));
@@ -241,8 +241,7 @@ void TfrmPorownaj::closeEvent(QCloseEvent* e) {
 
 void TfrmPorownaj::Wczytaj_historie() {
     if (!historia_.Wczytaj())
-        Pokaz_komunikat(QStringLiteral("Błąd"),
-                        QStringLiteral("Nie można odczytać pliku historii:\r") + historia_.Plik(), MB_OK, this);
+        Pokaz_komunikat(QStringLiteral("Błąd"), QStringLiteral("Historia porównań:\r") + historia_.Blad(), MB_OK, this);
 }
 
 void TfrmPorownaj::TestujBtnClick() {
@@ -431,8 +430,7 @@ void TfrmPorownaj::Dodaj_do_historii(const QString& sciezka1, const QString& sci
     historia_.Dodaj(sciezka1, sciezka2, &zapisano);
     HistorybTN->setVisible(true);
     if (!zapisano)
-        Pokaz_komunikat(QStringLiteral("Błąd"),
-                        QStringLiteral("Nie można zapisać pliku historii:\r") + historia_.Plik(), MB_OK, this);
+        Pokaz_komunikat(QStringLiteral("Błąd"), QStringLiteral("Historia porównań:\r") + historia_.Blad(), MB_OK, this);
 }
 
 void TfrmPorownaj::HistorybTNClick() {

@@ -1,6 +1,7 @@
 #include "Baza.h"
 
 #include "Kodowanie.h"
+#include "Sciezka_lokalna.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -49,9 +50,11 @@ template <class F> auto Klient(F&& f) {
     }
 }
 
-QByteArray Nazwa_bazy(const QString& sciezka, const ParametryPolaczenia& p) {
-    const QString nazwa = p.serwer.isEmpty() ? sciezka : p.serwer + QLatin1Char(':') + sciezka;
-    return nazwa.toUtf8();
+// Without a server the path is always a local file, a colon in it included; the server setting is
+// the one way to name a server.
+QByteArray Nazwa_bazy(const QString& sciezka, const ParametryPolaczenia& p, bool tworz) {
+    if (!p.serwer.isEmpty()) return (p.serwer + QLatin1Char(':') + sciezka).toUtf8();
+    return (tworz ? sciezka : Nazwa_dla_silnika_wbudowanego(sciezka)).toUtf8();
 }
 
 IXpbBuilder* Dpb(ThrowStatusWrapper* st, const ParametryPolaczenia& p) {
@@ -86,7 +89,7 @@ void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry,
                 dpb->insertString(st, isc_dpb_set_db_charset, "WIN1250");
             }
             IProvider* prov = Master()->getDispatcher();
-            const QByteArray nazwa = Nazwa_bazy(sciezka, parametry);
+            const QByteArray nazwa = Nazwa_bazy(sciezka, parametry, tworz);
             attachment_ =
                 tworz ? prov->createDatabase(st, nazwa.constData(), dpb->getBufferLength(st), dpb->getBuffer(st))
                       : prov->attachDatabase(st, nazwa.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));

@@ -1,8 +1,8 @@
 // Plant header, calculation periods and the period test.
 #include "narzedzia/Bibl.h"
+#include "narzedzia/Zapis_pliku.h"
+#include "przebieg/Komunikat.h"
 #include "przebieg/porownanie.h"
-
-#include <QFile>
 
 namespace zelvok {
 
@@ -26,12 +26,19 @@ bool Czy_jest_pole(Zapytanie& q, const QString& tabela, const QString& kolumna) 
         wynik = q.Liczba_pol() > 0 && !q.Pole_nr(0).Jest_null() && !q.Pole_nr(0).Jako_tekst().isEmpty();
     } catch (const BladBazy&) {
         // The probe never fails: the statement is left for diagnosis, with its values written in.
-        QFile plik(QStringLiteral("czy_jest_pole.sql"));
-        if (plik.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            plik.write((QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS\r\nWHERE RDB$RELATION_NAME = ") +
-                        Literal_sql(tabela) + QStringLiteral("\r\nAND RDB$FIELD_NAME = ") + Literal_sql(kolumna) +
-                        QStringLiteral("\r\n"))
-                           .toUtf8());
+        // The working folder may be shared: a planted link or another user's file at the name is
+        // reported and left alone; other failures to write the file stay silent, like the probe.
+        QString blad;
+        bool podrzucony = false;
+        if (!Zapisz_plik(
+                QStringLiteral("czy_jest_pole.sql"),
+                (QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS\r\nWHERE RDB$RELATION_NAME = ") +
+                 Literal_sql(tabela) + QStringLiteral("\r\nAND RDB$FIELD_NAME = ") + Literal_sql(kolumna) +
+                 QStringLiteral("\r\n"))
+                    .toUtf8(),
+                &blad, {}, &podrzucony) &&
+            podrzucony)
+            Komunikat(QStringLiteral("Błąd"), blad, MB_OK);
         wynik = false;
     }
     q.Zamknij();

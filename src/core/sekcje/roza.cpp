@@ -1,11 +1,11 @@
 #include "sekcje/roza.h"
 
 #include "narzedzia/Bibl.h"
+#include "narzedzia/Zapis_pliku.h"
 #include "przebieg/Komunikat.h"
-#include "ustawienia/Konfiguracja.h"
 #include "przebieg/porownanie.h"
+#include "ustawienia/Konfiguracja.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -110,11 +110,12 @@ QString Porownanie::Eksportuj_roze(const QString& tekst1, IRaport& raport) {
         raport.Komunikat(b.Tytul(), b.Tekst(), MB_OK);
         return QString();
     }
+    // The temporary folder is usually shared by all users: the export never follows a link or
+    // replaces another user's file there.
     const QString plik = Folder_tymczasowy() + QStringLiteral("roza.txt");
-    QFile f(plik);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        f.write((linie.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0) {
-        raport.Komunikat(QStringLiteral("Błąd"), QStringLiteral("Nie można zapisać pliku: ") + plik, MB_OK);
+    QString blad;
+    if (!Zapisz_plik(plik, (linie.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &blad)) {
+        raport.Komunikat(QStringLiteral("Błąd"), blad, MB_OK);
         return QString();
     }
     return plik;

@@ -1,9 +1,11 @@
 #include "ustawienia/Ini.h"
 
 #include "baza/Kodowanie.h"
+#include "narzedzia/Zapis_pliku.h"
+#include "przebieg/Komunikat.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QMutex>
+#include <QSet>
 #include <QStringConverter>
 #include <QStringList>
 
@@ -11,10 +13,31 @@ namespace zelvok {
 
 namespace {
 
-QStringList Czytaj_linie(const QString& sciezka, bool* utf8) {
-    QFile f(sciezka);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QString tekst = Dekoduj_plik_tekstowy(f.readAll(), utf8);
+// A settings file in a folder that others may write is read only when it is our own (or root's):
+// a planted file could send the password to another server. A planted object found by a read is
+// reported once per file; a write reports it every time (its caller does, given stan_zapisu).
+QStringList Czytaj_linie(const QString& sciezka, bool* utf8, StanOdczytu* stan_zapisu = nullptr,
+                         QString* blad_zapisu = nullptr) {
+    QByteArray dane;
+    QString blad;
+    OpcjeOdczytu opcje;
+    opcje.tylko_wlasne = true;
+    const StanOdczytu stan = Czytaj_plik(sciezka, dane, &blad, opcje);
+    if (stan_zapisu) {
+        *stan_zapisu = stan;
+        *blad_zapisu = blad;
+    } else if (stan == StanOdczytu::Podrzucony) {
+        static QMutex mutex;
+        static QSet<QString> zgloszone;
+        QMutexLocker blokada(&mutex);
+        if (!zgloszone.contains(sciezka)) {
+            zgloszone.insert(sciezka);
+            blokada.unlock();
+            Komunikat(QStringLiteral("Błąd"), blad, MB_OK);
+        }
+    }
+    if (stan != StanOdczytu::Odczytany) return {};
+    const QString tekst = Dekoduj_plik_tekstowy(dane, utf8);
     QStringList linie = tekst.split(QLatin1Char('\n'));
     for (QString& l : linie)
         if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
@@ -76,8 +99,13 @@ bool PlikIni::Czytaj_bool(const QString& sekcja, const QString& klucz, bool domy
 }
 
 bool PlikIni::Zapisz(const QString& sekcja, const QString& klucz, const QString& wartosc) const {
-    bool utf8 = true;
-    QStringList linie = Czytaj_linie(sciezka_, &utf8);
+    bool utf8 = true, podrzucony = false;
+    QString blad;
+    StanOdczytu stan = StanOdczytu::Brak;
+    QStringList linie = Czytaj_linie(sciezka_, &utf8, &stan, &blad);
+    // A file that cannot be read is not replaced by one that holds only this key.
+    if (stan == StanOdczytu::Podrzucony) Komunikat(QStringLiteral("Błąd"), blad, MB_OK);
+    if (stan == StanOdczytu::Podrzucony || stan == StanOdczytu::Blad) return false;
     const QString nowa = klucz + QLatin1Char('=') + wartosc;
     int koniec_sekcji = -1; // where a missing key of the section goes
     bool zapisane = false;
@@ -107,10 +135,9 @@ bool PlikIni::Zapisz(const QString& sekcja, const QString& klucz, const QString&
         }
     }
     const QString tekst = linie.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    QSaveFile f(sciezka_);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(utf8 ? tekst.toUtf8() : Na_win1250(tekst));
-    return f.commit();
+    if (Zapisz_plik(sciezka_, utf8 ? tekst.toUtf8() : Na_win1250(tekst), &blad, {}, &podrzucony)) return true;
+    if (podrzucony) Komunikat(QStringLiteral("Błąd"), blad, MB_OK);
+    return false;
 }
 
 } // namespace zelvok

@@ -1,7 +1,8 @@
 #include "ustawienia/Konfiguracja.h"
 
-#include "ustawienia/Ini.h"
+#include "narzedzia/Zapis_pliku.h"
 #include "przebieg/Komunikat.h"
+#include "ustawienia/Ini.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,11 +43,21 @@ QString Z_rozszerzeniem_ini(const QString& nazwa) {
     return bez + QStringLiteral(".ini");
 }
 
-// Copies zrodlo to cel when the source exists and the target does not; a failed copy is silent.
+// Copies zrodlo to cel when the source exists and the target does not; an existing target is never
+// replaced, not even when it appears during the copy. A failed copy is silent, a planted object at
+// the target's name is reported.
 void Kopiuj_jesli_brak(const QString& zrodlo, const QString& cel) {
-    if (!QFile::exists(zrodlo) || QFile::exists(cel)) return;
+    const QFileInfo jest(cel);
+    if (!QFile::exists(zrodlo) || (jest.exists() && !jest.isSymLink())) return;
+    QByteArray dane;
+    if (Czytaj_plik(zrodlo, dane) != StanOdczytu::Odczytany) return;
     QDir().mkpath(QFileInfo(cel).absolutePath());
-    QFile::copy(zrodlo, cel);
+    OpcjeZapisu opcje;
+    opcje.tylko_nowy = true;
+    QString blad;
+    bool podrzucony = false;
+    if (!Zapisz_plik(cel, dane, &blad, opcje, &podrzucony) && podrzucony)
+        Komunikat(QStringLiteral("Błąd"), blad, MB_OK);
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#include "Wyjscie.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace zelvok {
+
+QString WyjscieCli::Przygotuj(const std::vector<std::pair<QString, QString>>& wejscia) {
+    if (sciezka_.isEmpty()) return QString();
+    auto ten_sam = [&](const QString& sciezka) -> QString {
+        for (const auto& [wejscie, opis] : wejscia)
+            if (!wejscie.isEmpty() && Ten_sam_plik(sciezka, wejscie))
+                return QStringLiteral("Plik wyjściowy ") + sciezka_ + QStringLiteral(" jest ") + opis +
+                       QStringLiteral(": ") + wejscie + QStringLiteral("\rNic nie zapisano; podaj po -o inny plik.");
+        return QString();
+    };
+    if (QString blad = ten_sam(sciezka_); !blad.isEmpty()) return blad;
+    OpcjeZapisu opcje;
+    opcje.urzadzenia = true; // /dev/null, a pipe
+    plik_ = std::make_unique<ZapisPliku>(sciezka_, opcje);
+    if (!plik_->Otworz()) return plik_->Komunikat();
+    // The file that will really be written, after the links of the user's own folders.
+    if (QString blad = ten_sam(plik_->Cel()); !blad.isEmpty()) {
+        plik_->Porzuc();
+        return blad;
+    }
+    return QString();
+}
+
+QString WyjscieCli::Zapisz(const QByteArray& dane) {
+    if (plik_) {
+        if (plik_->Dopisz(dane) && plik_->Zatwierdz()) return QString();
+        return plik_->Komunikat();
+    }
+    errno = 0;
+    const std::size_t zapisane = std::fwrite(dane.constData(), 1, static_cast<std::size_t>(dane.size()), stdout);
+    const bool ok =
+        std::fflush(stdout) == 0 && zapisane == static_cast<std::size_t>(dane.size()) && !std::ferror(stdout);
+    if (ok) return QString();
+    const int numer = errno;
+    return QStringLiteral("Błąd zapisu na standardowe wyjście: ") +
+           (numer ? Opis_bledu_systemu(numer) : QStringLiteral("nie wszystko zostało zapisane."));
+}
+
+} // namespace zelvok

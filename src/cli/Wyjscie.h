@@ -1,0 +1,31 @@
+// Where the command line puts its list: a file named with -o, written through a temporary file
+// beside it and renamed only after a complete write, or standard output. Every failure is a Polish
+// text for standard error; the caller ends with code 2.
+#pragma once
+
+#include "narzedzia/Zapis_pliku.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zelvok {
+
+class WyjscieCli {
+  public:
+    explicit WyjscieCli(QString sciezka) : sciezka_(std::move(sciezka)) {}
+
+    // Before any work: the output file is none of the files read (given as path and what it is),
+    // through links and other spellings too, and it can be created. Empty when all is well.
+    QString Przygotuj(const std::vector<std::pair<QString, QString>>& wejscia);
+    // Writes the whole list; empty when it reached its place.
+    QString Zapisz(const QByteArray& dane);
+
+  private:
+    QString sciezka_;
+    std::unique_ptr<ZapisPliku> plik_;
+};
+
+} // namespace zelvok

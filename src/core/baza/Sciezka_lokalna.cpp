@@ -1,0 +1,118 @@
+#include "baza/Sciezka_lokalna.h"
+
+#include "baza/BladBazy.h"
+#include "narzedzia/Zapis_pliku.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStringList>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelvok {
+
+namespace {
+
+// The names made in this run, removed at exit (a link or copy left behind would only keep the space).
+struct Sprzatanie {
+    QMutex mutex;
+    QStringList pliki;
+    ~Sprzatanie() {
+        for (const QString& p : pliki) ::unlink(QFile::encodeName(p).constData());
+    }
+};
+Sprzatanie& Utworzone() {
+    static Sprzatanie s;
+    return s;
+}
+
+QString Folder_prywatny() {
+    QString baza = QDir::tempPath();
+    if (baza.contains(QLatin1Char(':'))) baza = QStringLiteral("/tmp");
+    const QString folder = baza + QStringLiteral("/porownaj_projekty-pliki-") + QString::number(geteuid());
+    const QByteArray f = QFile::encodeName(folder);
+    ::mkdir(f.constData(), 0700);
+    struct stat st {};
+    if (::lstat(f.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077))
+        throw BladBazy(QStringLiteral("Nie można przygotować prywatnego folderu: ") + folder);
+    return folder;
+}
+
+bool Ten_sam_stan(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// A copy of a file that nobody changed while it was read (size and modification time the same
+// before and after); a few attempts, then failure.
+bool Kopia_spojna(const QByteArray& zrodlo, const QString& cel) {
+    for (int proba = 0; proba < 3; ++proba) {
+        struct stat przed {
+        }, po{};
+        const int fd = ::open(zrodlo.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fstat(fd, &przed) != 0) {
+            if (fd >= 0) ::close(fd);
+            return false;
+        }
+        OpcjeZapisu opcje;
+        opcje.uprawnienia = 0600;
+        ZapisPliku kopia(cel, opcje);
+        bool ok = kopia.Otworz();
+        char bufor[1 << 16];
+        while (ok) {
+            const ssize_t n = ::read(fd, bufor, sizeof bufor);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            ok = kopia.Dopisz(QByteArray::fromRawData(bufor, static_cast<qsizetype>(n)));
+        }
+        const bool bez_zmian = ::fstat(fd, &po) == 0 && Ten_sam_stan(przed, po);
+        ::close(fd);
+        if (!ok) return false;
+        if (bez_zmian) return kopia.Zatwierdz();
+        kopia.Porzuc();
+    }
+    return false;
+}
+
+} // namespace
+
+QString Nazwa_dla_silnika_wbudowanego(const QString& sciezka) {
+    if (!sciezka.contains(QLatin1Char(':'))) return sciezka;
+    const QString pelna = QFileInfo(sciezka).canonicalFilePath();
+    struct stat st {};
+    const QByteArray zrodlo = QFile::encodeName(pelna);
+    if (pelna.isEmpty() || ::stat(zrodlo.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return sciezka;
+    const QString folder = Folder_prywatny();
+    const QString nazwa = QStringLiteral("%1-%2")
+                              .arg(static_cast<qulonglong>(st.st_dev), 0, 16)
+                              .arg(static_cast<qulonglong>(st.st_ino), 0, 16);
+    const QString link = folder + QLatin1Char('/') + nazwa + QStringLiteral(".fdb");
+    const QByteArray l = QFile::encodeName(link);
+    struct stat jest {};
+    if (::lstat(l.constData(), &jest) == 0 && !(jest.st_dev == st.st_dev && jest.st_ino == st.st_ino))
+        ::unlink(l.constData());
+    if ((::lstat(l.constData(), &jest) == 0 && jest.st_dev == st.st_dev && jest.st_ino == st.st_ino) ||
+        ::link(zrodlo.constData(), l.constData()) == 0) {
+        QMutexLocker blokada(&Utworzone().mutex);
+        if (!Utworzone().pliki.contains(link)) Utworzone().pliki << link;
+        return link;
+    }
+    // Another file system, or a file the kernel does not let us link: a private copy.
+    const QString kopia = folder + QLatin1Char('/') + nazwa + QStringLiteral("-kopia.fdb");
+    if (!Kopia_spojna(zrodlo, kopia))
+        throw BladBazy(QStringLiteral("Nie można otworzyć pliku, którego ścieżka zawiera dwukropek: ") + sciezka +
+                       QStringLiteral("\rPlik zmieniał się w trakcie kopiowania albo nie można go skopiować."));
+    QMutexLocker blokada(&Utworzone().mutex);
+    if (!Utworzone().pliki.contains(kopia)) Utworzone().pliki << kopia;
+    return kopia;
+}
+
+} // namespace zelvok
