@@ -101,6 +101,8 @@ const std::vector<Pisarz>& Pisarze() {
              o.tylko_nowy = true;
              return Zapisz_plik(s, "kopia\n", &k, o);
          }},
+        {"kopia pliku bazy",
+         [](const QString& s, QString& k) { return Kopiuj_plik(QCoreApplication::applicationFilePath(), s, &k); }},
     };
     return p;
 }
@@ -167,6 +169,14 @@ TEST_F(Zapis, NowyPlikCalyAlboWcaleBezPlikowTymczasowych) {
     nowy.tylko_nowy = true;
     EXPECT_TRUE(Zapisz_plik(p, "kopia\n", &k, nowy));
     EXPECT_EQ(Tresc(p), QByteArray("druga\n"));
+
+    // A copy of a database file: never over an existing one.
+    EXPECT_FALSE(Kopiuj_plik(ofiara, p, &k));
+    EXPECT_TRUE(k.isEmpty());
+    EXPECT_EQ(Tresc(p), QByteArray("druga\n"));
+    EXPECT_TRUE(Kopiuj_plik(ofiara, Plik("kopia.txt"), &k));
+    EXPECT_EQ(Tresc(Plik("kopia.txt")), QByteArray("dane ofiary\n"));
+    QFile::remove(Plik("kopia.txt"));
 
     EXPECT_FALSE(Zapisz_plik(Plik("brak/folderu.txt"), "x", &k));
     EXPECT_EQ(k, QStringLiteral("Nie można zapisać pliku: ") + Plik("brak/folderu.txt") +

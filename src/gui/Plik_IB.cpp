@@ -1,9 +1,10 @@
 #include "Plik_IB.h"
 
-#include "ustawienia/Ini.h"
-#include "ustawienia/Konfiguracja.h"
 #include "Okna.h"
 #include "PlikEdit.h"
+#include "narzedzia/Zapis_pliku.h"
+#include "ustawienia/Ini.h"
+#include "ustawienia/Konfiguracja.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -101,10 +102,14 @@ void TfrmDir::CopyBtnClick() {
     dlg.setDefaultSuffix(ext);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
     const QString cel = dlg.selectedFiles().first();
-    // QFile::copy never replaces an existing file, as the package's copy does not.
-    if (QFile::copy(zrodlo, cel))
+    // An existing file is never replaced, as the package's copy does not; a planted link is never
+    // followed.
+    QString blad;
+    if (Kopiuj_plik(zrodlo, cel, &blad))
         Pokaz_komunikat(QStringLiteral("Informacja"),
                         QStringLiteral("Plik został skopiowany pod nazwą: \"") + cel + QStringLiteral("\""), 0, this);
+    else if (!blad.isEmpty())
+        Pokaz_komunikat(QStringLiteral("Błąd"), blad, 0, this);
 }
 
 void TfrmDir::ExplorBtnClick() {

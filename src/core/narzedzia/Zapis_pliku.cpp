@@ -301,6 +301,38 @@ bool Zapisz_plik(const QString& sciezka, const QByteArray& dane, QString* komuni
     return ok;
 }
 
+bool Kopiuj_plik(const QString& zrodlo, const QString& cel, QString* komunikat) {
+    if (komunikat) komunikat->clear();
+    const int fd = ::open(QFile::encodeName(zrodlo).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (komunikat)
+            *komunikat =
+                QStringLiteral("Nie można odczytać pliku: ") + zrodlo + QLatin1Char('\r') + Opis_bledu_systemu(errno);
+        return false;
+    }
+    OpcjeZapisu opcje;
+    opcje.tylko_nowy = true;
+    ZapisPliku z(cel, opcje);
+    bool ok = z.Otworz() && !z.Istnial();
+    char bufor[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(fd, bufor, sizeof bufor);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && komunikat)
+            *komunikat =
+                QStringLiteral("Nie można odczytać pliku: ") + zrodlo + QLatin1Char('\r') + Opis_bledu_systemu(errno);
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = z.Dopisz(QByteArray::fromRawData(bufor, static_cast<qsizetype>(n)));
+    }
+    ::close(fd);
+    ok = ok && z.Zatwierdz() && !z.Istnial();
+    if (!ok && komunikat && komunikat->isEmpty()) *komunikat = z.Komunikat();
+    return ok;
+}
+
 StanOdczytu Czytaj_plik(const QString& sciezka, QByteArray& dane, QString* komunikat, const OpcjeOdczytu& opcje) {
     dane.clear();
     Polozenie l;

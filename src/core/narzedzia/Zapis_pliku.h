@@ -65,6 +65,9 @@ class ZapisPliku {
 bool Zapisz_plik(const QString& sciezka, const QByteArray& dane, QString* komunikat = nullptr,
                  const OpcjeZapisu& opcje = {}, bool* podrzucony = nullptr);
 
+// Copies a file to a new name; an existing target is left alone (false, *komunikat empty).
+bool Kopiuj_plik(const QString& zrodlo, const QString& cel, QString* komunikat = nullptr);
+
 enum class StanOdczytu { Odczytany, Brak, Podrzucony, Blad };
 
 struct OpcjeOdczytu {
