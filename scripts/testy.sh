@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: first a normal build, then the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Installs the needed packages when run as root.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Missing Debian packages (those of the program and
+# those of the tests) are installed first: directly as root, through sudo as another user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ "$(id -u)" = 0 ]; then
-  bash scripts/setup.sh
-fi
+bash scripts/setup.sh --testy
 JOBS=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build build -j"$JOBS"
 (cd build && ctest --output-on-failure -j"$JOBS")
 
-cmake -S . -B build-asan -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+cmake -S . -B build-asan -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON
 cmake --build build-asan -j"$JOBS"
 # Leak detection stays off: LeakSanitizer's stop-the-world pass crashes now and then on the embedded
 # Firebird engine's own threads at process exit ("Tracer caught signal 11"), whatever we release.

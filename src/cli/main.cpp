@@ -2,6 +2,7 @@
 #include "Wyjscie.h"
 #include "baza/Silnik.h"
 #include "narzedzia/Bibl.h"
+#include "narzedzia/Pomoc_programu.h"
 #include "przebieg/Komunikat.h"
 #include "przebieg/porownanie.h"
 #include "ustawienia/Konfiguracja.h"
@@ -36,6 +37,7 @@ const char* const kPomoc = "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJ
                            "                     pliku projektu ani biblioteki; plik powstaje w całości albo wcale)\n"
                            "  --                 kończy opcje: dalej są już tylko pliki projektów\n"
                            "  --help             wyświetla ten opis\n"
+                           "  --version          wyświetla wersję programu\n"
                            "\n"
                            "Komunikaty i podsumowanie trafiają na standardowe wyjście błędów.\n"
                            "Kod wyjścia: 0 - brak różnic, 1 - są różnice, 2 - porównania nie można było wykonać.\n";
@@ -197,6 +199,7 @@ int Glowna(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    if (Pomoc_lub_wersja(argc, argv, kPomoc)) return 0;
     const int kod = Glowna(argc, argv);
     Zamknij_silnik();
     return kod;

@@ -2,6 +2,22 @@
 
 namespace zelvok::gui {
 
+const char* const kPomocOkna =
+    "Użycie: porownaj_projekty [opcje] [--] [PROJEKT1 [PROJEKT2]]\n"
+    "Okno porównania dwóch projektów pakietu \"Zelvok FB\" (pliki .zelvok): wypisuje różnice, które mogą\n"
+    "zmienić wyniki obliczeń stężeń i opadu pyłu. Podane pliki trafiają do pól \"Projekt 1\" i \"Projekt 2\";\n"
+    "porównanie rozpoczyna przycisk \"Testuj\".\n"
+    "\n"
+    "Opcje:\n"
+    "  --testuj    rozpoczyna porównanie od razu po otwarciu okna (gdy podano oba projekty)\n"
+    "  --help      wyświetla ten opis\n"
+    "  --version   wyświetla wersję programu\n"
+    "  --          kończy opcje: dalsze argumenty są nazwami plików\n"
+    "\n"
+    "Biblioteka substancji: plik wskazany w ~/.config/MIRTAL KV/Zelvok/zelvok.ini (sekcja BIBLIOTEKA,\n"
+    "klucz PLIK), a bez tego ustawienia SUBST_WSK_ROZE.FB w folderze programu.\n"
+    "Porównanie bez okna (np. w skryptach): porownaj_projekty_cli --help.\n";
+
 ArgumentyOkna Czytaj_argumenty_okna(const QStringList& argumenty) {
     ArgumentyOkna a;
     bool opcje = true;

@@ -11,6 +11,9 @@ struct ArgumentyOkna {
     bool testuj = false;
 };
 
+// The window's --help text.
+extern const char* const kPomocOkna;
+
 // argumenty: without the program's name.
 ArgumentyOkna Czytaj_argumenty_okna(const QStringList& argumenty);
 

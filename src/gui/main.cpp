@@ -5,6 +5,7 @@
 #include "baza/BladBazy.h"
 #include "baza/Silnik.h"
 #include "narzedzia/Bibl.h"
+#include "narzedzia/Pomoc_programu.h"
 #include "porownaj_projekty_u.h"
 #include "ustawienia/Konfiguracja.h"
 
@@ -32,6 +33,7 @@ class Aplikacja : public QApplication {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (zelvok::Pomoc_lub_wersja(argc, argv, zelvok::gui::kPomocOkna)) return 0;
     zelvok::Przygotuj_silnik_wbudowany();
     Aplikacja app(argc, argv);
     zelvok::Ustaw_separator_z_locale();

@@ -8,6 +8,7 @@
 #include "Generator.h"
 #include "baza/Baza.h"
 #include "baza/Silnik.h"
+#include "narzedzia/Pomoc_programu.h"
 #include "przebieg/porownanie.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,27 @@
 using namespace zelvok;
 
 namespace {
+
+const char* const kPomoc =
+    "Użycie: porownaj_projekty_bench PROJEKT1 PROJEKT2 BIBLIOTEKA [--powtorzenia N]\n"
+    "       porownaj_projekty_bench --standard [--emitory N] [--powtorzenia N]\n"
+    "Mierzy, ile trwa porównanie pary projektów wobec kosztu odczytu tych samych danych, i ile pamięci\n"
+    "zajmuje. Każdy czas jest medianą kilku pomiarów: porównanie, przejście silnika bazy po tych samych\n"
+    "tabelach, pełny odczyt wszystkich wierszy przez warstwę bazy, czytnik \"per emitor\" (przerywany,\n"
+    "gdy trwa dłużej niż 25 razy porównanie lub 20 s) oraz szczyt pamięci porównania (w procesie\n"
+    "potomnym). Ostatni wiersz, dla skryptów:\n"
+    "  ratios: engine=R1 raw=R2 per_emitter=R3 rss_mb=M\n"
+    "\n"
+    "Opcje:\n"
+    "  --powtorzenia N  liczba pomiarów każdego czasu (3)\n"
+    "  --standard       tworzy w folderze tymczasowym parę wzorcową (10 substancji na emitor,\n"
+    "                   12 okresów, 4 frakcje, 2000 punktów, 300 substancji w bibliotece,\n"
+    "                   2% zmienionych emitorów) i ją mierzy\n"
+    "  --emitory N      liczba emitorów pary wzorcowej (10000)\n"
+    "  --help           wyświetla ten opis\n"
+    "  --version        wyświetla wersję programu\n"
+    "\n"
+    "Parę dowolnej wielkości tworzy porownaj_projekty_generator.\n";
 
 class CichyRaport : public IRaport {
   public:
@@ -186,6 +208,7 @@ int Pomiar(const Para& p, int powtorzenia) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (Pomoc_lub_wersja(argc, argv, kPomoc)) return 0;
     int kod = 0;
     {
         QCoreApplication app(argc, argv);

@@ -2,6 +2,7 @@
 #include "Generator.h"
 #include "baza/BladBazy.h"
 #include "baza/Silnik.h"
+#include "narzedzia/Pomoc_programu.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,7 +10,38 @@
 
 using namespace zelvok::budowa;
 
+namespace {
+
+const char* const kPomoc =
+    "Użycie: porownaj_projekty_generator [opcje] FOLDER\n"
+    "Zapisuje syntetyczną parę projektów dowolnej wielkości z biblioteką substancji, do testów i pomiarów:\n"
+    "FOLDER/projekt1.zelvok, FOLDER/projekt2.zelvok i FOLDER/biblioteka.fb (pliki o tych nazwach są\n"
+    "zastępowane). Ta sama liczba w --ziarno daje zawsze te same pliki.\n"
+    "\n"
+    "Opcje (w nawiasach wartości domyślne):\n"
+    "  --emitory N        liczba emitorów projektu 1 (100)\n"
+    "  --substancje N     liczba substancji każdego emitora (10)\n"
+    "  --okresy N         liczba okresów obliczeniowych (12)\n"
+    "  --frakcje N        liczba frakcji pyłu każdego emitora (4)\n"
+    "  --punkty N         liczba punktów siatki obliczeniowej (200)\n"
+    "  --biblioteka N     liczba substancji w bibliotece (300)\n"
+    "  --ziarno N         ziarno liczb losowych (1)\n"
+    "  --zmiany UDZIAŁ    jaka część emitorów projektu 2 różni się od projektu 1, liczba od 0 do 1\n"
+    "                     z kropką dziesiętną (0.02): każdy taki emitor ma zmienioną wysokość, emisję\n"
+    "                     maksymalną, substancję, model obliczeniowy z liczbą wierzchołków albo\n"
+    "                     położenie z temperaturą, albo w projekcie 2 brak go lub występuje dwa razy;\n"
+    "                     0 daje dwa projekty o tych samych emitorach\n"
+    "  --osobliwosci      projekt 2 ma starszy schemat (bez kolumn opcjonalnych), a wśród emitorów\n"
+    "                     zmienionych przez --zmiany są też symbole z końcowymi spacjami i puste\n"
+    "  --help             wyświetla ten opis\n"
+    "  --version          wyświetla wersję programu\n"
+    "\n"
+    "Ścieżki utworzonych plików i czas pracy trafiają na standardowe wyjście błędów.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (zelvok::Pomoc_lub_wersja(argc, argv, kPomoc)) return 0;
     int kod = 0;
     {
         QCoreApplication app(argc, argv);
@@ -45,7 +77,8 @@ int main(int argc, char** argv) {
         if (folder.isEmpty()) {
             std::fprintf(stderr, "Użycie: porownaj_projekty_generator [--emitory N] [--substancje N] [--okresy N]\n"
                                  "  [--frakcje N] [--punkty N] [--biblioteka N] [--ziarno N] [--zmiany UDZIAŁ]\n"
-                                 "  [--osobliwosci] FOLDER\n");
+                                 "  [--osobliwosci] FOLDER\n"
+                                 "Opis opcji: porownaj_projekty_generator --help\n");
             return 2;
         }
         QElapsedTimer t;

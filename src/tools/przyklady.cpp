@@ -1,6 +1,7 @@
 // Writes a sample pair of projects and a substance library with our schema, for trying the program.
 #include "Schemat.h"
 #include "baza/Silnik.h"
+#include "narzedzia/Pomoc_programu.h"
 #include "sekcje/roza.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,21 @@ using namespace zelvok;
 using namespace zelvok::budowa;
 
 namespace {
+
+const char* const kPomoc =
+    "Użycie: porownaj_projekty_przyklady FOLDER_PROJEKTOW PLIK_BIBLIOTEKI\n"
+    "Zapisuje przykładową parę projektów, FOLDER_PROJEKTOW/projekt1.zelvok i projekt2.zelvok, oraz\n"
+    "przykładową bibliotekę substancji PLIK_BIBLIOTEKI, do wypróbowania porownaj_projekty.\n"
+    "Pliki o tych nazwach są zastępowane; brakujący folder projektów jest tworzony.\n"
+    "\n"
+    "Opcje:\n"
+    "  --help      wyświetla ten opis\n"
+    "  --version   wyświetla wersję programu\n"
+    "\n"
+    "Przykład:\n"
+    "  porownaj_projekty_przyklady ~/przyklady ~/przyklady/SUBST_WSK_ROZE.FB\n"
+    "  porownaj_projekty_cli --biblioteka ~/przyklady/SUBST_WSK_ROZE.FB --tak \\\n"
+    "      ~/przyklady/projekt1.zelvok ~/przyklady/projekt2.zelvok\n";
 
 void Biblioteka_przykladowa(const QString& plik) {
     Biblioteka b(plik);
@@ -75,11 +91,13 @@ void Projekt_przykladowy(const QString& plik, bool drugi) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (Pomoc_lub_wersja(argc, argv, kPomoc)) return 0;
     QCoreApplication app(argc, argv);
     Przygotuj_silnik_wbudowany();
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "Użycie: porownaj_projekty_przyklady FOLDER_PROJEKTOW PLIK_BIBLIOTEKI\n");
+        std::fprintf(stderr, "Użycie: porownaj_projekty_przyklady FOLDER_PROJEKTOW PLIK_BIBLIOTEKI\n"
+                             "Opis: porownaj_projekty_przyklady --help\n");
         return 2;
     }
     try {

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Every program answers --help with Polish help on standard output and exit code 0, and --version
+# with its version, before anything starts: without a display, in an empty home folder that stays
+# empty (no settings folder, no engine folder is made for them).
+#   pomoc.sh WERSJA PROGRAM...
+set -uo pipefail
+WERSJA=$1
+shift
+TMP=$(mktemp -d "${TMPDIR:-/tmp}/pomoc.XXXXXX")
+trap 'rm -rf "$TMP"' EXIT
+bledy=0
+blad() {
+    echo "BŁĄD: $*" >&2
+    bledy=$((bledy + 1))
+}
+for program in "$@"; do
+    nazwa=$(basename "$program")
+    for opcja in --help -h --version; do
+        mkdir -p "$TMP/dom" "$TMP/tmp"
+        env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u FIREBIRD QT_QPA_PLATFORM=xcb \
+            HOME="$TMP/dom" TMPDIR="$TMP/tmp" ZELVOK_FOLDER_UZYTKOWNIKA="$TMP/dom/ustawienia" \
+            ZELVOK_FOLDER_WSPOLNY="$TMP/dom/wspolny" \
+            "$program" "$opcja" > "$TMP/wyjscie" 2> "$TMP/bledy" < /dev/null
+        kod=$?
+        [ "$kod" = 0 ] || blad "$nazwa $opcja: kod wyjścia $kod"
+        [ -s "$TMP/bledy" ] && blad "$nazwa $opcja pisze na stderr: $(head -c 300 "$TMP/bledy")"
+        if [ "$opcja" = --version ]; then
+            [ "$(cat "$TMP/wyjscie")" = "$nazwa $WERSJA" ] || blad "$nazwa --version: '$(cat "$TMP/wyjscie")'"
+        else
+            head -n 1 "$TMP/wyjscie" | grep -q "^Użycie: $nazwa " || blad "$nazwa $opcja: brak wiersza 'Użycie: $nazwa ...'"
+            grep -q -- '--help' "$TMP/wyjscie" || blad "$nazwa $opcja: opis nie wymienia --help"
+            iconv -f UTF-8 -t UTF-8 "$TMP/wyjscie" > /dev/null 2>&1 || blad "$nazwa $opcja: opis nie jest w UTF-8"
+        fi
+        zostalo=$(find "$TMP/dom" "$TMP/tmp" -mindepth 1 | head -n 3)
+        [ -z "$zostalo" ] || blad "$nazwa $opcja tworzy pliki: $zostalo"
+        rm -rf "$TMP/dom" "$TMP/tmp"
+    done
+done
+# The generator's help explains the share of changed emitters.
+for program in "$@"; do
+    if [ "$(basename "$program")" = porownaj_projekty_generator ]; then
+        "$program" --help | grep -A3 -- '--zmiany' | grep -q 'projektu 2' || blad "generator: --zmiany bez opisu"
+    fi
+done
+[ "$bledy" = 0 ] || exit 1
+echo "pomoc: $# programów, 3 opcje każdy"
