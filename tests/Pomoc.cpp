@@ -1,10 +1,10 @@
 #include "Pomoc.h"
 
-#include "narzedzia/Bibl.h"
-#include "ustawienia/Ini.h"
-#include "przebieg/Komunikat.h"
-#include "ustawienia/Konfiguracja.h"
 #include "baza/Silnik.h"
+#include "narzedzia/Bibl.h"
+#include "narzedzia/Komunikat.h"
+#include "ustawienia/Ini.h"
+#include "ustawienia/Konfiguracja.h"
 
 #include "Schemat.h"
 
@@ -51,12 +51,17 @@ void Przebieg::SetUp() {
     b.Substancja(QStringLiteral("pył ogółem"), 801);
     b.Substancja(QStringLiteral("benzen"), 30);
     b.Zatwierdz();
+    ustawienia.plik_biblioteki = lib;
+    ustawienia.parametry = Parametry_polaczenia();
+}
+
+Porownanie& Przebieg::Porownanie_testu() {
+    if (!porownanie_) porownanie_ = std::make_unique<Porownanie>(ustawienia);
+    return *porownanie_;
 }
 
 WynikTestu Przebieg::Uruchom(RaportTestowy& r, const QString& a, const QString& b) {
-    porownanie.plik_biblioteki = lib;
-    porownanie.parametry = Parametry_polaczenia();
-    return porownanie.Testuj(a.isEmpty() ? p1 : a, b.isEmpty() ? p2 : b, r);
+    return Porownanie_testu().Testuj(a.isEmpty() ? p1 : a, b.isEmpty() ? p2 : b, r);
 }
 
 } // namespace zelvok::test

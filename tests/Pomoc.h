@@ -1,12 +1,14 @@
 // Shared test helpers: a temporary folder per test, settings folders inside it, a recording report.
 #pragma once
 
+#include "przebieg/Wiersze.h"
 #include "przebieg/porownanie.h"
 
 #include "Drukuj.h"
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -54,9 +56,17 @@ QString Opisy(const TListaRoznic& w); // rows as text, one per line, for readabl
 class Przebieg : public Srodowisko {
   protected:
     void SetUp() override;
+    // A run of the test's comparison object on p1 and p2 (or on the given files).
     WynikTestu Uruchom(RaportTestowy& r, const QString& a = QString(), const QString& b = QString());
+    // The comparison object, built from `ustawienia` on first use and kept for later runs.
+    Porownanie& Porownanie_testu();
+    // The next use builds a new object from `ustawienia` as they are then.
+    void Nowe_porownanie() { porownanie_.reset(); }
     QString lib, p1, p2;
-    Porownanie porownanie;
+    UstawieniaPorownania ustawienia; // the library lib, the connection parameters of the settings
+
+  private:
+    std::unique_ptr<Porownanie> porownanie_;
 };
 
 } // namespace zelvok::test

@@ -1,7 +1,7 @@
-#include "ustawienia/Ini.h"
-#include "ustawienia/Konfiguracja.h"
 #include "Pomoc.h"
 #include "Schemat.h"
+#include "ustawienia/Ini.h"
+#include "ustawienia/Konfiguracja.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -76,11 +76,16 @@ class Odpornosc : public Przebieg {
     std::string Uruchom_zly(const QString& a, const QString& b, const QString& biblioteka = QString()) {
         RaportTestowy r;
         r.odpowiedz_tak = true;
-        porownanie.plik_biblioteki = biblioteka.isEmpty() ? lib : biblioteka;
-        porownanie.parametry = Parametry_polaczenia();
         std::string opis;
         try {
-            const WynikTestu w = porownanie.Testuj(a, b, r);
+            // A library of its own needs an object of its own; projects go through the test's object.
+            std::unique_ptr<Porownanie> inne;
+            if (!biblioteka.isEmpty()) {
+                UstawieniaPorownania u = ustawienia;
+                u.plik_biblioteki = biblioteka;
+                inne = std::make_unique<Porownanie>(u);
+            }
+            const WynikTestu w = (inne ? *inne : Porownanie_testu()).Testuj(a, b, r);
             opis = w == WynikTestu::Niewykonany ? "komunikat" : "ukonczony";
             if (w == WynikTestu::Niewykonany) {
                 EXPECT_FALSE(r.komunikaty.empty());
@@ -164,9 +169,7 @@ TEST_F(Odpornosc, ProjektOtwartyWylacznieWInnymProcesie) {
     isql.write("select count(*) from emitory;\n");
     ASSERT_TRUE(isql.waitForReadyRead(20000));
     RaportTestowy r;
-    porownanie.plik_biblioteki = lib;
-    porownanie.parametry = Parametry_polaczenia();
-    EXPECT_EQ(porownanie.Testuj(p1, p2, r), WynikTestu::Niewykonany);
+    EXPECT_EQ(Uruchom(r), WynikTestu::Niewykonany);
     ASSERT_EQ(r.komunikaty.size(), 1u);
     EXPECT_TRUE(r.komunikaty[0].second.startsWith(QStringLiteral("Błąd podczas połączenia do pliku \"") + p2));
     EXPECT_EQ(Kod_cli(p1, p2), 2);
@@ -356,7 +359,8 @@ TEST_F(Odpornosc, NicNieJestZapisywane) {
     const QString zepsuty = Kopia_projektu("zepsuty.zelvok", [](Budowniczy& b) { b.Wykonaj("DROP TABLE PUNKTY"); });
     RaportTestowy nieudany;
     EXPECT_THROW(Uruchom(nieudany, p1, zepsuty), BladBazy);
-    porownanie.odczyt_strumieniowy = false;
+    ustawienia.odczyt_strumieniowy = false;
+    Nowe_porownanie();
     RaportTestowy referencyjny;
     EXPECT_EQ(Uruchom(referencyjny), WynikTestu::Ukonczony);
     EXPECT_EQ(Kod_cli(p1, p2), 1);
@@ -402,7 +406,8 @@ TEST_F(Odpornosc, LosoweWartosci) {
         // Both readers get through and agree, row for row.
         TListaRoznic wiersze[2];
         for (const bool strumieniowo : {true, false}) {
-            porownanie.odczyt_strumieniowy = strumieniowo;
+            ustawienia.odczyt_strumieniowy = strumieniowo;
+            Nowe_porownanie();
             RaportTestowy r;
             r.odpowiedz_tak = true;
             EXPECT_NO_THROW(Uruchom(r, pliki[0], pliki[1]));
@@ -423,9 +428,8 @@ TEST_F(Odpornosc, PrzezSerwerHasloNigdzieNiePokazane) {
     const QString haslo = QStringLiteral("Tajne-haslo-123");
     PlikIni(Plik_ini_programu()).Zapisz("FIREBIRD", "HASLO", haslo);
     RaportTestowy r;
-    porownanie.plik_biblioteki = lib;
-    porownanie.parametry = Parametry_polaczenia();
-    EXPECT_EQ(porownanie.Testuj(p1, p2, r), WynikTestu::Niewykonany); // the server refuses the password
+    ustawienia.parametry = Parametry_polaczenia();
+    EXPECT_EQ(Uruchom(r), WynikTestu::Niewykonany); // the server refuses the password
     ASSERT_FALSE(r.komunikaty.empty());
     for (const auto& [tytul, tekst] : r.komunikaty) EXPECT_FALSE(tekst.contains(haslo)) << tekst.toStdString();
     QProcess p;

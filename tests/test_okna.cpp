@@ -1,11 +1,12 @@
+#include "Lista.h"
 #include "Okna.h"
 #include "PlikEdit.h"
 #include "Plik_IB.h"
 #include "Pomoc.h"
 #include "Schemat.h"
 #include "Tlista.h"
+#include "narzedzia/Komunikat.h"
 #include "porownaj_projekty_u.h"
-#include "przebieg/Komunikat.h"
 #include "ustawienia/Historia.h"
 #include "ustawienia/Konfiguracja.h"
 

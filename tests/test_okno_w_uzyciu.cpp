@@ -10,9 +10,9 @@
 #include "Schemat.h"
 #include "SekcjeListy.h"
 #include "Tlista.h"
+#include "narzedzia/Komunikat.h"
 #include "odczyt/numery_substancji.h"
 #include "porownaj_projekty_u.h"
-#include "przebieg/Komunikat.h"
 #include "ustawienia/Historia.h"
 #include "ustawienia/Konfiguracja.h"
 

@@ -1,6 +1,7 @@
 #include "Pomoc.h"
 #include "Schemat.h"
-#include "przebieg/Komunikat.h"
+#include "odczyt/czy_jest_pole.h"
+#include "sekcje/okresy.h"
 #include "ustawienia/Ini.h"
 #include "ustawienia/Konfiguracja.h"
 
@@ -109,9 +110,8 @@ TEST_F(Przebieg, BibliotekaNieDoOtwarciaINowyPlikZapamietany) {
     Projekty(p1, {"E1"}, p2, {"E1"});
     const QString dobra = lib;
     RaportTestowy nie;
-    porownanie.plik_biblioteki = Plik("brak.fb");
-    porownanie.parametry = Parametry_polaczenia();
-    EXPECT_EQ(porownanie.Testuj(p1, p2, nie), WynikTestu::Niewykonany);
+    ustawienia.plik_biblioteki = Plik("brak.fb");
+    EXPECT_EQ(Uruchom(nie), WynikTestu::Niewykonany);
     ASSERT_EQ(nie.komunikaty.size(), 2u);
     EXPECT_EQ(nie.komunikaty[0].first, QStringLiteral("Błąd podczas próby połączenia"));
     EXPECT_TRUE(nie.komunikaty[0].second.startsWith(
@@ -128,7 +128,7 @@ TEST_F(Przebieg, BibliotekaNieDoOtwarciaINowyPlikZapamietany) {
         s = ++wybor == 1 ? Plik("tez_brak.fb") : dobra;
         return true;
     };
-    EXPECT_EQ(porownanie.Testuj(p1, p2, tak), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(tak), WynikTestu::Ukonczony); // the same object, now with the chosen library
     EXPECT_EQ(wybor, 2);
     EXPECT_EQ(tak.komunikaty.size(), 4u); // two failures, two questions
     EXPECT_EQ(Odczytaj_plik_biblioteki(), dobra);
@@ -175,26 +175,29 @@ struct Okres {
     double ulamek;
 };
 
-void Projekt_z_okresami(const QString& plik, const std::vector<Okres>& okresy, OpcjeProjektu opcje = {}, int ile = -1) {
+void Projekt_z_okresami(const QString& plik, const std::vector<Okres>& okresy, OpcjeProjektu opcje = {}, int ile = -1,
+                        const Pola& emitor = {}) {
     Projekt p(plik, opcje);
     p.Zaklad({{"ILE_OKRESOW", qint64(ile >= 0 ? ile : static_cast<int>(okresy.size()))}});
     p.Wykonaj("DELETE FROM OKRESY");
     for (const Okres& o : okresy) p.Okres(o.nr, o.sezon, o.ulamek);
-    p.Emitor("E1");
+    p.Emitor("E1", emitor);
     p.Zatwierdz();
 }
 
 TEST_F(Przebieg, OkresyCzasTrwaniaISezony) {
     Projekt_z_okresami(p1, {{1, 0, 0.5}, {2, 1, 0.25}, {3, 0, 0.25}});
-    Projekt_z_okresami(p2, {{1, 0, 0.501}, {2, 4, 0.25 + 5e-7}, {3, 7, 0.25}}, OpcjeProjektu::Starszy());
+    // The emitter of project 2 works half of period 1; its hours come from project 1's periods
+    // (0.5 of the year, not project 2's 0.501).
+    Projekt_z_okresami(p2, {{1, 0, 0.501}, {2, 4, 0.25 + 5e-7}, {3, 7, 0.25}}, OpcjeProjektu::Starszy(), -1,
+                       {{"CZAS_OKR1", 0.5}});
     RaportTestowy r;
     EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
     EXPECT_EQ(r.wiersze, (TListaRoznic{{"Czas trwania okresu nr 1", "4380,0", "4388,8"},
                                        {"Sezon róży wiatrów w okresie nr 2", "grzewczy", "noc"},
-                                       {"Sezon róży wiatrów w okresie nr 3", "roczny", "7"}}))
+                                       {"Sezon róży wiatrów w okresie nr 3", "roczny", "7"},
+                                       {"E1 Czas emisji w  1 okresie", "4380", "2190"}}))
         << Opisy(r.wiersze).toStdString();
-    EXPECT_EQ(porownanie.Zaklad().ile_okresow, 3);
-    EXPECT_EQ(porownanie.Zaklad().okresy[2].ulamek, 0.25); // project 1's periods
 }
 
 TEST_F(Przebieg, RoznaLiczbaOkresowJedenWiersz) {
@@ -241,22 +244,18 @@ TEST_F(Przebieg, KolumnaOpcjiIstniejeTylkoWNowszym) {
 }
 
 TEST_F(Przebieg, PlikDiagnostycznySondyNiePrzezPodrzuconeDowiazanie) {
-    std::vector<QString> komunikaty;
-    Ustaw_obsluge_komunikatow([&](const QString&, const QString& t, int) {
-        komunikaty.push_back(t);
-        return int(ID_OK);
-    });
+    std::optional<Wiadomosc> blad;
     const QString katalog = QDir::currentPath();
     // The probe fails (no connection) and leaves its statement in the working folder.
     ASSERT_TRUE(QDir::setCurrent(Folder()));
     Baza bez_polaczenia;
     Zapytanie q(bez_polaczenia);
-    EXPECT_FALSE(Czy_jest_pole(q, "ZAKLAD", "O'PCJE"));
+    EXPECT_FALSE(Czy_jest_pole(q, "ZAKLAD", "O'PCJE", &blad));
     QFile sql(Plik("czy_jest_pole.sql"));
     ASSERT_TRUE(sql.open(QIODevice::ReadOnly));
     EXPECT_EQ(sql.readAll(), QByteArray("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS\r\nWHERE RDB$RELATION_NAME = "
                                         "'ZAKLAD'\r\nAND RDB$FIELD_NAME = 'O''PCJE'\r\n"));
-    EXPECT_TRUE(komunikaty.empty());
+    EXPECT_FALSE(blad);
 
     // A working folder shared with others, where someone planted a link at the file's name.
     const QString wspolny = Plik("wspolny");
@@ -264,13 +263,13 @@ TEST_F(Przebieg, PlikDiagnostycznySondyNiePrzezPodrzuconeDowiazanie) {
     ::chmod(QFile::encodeName(wspolny).constData(), 01777);
     ASSERT_TRUE(QFile::link(Plik("ofiara"), wspolny + "/czy_jest_pole.sql"));
     ASSERT_TRUE(QDir::setCurrent(wspolny));
-    EXPECT_FALSE(Czy_jest_pole(q, "ZAKLAD", "OPCJE"));
+    EXPECT_FALSE(Czy_jest_pole(q, "ZAKLAD", "OPCJE", &blad));
     QDir::setCurrent(katalog);
-    Ustaw_obsluge_komunikatow(nullptr);
     EXPECT_FALSE(QFileInfo::exists(Plik("ofiara")));
-    ASSERT_EQ(komunikaty.size(), 1u);
-    EXPECT_TRUE(komunikaty[0].startsWith(QStringLiteral("Nie zapisano pliku: ")));
-    EXPECT_TRUE(komunikaty[0].contains(QStringLiteral("/wspolny/czy_jest_pole.sql\r")));
+    ASSERT_TRUE(blad);
+    EXPECT_EQ(blad->tytul, QStringLiteral("Błąd"));
+    EXPECT_TRUE(blad->tekst.startsWith(QStringLiteral("Nie zapisano pliku: ")));
+    EXPECT_TRUE(blad->tekst.contains(QStringLiteral("/wspolny/czy_jest_pole.sql\r")));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "Pomoc.h"
+#include "Roza.h"
 #include "Schemat.h"
 #include "narzedzia/Bibl.h"
-#include "sekcje/roza.h"
+#include "rekordy/roza.h"
 #include <QDir>
 #include <sys/stat.h>
 
@@ -225,14 +226,14 @@ TEST_F(Sekcje, EksportRozyZProjektu) {
     qputenv("TMPDIR", QFile::encodeName(Folder()));
     Porownaj([](Projekt& p, bool) { p.Zaklad({{"ROZA", Zapisana_roza(false, [](int, int, int) { return 2; })}}); });
     RaportTestowy r;
-    const QString plik = porownanie.Eksportuj_roze(p1, r);
+    const QString plik = Porownanie_testu().Eksportuj_roze(p1, r);
     EXPECT_EQ(plik, Folder() + "/roza.txt");
     QFile f(plik);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().count('\n'), 121);
     { Projekt p(p2); }
     RaportTestowy pusty;
-    EXPECT_TRUE(porownanie.Eksportuj_roze(p2, pusty).isEmpty());
+    EXPECT_TRUE(Porownanie_testu().Eksportuj_roze(p2, pusty).isEmpty());
     ASSERT_EQ(pusty.komunikaty.size(), 1u);
     EXPECT_EQ(pusty.komunikaty[0], (std::pair<QString, QString>{"Informacja", "Brak danych o róży wiatrów"}));
     qunsetenv("TMPDIR");
@@ -254,7 +255,7 @@ TEST_F(Sekcje, EksportRozyNiePrzezPodrzuconeDowiazanie) {
     qputenv("TMPDIR", QFile::encodeName(wspolny));
     Porownaj([](Projekt& p, bool) { p.Zaklad({{"ROZA", Zapisana_roza(false, [](int, int, int) { return 2; })}}); });
     RaportTestowy r;
-    EXPECT_TRUE(porownanie.Eksportuj_roze(p1, r).isEmpty()); // nothing to open
+    EXPECT_TRUE(Porownanie_testu().Eksportuj_roze(p1, r).isEmpty()); // nothing to open
     qunsetenv("TMPDIR");
     ASSERT_EQ(r.komunikaty.size(), 1u);
     EXPECT_EQ(r.komunikaty[0].first, QStringLiteral("Błąd"));

@@ -1,7 +1,7 @@
 #include "Generator.h"
-#include "ustawienia/Konfiguracja.h"
 #include "Pomoc.h"
 #include "Schemat.h"
+#include "ustawienia/Konfiguracja.h"
 
 using namespace zelvok;
 using namespace zelvok::budowa;
@@ -18,10 +18,11 @@ class Rownowaznosc : public Srodowisko {
         TListaRoznic wiersze[2];
         WynikTestu wyniki[2];
         for (int i = 0; i < 2; ++i) {
-            Porownanie porownanie;
-            porownanie.plik_biblioteki = p.biblioteka;
-            porownanie.parametry = Parametry_polaczenia();
-            porownanie.odczyt_strumieniowy = i == 0;
+            UstawieniaPorownania u;
+            u.plik_biblioteki = p.biblioteka;
+            u.parametry = Parametry_polaczenia();
+            u.odczyt_strumieniowy = i == 0;
+            Porownanie porownanie(u);
             RaportTestowy r;
             r.odpowiedz_tak = true;
             wyniki[i] = porownanie.Testuj(p.projekt1, p.projekt2, r);
@@ -91,6 +92,43 @@ TEST_F(Rownowaznosc, PrzypadkiBrzegowe) {
         p.Zatwierdz();
     }
     Porownaj_czytniki({Plik("1.zelvok"), Plik("2.zelvok"), lib});
+}
+
+// The run reads every emitter into the same two records. The second emitter has no rows in the
+// child tables: nothing of the first one's emissions or fractions may stay in the records, with
+// either reader.
+TEST_F(Rownowaznosc, RekordEmitoraUzytyPonownie) {
+    const QString lib = Plik("b.fb");
+    {
+        Biblioteka b(lib);
+        b.Substancja("a");
+        b.Substancja("b");
+    }
+    for (const bool drugi : {false, true}) {
+        Projekt p(Plik(drugi ? "2.zelvok" : "1.zelvok"));
+        const int a = p.Emitor("A", {{"ILE_ZAN", qint64(2)}, {"ILE_FRAKCJI", qint64(1)}});
+        p.Emisja(a, 1, 1, drugi ? 3.0 : 1.0);
+        p.Emisja(a, 2, 2, 2.0);
+        p.Emisokres(a, 1, 1, 10, drugi ? 6.0 : 5.0);
+        p.Emisokres(a, 2, 1, 10, 7.0);
+        p.Frakcja(a, 1, 0, 2.5, drugi ? 60 : 40);
+        p.Emitor("B", {{"ILE_ZAN", qint64(2)}, {"ILE_FRAKCJI", qint64(1)}});
+        p.Zatwierdz();
+    }
+    const TListaRoznic oczekiwane = {{"A Udział frakcji pyłu nr 1", "40", "60"},
+                                     {"  Emisja roczna dla substancji nr 1\r", "1", "3"},
+                                     {"  Emisja maksymalna godzinowa dla substancji nr 1 w okresie 1\r", "5", "6"}};
+    for (const bool strumieniowo : {true, false}) {
+        SCOPED_TRACE(strumieniowo ? "strumieniowo" : "osobno");
+        UstawieniaPorownania u;
+        u.plik_biblioteki = lib;
+        u.parametry = Parametry_polaczenia();
+        u.odczyt_strumieniowy = strumieniowo;
+        Porownanie porownanie(u);
+        RaportTestowy r;
+        EXPECT_EQ(porownanie.Testuj(Plik("1.zelvok"), Plik("2.zelvok"), r), WynikTestu::Ukonczony);
+        EXPECT_EQ(r.wiersze, oczekiwane) << Opisy(r.wiersze).toStdString();
+    }
 }
 
 } // namespace

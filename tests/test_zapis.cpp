@@ -1,8 +1,8 @@
 // Files written and read by the program: never through a planted link or over another user's file in
 // a shared folder; written whole or not at all; the history of each user of a machine.
 #include "Pomoc.h"
+#include "narzedzia/Komunikat.h"
 #include "narzedzia/Zapis_pliku.h"
-#include "przebieg/Komunikat.h"
 #include "ustawienia/Historia.h"
 #include "ustawienia/Ini.h"
 #include "ustawienia/Konfiguracja.h"
@@ -39,18 +39,6 @@ int Tryb(const QString& p) {
     return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 bool Jest_dowiazaniem(const QString& p) { return QFileInfo(p).isSymLink(); }
-
-// Messages that the core shows through the front's message box.
-struct Przechwycone {
-    std::vector<QString> teksty;
-    Przechwycone() {
-        Ustaw_obsluge_komunikatow([this](const QString&, const QString& t, int) {
-            teksty.push_back(t);
-            return ID_OK;
-        });
-    }
-    ~Przechwycone() { Ustaw_obsluge_komunikatow(nullptr); }
-};
 
 class Zapis : public Srodowisko {
   protected:
@@ -90,9 +78,9 @@ const std::vector<Pisarz>& Pisarze() {
          }},
         {"ini",
          [](const QString& s, QString& k) {
-             Przechwycone m;
-             const bool ok = PlikIni(s).Zapisz("BIBLIOTEKA", "PLIK", "/x.fb");
-             k = m.teksty.empty() ? QString() : m.teksty.front();
+             const PlikIni ini(s);
+             const bool ok = ini.Zapisz("BIBLIOTEKA", "PLIK", "/x.fb");
+             k = ini.Do_pokazania() ? ini.Do_pokazania()->tekst : QString();
              return ok;
          }},
         {"kopia przy pierwszym uzyciu",
@@ -216,12 +204,13 @@ TEST_F(Zapis, OdczytNiePodazaZaPodrzuconymDowiazaniemINieCzekaNaPotoku) {
 
     // Settings read through a planted link would let another user choose the server and so
     // receive the password: the defaults are used and the user is told once.
-    Przechwycone m;
     const QString ini = Podrzuc(QStringLiteral("porownaj_projekty.ini"), ofiara);
-    EXPECT_EQ(PlikIni(ini).Czytaj("FIREBIRD", "SERWER", "brak"), QStringLiteral("brak"));
-    EXPECT_EQ(PlikIni(ini).Czytaj("FIREBIRD", "HASLO", "brak"), QStringLiteral("brak"));
-    ASSERT_EQ(m.teksty.size(), 1u);
-    EXPECT_TRUE(m.teksty[0].startsWith(QStringLiteral("Nie odczytano pliku: ") + ini));
+    const PlikIni pierwszy(ini), drugi(ini);
+    EXPECT_EQ(pierwszy.Czytaj("FIREBIRD", "SERWER", "brak"), QStringLiteral("brak"));
+    EXPECT_EQ(drugi.Czytaj("FIREBIRD", "HASLO", "brak"), QStringLiteral("brak"));
+    ASSERT_TRUE(pierwszy.Do_pokazania());
+    EXPECT_TRUE(pierwszy.Do_pokazania()->tekst.startsWith(QStringLiteral("Nie odczytano pliku: ") + ini));
+    EXPECT_FALSE(drugi.Do_pokazania()); // told once
 }
 
 TEST_F(Zapis, CudzyPlikWeWspolnymFolderze) {
@@ -238,9 +227,9 @@ TEST_F(Zapis, CudzyPlikWeWspolnymFolderze) {
 
     // Settings of another user are not read in a shared folder; a shared history is.
     Utworz(cudzy, "[FIREBIRD]\r\nSERWER=zly.example\r\n", 0644);
-    Przechwycone m;
-    EXPECT_EQ(PlikIni(cudzy).Czytaj("FIREBIRD", "SERWER"), QString());
-    EXPECT_EQ(m.teksty.size(), 1u);
+    const PlikIni ustawienia(cudzy);
+    EXPECT_EQ(ustawienia.Czytaj("FIREBIRD", "SERWER"), QString());
+    EXPECT_TRUE(ustawienia.Do_pokazania());
     QByteArray dane;
     EXPECT_EQ(Czytaj_plik(cudzy, dane), StanOdczytu::Odczytany);
 }

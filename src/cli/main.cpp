@@ -2,7 +2,8 @@
 #include "Wyjscie.h"
 #include "baza/Silnik.h"
 #include "narzedzia/Bibl.h"
-#include "przebieg/Komunikat.h"
+#include "narzedzia/Komunikat.h"
+#include "przebieg/Wiersze.h"
 #include "przebieg/porownanie.h"
 #include "ustawienia/Konfiguracja.h"
 
@@ -103,7 +104,8 @@ int Glowna(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Przygotuj_silnik_wbudowany();
     Ustaw_separator_z_locale();
-    Start_programu(QStringLiteral("porownaj_projekty"));
+    const auto pokaz = [](const Wiadomosc& w) { Na_stderr(w.tytul + QStringLiteral(": ") + w.tekst); };
+    for (const Wiadomosc& w : Start_programu(QStringLiteral("porownaj_projekty"))) pokaz(w);
 
     QString biblioteka, format = QStringLiteral("tsv"), wyjscie;
     QStringList projekty;
@@ -147,16 +149,18 @@ int Glowna(int argc, char** argv) {
     }
     if (projekty.size() != 2) return Blad_uzycia(QStringLiteral("Podaj dwa pliki projektów."));
 
-    Porownanie porownanie;
-    porownanie.plik_biblioteki = biblioteka.isEmpty() ? Odczytaj_plik_biblioteki() : biblioteka;
-    porownanie.parametry = Parametry_polaczenia();
-    porownanie.ponawiaj_biblioteke = false;
+    std::vector<Wiadomosc> wiadomosci;
+    UstawieniaPorownania ustawienia = UstawieniaPorownania::Z_plikow_ustawien(&wiadomosci);
+    for (const Wiadomosc& w : wiadomosci) pokaz(w);
+    if (!biblioteka.isEmpty()) ustawienia.plik_biblioteki = biblioteka;
+    ustawienia.ponawiaj_biblioteke = false;
+    Porownanie porownanie(ustawienia);
 
     WyjscieCli wyjscie_cli(wyjscie);
     if (const QString blad_wyjscia =
             wyjscie_cli.Przygotuj({{Bez_cudzyslowow(projekty[0]), QStringLiteral("plikiem projektu 1")},
                                    {Bez_cudzyslowow(projekty[1]), QStringLiteral("plikiem projektu 2")},
-                                   {porownanie.plik_biblioteki, QStringLiteral("plikiem biblioteki")}});
+                                   {porownanie.Ustawienia().plik_biblioteki, QStringLiteral("plikiem biblioteki")}});
         !blad_wyjscia.isEmpty()) {
         Na_stderr(blad_wyjscia);
         return 2;

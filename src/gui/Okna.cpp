@@ -1,6 +1,6 @@
 #include "Okna.h"
 
-#include "przebieg/Komunikat.h"
+#include "narzedzia/Komunikat.h"
 
 #include <QApplication>
 #include <QHash>
@@ -99,7 +99,6 @@ void Zainstaluj_polskie_teksty(QApplication& app) {
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     static PolskieTeksty tlumacz;
     app.installTranslator(&tlumacz);
-    Ustaw_obsluge_komunikatow([](const QString& t, const QString& s, int f) { return Pokaz_komunikat(t, s, f); });
 }
 
 } // namespace zelvok::gui

@@ -1,8 +1,8 @@
 #include "Tlista.h"
 
+#include "Lista.h"
 #include "Okna.h"
 #include "narzedzia/Zapis_pliku.h"
-#include "ustawienia/Historia.h"
 
 #include <QApplication>
 #include <QCheckBox>

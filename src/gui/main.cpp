@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     Aplikacja app(argc, argv);
     zelvok::Ustaw_separator_z_locale();
     zelvok::gui::Zainstaluj_polskie_teksty(app);
-    zelvok::Start_programu(QStringLiteral("porownaj_projekty"));
+    for (const zelvok::Wiadomosc& w : zelvok::Start_programu(QStringLiteral("porownaj_projekty")))
+        zelvok::gui::Pokaz_komunikat(w.tytul, w.tekst, w.flagi);
     int wynik = 0;
     {
         const zelvok::gui::ArgumentyOkna argumenty = zelvok::gui::Czytaj_argumenty_okna(app.arguments().mid(1));

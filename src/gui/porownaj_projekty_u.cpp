@@ -7,10 +7,10 @@
 #include "Plik_IB.h"
 #include "Tlista.h"
 #include "narzedzia/Bibl.h"
+#include "narzedzia/Komunikat.h"
 #include "narzedzia/LICZEBN.h"
 #include "odczyt/numery_substancji.h"
 #include "odczyt/odczyt_substancji_osobno.h"
-#include "przebieg/Komunikat.h"
 #include "ustawienia/Konfiguracja.h"
 
 #include <QApplication>
@@ -55,8 +55,19 @@ QString Status_konca(WynikTestu wynik, bool blad) {
     return QStringLiteral("Porównanie nie zostało wykonane.");
 }
 
+namespace {
+// The run's settings from the settings files; what their reading must tell the user is shown here.
+UstawieniaPorownania Ustawienia_z_plikow() {
+    std::vector<Wiadomosc> wiadomosci;
+    UstawieniaPorownania u = UstawieniaPorownania::Z_plikow_ustawien(&wiadomosci);
+    for (const Wiadomosc& w : wiadomosci) Pokaz_komunikat(w.tytul, w.tekst, w.flagi);
+    return u;
+}
+} // namespace
+
 TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
-    : QWidget(rodzic), historia_(Historia::Plik_domyslny(), Historia::Plik_wspolny()) {
+    : QWidget(rodzic), porownanie_(Ustawienia_z_plikow()),
+      historia_(Historia::Plik_domyslny(), Historia::Plik_wspolny()) {
     setObjectName(QStringLiteral("frmPorownaj"));
     setWindowTitle(QStringLiteral("Porównanie dwóch projektów pakietu \"Zelvok FB\""));
     QFont czcionka(QStringLiteral("Tahoma"));
@@ -135,9 +146,7 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     // FormCreate
     fn1ed->setText(argumenty.value(0));
     fn2ed->setText(argumenty.value(1));
-    porownanie_.plik_biblioteki = Odczytaj_plik_biblioteki();
-    porownanie_.parametry = Parametry_polaczenia();
-    Biblioteka->Pokaz(porownanie_.plik_biblioteki, -1);
+    Biblioteka->Pokaz(porownanie_.Ustawienia().plik_biblioteki, -1);
     Wczytaj_historie();
     RozaBtn->setVisible(Przelacznik_rozy());
     // FormShow
@@ -284,7 +293,8 @@ void TfrmPorownaj::Koniec_przebiegu(WynikTestu wynik, bool blad) {
     Biblioteka->Przycisk()->setEnabled(true);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    if (wczytano_substancje_) Biblioteka->Pokaz(porownanie_.plik_biblioteki, porownanie_.Substancje().Count());
+    if (wczytano_substancje_)
+        Biblioteka->Pokaz(porownanie_.Ustawienia().plik_biblioteki, porownanie_.Substancje().Count());
     const QString ostrzezenie = Sprawdz_numery_substancji();
     Biblioteka->Ostrzezenie(ostrzezenie);
     QString status = Status_konca(wynik, blad);
@@ -311,7 +321,7 @@ QString TfrmPorownaj::Sprawdz_numery_substancji() const {
     const QString sciezki[2] = {sciezka1_, sciezka2_};
     for (int i = 0; i < 2; ++i) {
         try {
-            najwyzszy[i] = Najwyzszy_numer_substancji(sciezki[i], porownanie_.parametry);
+            najwyzszy[i] = Najwyzszy_numer_substancji(sciezki[i], porownanie_.Ustawienia().parametry);
         } catch (const BladBazy&) {
             najwyzszy[i] = 0; // the run has reported what prevents opening it
         }
@@ -337,15 +347,15 @@ void TfrmPorownaj::ZamienBtnClick() {
 
 void TfrmPorownaj::BibliotekaBtnClick() {
     if (w_trakcie_) return;
-    QString sciezka = porownanie_.plik_biblioteki;
+    QString sciezka = porownanie_.Ustawienia().plik_biblioteki;
     if (!Wybierz_plik_biblioteki(sciezka)) return;
     // Stored only once it has opened and its substances were read, as after the retry.
     int ile = 0;
     try {
         Baza baza;
-        baza.Polacz(sciezka, porownanie_.parametry);
+        baza.Polacz(sciezka, porownanie_.Ustawienia().parametry);
         Tlista_sub lista;
-        if (!Odczytaj_substancje(baza, lista)) return;
+        Odczytaj_substancje(baza, lista);
         ile = lista.Count();
     } catch (const BladBazy& b) {
         Pokaz_komunikat(QStringLiteral("Błąd podczas próby połączenia"),
@@ -354,13 +364,16 @@ void TfrmPorownaj::BibliotekaBtnClick() {
                         MB_OK, this);
         return;
     }
-    porownanie_.plik_biblioteki = sciezka;
+    porownanie_.Ustaw_plik_biblioteki(sciezka);
     Biblioteka->Pokaz(sciezka, ile);
     Biblioteka->Ostrzezenie(QString());
-    if (!Zapisz_plik_biblioteki(sciezka))
+    std::optional<Wiadomosc> blad_zapisu;
+    if (!Zapisz_plik_biblioteki(sciezka, &blad_zapisu)) {
+        if (blad_zapisu) Pokaz_komunikat(blad_zapisu->tytul, blad_zapisu->tekst, blad_zapisu->flagi, this);
         Pokaz_komunikat(QStringLiteral("Błąd"),
                         QStringLiteral("Nie można zapisać ścieżki biblioteki w pliku ustawień:\r") + Plik_zelvok_ini(),
                         MB_OK, this);
+    }
 }
 
 void TfrmPorownaj::Filtruj() { ListView->Filtruj(FiltrEd->text(), SekcjaCb->currentData().toInt()); }

@@ -3,6 +3,7 @@
 
 #include "ListaRoznic.h"
 #include "SekcjeListy.h"
+#include "przebieg/Wiersze.h"
 #include "przebieg/porownanie.h"
 #include "ustawienia/Historia.h"
 
@@ -41,7 +42,7 @@ class TfrmPorownaj : public QWidget, public IRaport {
     // The list as the clipboard gets it.
     TListaRoznic Wiersze() const;
     Historia& Historia_porownan() { return historia_; }
-    const QString& Plik_biblioteki() const { return porownanie_.plik_biblioteki; }
+    const QString& Plik_biblioteki() const { return porownanie_.Ustawienia().plik_biblioteki; }
     bool W_trakcie() const { return w_trakcie_; }
 
     PlikEdit *fn1ed, *fn2ed;

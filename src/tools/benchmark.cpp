@@ -33,8 +33,8 @@ class CichyRaport : public IRaport {
     void Wiersz(const QString&, const QString&, const QString&) override { ++wiersze; }
     void Postep(int) override {}
     int Komunikat(const QString& t, const QString& s, int flagi) override {
-        if (flagi != 36) std::fprintf(stderr, "%s: %s\n", qPrintable(t), qPrintable(s));
-        return 6; // Yes
+        if (flagi != MB_YESNO_PYTANIE) std::fprintf(stderr, "%s: %s\n", qPrintable(t), qPrintable(s));
+        return ID_TAK;
     }
     bool Wybierz_plik_biblioteki(QString&) override { return false; }
     void Dodaj_do_historii(const QString&, const QString&) override {}
@@ -69,9 +69,10 @@ double Czas(int powtorzenia, const std::function<void()>& f) {
 
 // The number of difference rows; -1 when the time limit stopped the run.
 long Porownaj(const Para& p, bool strumieniowo, double limit_s = 0) {
-    Porownanie porownanie;
-    porownanie.plik_biblioteki = p.lib;
-    porownanie.odczyt_strumieniowy = strumieniowo;
+    UstawieniaPorownania ustawienia;
+    ustawienia.plik_biblioteki = p.lib;
+    ustawienia.odczyt_strumieniowy = strumieniowo;
+    Porownanie porownanie(ustawienia);
     CichyRaport r;
     r.limit_s = limit_s;
     r.zegar.start();

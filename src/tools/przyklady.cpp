@@ -1,7 +1,7 @@
 // Writes a sample pair of projects and a substance library with our schema, for trying the program.
+#include "Roza.h"
 #include "Schemat.h"
 #include "baza/Silnik.h"
-#include "sekcje/roza.h"
 
 #include <QCoreApplication>
 #include <QDir>

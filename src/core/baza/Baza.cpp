@@ -138,7 +138,7 @@ void Baza::Polacz(const QString& sciezka, const ParametryPolaczenia& parametry) 
     Podlacz(sciezka, parametry, false);
 }
 
-void Baza::Utworz(const QString& sciezka, const ParametryPolaczenia& parametry, int) {
+void Baza::Utworz(const QString& sciezka, const ParametryPolaczenia& parametry) {
     do_zapisu_ = true;
     Podlacz(sciezka, parametry, true);
 }

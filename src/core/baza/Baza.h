@@ -33,8 +33,6 @@ struct ParametryPolaczenia {
 };
 
 Firebird::IMaster* Master();
-// Runs f and turns the client's exceptions into BladBazy.
-void Rzuc_blad_klienta(); // rethrows the active client exception as BladBazy
 
 class Baza {
   public:
@@ -49,11 +47,11 @@ class Baza {
     bool Polaczona() const { return attachment_ != nullptr; }
     const QString& Sciezka() const { return sciezka_; }
 
-    // For tools that build databases: create a new file (attached, with a writable transaction).
-    void Utworz(const QString& sciezka, const ParametryPolaczenia& parametry, int rozmiar_strony = 8192);
+    // For tools that build databases: create a new file with 8 KiB pages (attached, with a writable
+    // transaction).
+    void Utworz(const QString& sciezka, const ParametryPolaczenia& parametry);
     void Polacz_do_zapisu(const QString& sciezka, const ParametryPolaczenia& parametry);
     void Zatwierdz(); // commits and starts the next transaction of the same kind
-    bool Do_zapisu() const { return do_zapisu_; }
 
     // Grows with every new attachment, so that queries know when their statements went stale.
     unsigned Pokolenie() const { return pokolenie_; }
@@ -115,7 +113,6 @@ class Zapytanie {
 
     void Otworz(); // executes and moves to the first row
     void Zamknij() noexcept;
-    bool Otwarte() const { return kursor_ != nullptr || wykonane_; }
     bool Eof() const { return eof_; }
     void Nastepny();
     void Wykonaj(); // a statement without a result set (tools that build databases)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <dlfcn.h>
 #include <firebird/Interface.h>
+#include <ibase.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,10 +67,6 @@ void Przygotuj_silnik_wbudowany() {
     qputenv("FIREBIRD", f);
 }
 
-} // namespace zelvok
-
-#include <ibase.h>
-
-namespace zelvok {
 void Zamknij_silnik() { fb_shutdown(0, fb_shutrsn_app_stopped); }
+
 } // namespace zelvok

@@ -9,9 +9,7 @@ namespace zelvok {
 // FIREBIRD variable alone. Must run before the first database call.
 void Przygotuj_silnik_wbudowany();
 
-} // namespace zelvok
-
-namespace zelvok {
 // Stops the engine's threads after every connection has been closed; the last call of a program.
 void Zamknij_silnik();
+
 } // namespace zelvok

@@ -37,9 +37,7 @@ QString W_cudzyslowie(const QString& s);
 // Upper case of the letters a..z only; every other character stays as it is.
 QString Wielkie_ascii(const QString& s);
 
-} // namespace zelvok
-
-namespace zelvok {
 // x rounded half away from zero to d decimals, with the decimal separator ("###0", "##0.0000").
 QString Tekst_staly(Rozszerzona x, int d);
+
 } // namespace zelvok

@@ -1,7 +1,7 @@
 #include "odczyt/czytaj_emitor.h"
 
-#include "narzedzia/Bibl.h"
 #include "baza/Baza.h"
+#include "narzedzia/Bibl.h"
 #include "rekordy/emitor_v.h"
 
 #include <algorithm>
@@ -47,23 +47,23 @@ template <int N> struct Nazwy {
     }
     const QString& operator[](int i) const { return n[static_cast<std::size_t>(i)]; }
 };
-const Nazwy<24>& PREDK() {
+const Nazwy<24>& Kolumny_predk() {
     static const Nazwy<24> n("PREDK");
     return n;
 }
-const Nazwy<24>& TEMP() {
+const Nazwy<24>& Kolumny_temp() {
     static const Nazwy<24> n("TEMP");
     return n;
 }
-const Nazwy<24>& CZAS_OKR() {
+const Nazwy<24>& Kolumny_czas_okr() {
     static const Nazwy<24> n("CZAS_OKR");
     return n;
 }
-const Nazwy<24>& CZAS_PRH() {
+const Nazwy<24>& Kolumny_czas_prh() {
     static const Nazwy<24> n("CZAS_PRH");
     return n;
 }
-const Nazwy<11>& MNOZN_EMAX() {
+const Nazwy<11>& Kolumny_mnozn_emax() {
     static const Nazwy<11> n("MNOZN_EMAX");
     return n;
 }
@@ -123,8 +123,8 @@ void Wypelnij_dane_emitora(const Zapytanie& q, TEmitor& e, const TZaklad& zaklad
     e.wymB = w.Liczba(QStringLiteral("WYMIAR_B"));
     if (e.okragly) e.wymB = 0;
     for (int i = 1; i <= n; ++i) {
-        e.Vg[i] = w.Liczba(PREDK()[i]);
-        e.Tk[i] = w.Liczba(TEMP()[i]);
+        e.Vg[i] = w.Liczba(Kolumny_predk()[i]);
+        e.Tk[i] = w.Liczba(Kolumny_temp()[i]);
     }
     e.Fcp = w.Liczba(QStringLiteral("CIEPLO_WL"));
     if (!(e.Fcp > 0)) e.Fcp = 1.3;
@@ -138,7 +138,7 @@ void Wypelnij_dane_emitora(const Zapytanie& q, TEmitor& e, const TZaklad& zaklad
     e.Zbud = w.Liczba(QStringLiteral("WYS_BUD"));
     e.PozXBud = w.Liczba(QStringLiteral("XBUD"));
     e.PozYBud = w.Liczba(QStringLiteral("YBUD"));
-    for (int i = 1; i <= 11; ++i) e.Fmnozn_Emax_szczegol[i] = w.Liczba(MNOZN_EMAX()[i]);
+    for (int i = 1; i <= 11; ++i) e.Fmnozn_Emax_szczegol[i] = w.Liczba(Kolumny_mnozn_emax()[i]);
     e.min_predk_unosu = w.Liczba(QStringLiteral("MIN_PREDK_UN"));
     e.wpis_czas_emisji_w_godz = w.Flaga(QStringLiteral("WPIS_CZASU"));
     e.wpis_emisokr = w.Flaga(QStringLiteral("WPIS_EMISWOKR"));
@@ -149,8 +149,8 @@ void Wypelnij_dane_emitora(const Zapytanie& q, TEmitor& e, const TZaklad& zaklad
     e.skladF.nr_wzorca = w.Calkowita(QStringLiteral("NR_WZORCA_FR"));
     const bool sa_godziny = w.Jest(QStringLiteral("CZAS_PRH1"));
     for (int i = 1; i <= n; ++i) {
-        e.Czas_ulamek_Okr[i] = w.Liczba(CZAS_OKR()[i]);
-        if (sa_godziny) e.czas_godz[i] = w.Liczba(CZAS_PRH()[i]);
+        e.Czas_ulamek_Okr[i] = w.Liczba(Kolumny_czas_okr()[i]);
+        if (sa_godziny) e.czas_godz[i] = w.Liczba(Kolumny_czas_prh()[i]);
     }
     e.FVn_suche[1] = w.Liczba(QStringLiteral("Vn_SUCHE"));
     e.vn_wilg = w.Liczba(QStringLiteral("VN_WILG"));

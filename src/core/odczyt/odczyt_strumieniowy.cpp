@@ -18,11 +18,11 @@ namespace {
 
 // The columns a child table's rows are sorted and filtered by; a missing one fails as the
 // per-emitter statement would.
-struct Kolumny_dzieci {
+struct KolumnyDzieci {
     const Pole* id = nullptr;
     const Pole* zrodlo = nullptr;
     std::vector<const Pole*> pola;
-    Kolumny_dzieci(const Zapytanie& q, const QStringList& nazwy) {
+    KolumnyDzieci(const Zapytanie& q, const QStringList& nazwy) {
         id = &q.Pole_o_nazwie(QStringLiteral("ID_EMITORA"));
         zrodlo = &q.Pole_o_nazwie(QStringLiteral("ID_ZRODLA"));
         for (const QString& n : nazwy) pola.push_back(&q.Pole_o_nazwie(n));
@@ -108,7 +108,7 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
     Zapytanie d(baza_);
     d.Ustaw_tekst(QStringLiteral("SELECT * FROM EMISJA"));
     d.Otworz();
-    Kolumny_dzieci k(d, {QStringLiteral("NR_KOL_ZAN")});
+    KolumnyDzieci k(d, {QStringLiteral("NR_KOL_ZAN")});
     std::optional<WierszEmisji::Kolumny> ke;
     for (int n = 0; !d.Eof(); d.Nastepny(), ++n) {
         qint64 emitor;
@@ -124,7 +124,7 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
     d.Zamknij();
     d.Ustaw_tekst(QStringLiteral("SELECT * FROM EMISOKRES"));
     d.Otworz();
-    Kolumny_dzieci ko(d, {QStringLiteral("NR_KOL_ZAN"), QStringLiteral("NR_OKRESU")});
+    KolumnyDzieci ko(d, {QStringLiteral("NR_KOL_ZAN"), QStringLiteral("NR_OKRESU")});
     std::optional<WierszEmisjiOkresu::Kolumny> keo;
     const double ile_okresow = zaklad.ile_okresow;
     for (int n = 0; !d.Eof(); d.Nastepny(), ++n) {
@@ -144,7 +144,7 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
     d.Zamknij();
     d.Ustaw_tekst(QStringLiteral("SELECT * FROM FRAKCJE"));
     d.Otworz();
-    Kolumny_dzieci kf(d, {QStringLiteral("NR_FRAKCJI"), QStringLiteral("TYP"), QStringLiteral("NR_OKRESU")});
+    KolumnyDzieci kf(d, {QStringLiteral("NR_FRAKCJI"), QStringLiteral("TYP"), QStringLiteral("NR_OKRESU")});
     std::optional<WierszFrakcji::Kolumny> kfr;
     for (int n = 0; !d.Eof(); d.Nastepny(), ++n) {
         qint64 emitor;

@@ -1,7 +1,7 @@
 #include "odczyt/odczyt_substancji_osobno.h"
 
-#include "narzedzia/Bibl.h"
 #include "baza/Baza.h"
+#include "narzedzia/Bibl.h"
 #include "rekordy/substancl.h"
 
 namespace zelvok {
@@ -24,7 +24,7 @@ void Usun_pierwsze(QString& s, const QString& fragment) {
 
 } // namespace
 
-bool Odczytaj_substancje(Baza& baza, Tlista_sub& lista) {
+void Odczytaj_substancje(Baza& baza, Tlista_sub& lista) {
     Zapytanie q(baza);
     q.Ustaw_tekst(QStringLiteral("SELECT * FROM SUBSTANCJE ORDER BY NR"));
     lista.jest_PM25 = false;
@@ -99,7 +99,6 @@ bool Odczytaj_substancje(Baza& baza, Tlista_sub& lista) {
         lista.Add(s);
     }
     q.Zamknij();
-    return true;
 }
 
 } // namespace zelvok

@@ -7,6 +7,6 @@ class Baza;
 class Tlista_sub;
 
 // Replaces the whole list. Database errors (no table, a required column missing) are thrown.
-bool Odczytaj_substancje(Baza& baza, Tlista_sub& lista);
+void Odczytaj_substancje(Baza& baza, Tlista_sub& lista);
 
 } // namespace zelvok

@@ -41,9 +41,7 @@ class Porownywarka {
     Dodaj dodaj_;
 };
 
-} // namespace zelvok
-
-namespace zelvok {
 // The list as the clipboard gets it: description, tab, value 1, tab, value 2, CR LF per row.
 QString Tekst_schowka(const TListaRoznic& lista);
+
 } // namespace zelvok

@@ -1,124 +1,13 @@
 #include "sekcje/roza.h"
 
-#include "narzedzia/Bibl.h"
-#include "narzedzia/Zapis_pliku.h"
-#include "przebieg/Komunikat.h"
-#include "przebieg/porownanie.h"
-#include "ustawienia/Konfiguracja.h"
-
-#include <QRegularExpression>
-#include <cmath>
-
 namespace zelvok {
 
-namespace {
-constexpr int kLiniiNaglowka = 4;
-constexpr int kLiniiDanychSezonu = 36;
-constexpr int kLiniiSezonu = 2 + kLiniiDanychSezonu;
-constexpr int kPotrzebnychLinii = kLiniiNaglowka + 3 * kLiniiSezonu; // 118
-
-QString Blad_linii(int nr, const QString& tresc) {
-    return QStringLiteral("Wiersz nr ") + QString::number(nr) + QStringLiteral(" zapisanej róży wiatrów ") + tresc;
-}
-} // namespace
-
-double Dekoduj_wartosc(const QString& pole, bool procent) {
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{1,8}$"));
-    if (!hex.match(pole).hasMatch())
-        throw BladRozy(QStringLiteral("Informacja"),
-                       QStringLiteral("Wartość \"") + pole +
-                           QStringLiteral("\" zapisanej róży wiatrów nie jest liczbą szesnastkową."));
-    const auto n = static_cast<std::int32_t>(pole.toUInt(nullptr, 16));
-    return procent ? static_cast<double>(n) / kStalaRozy : static_cast<double>(n) - kStalaRozy;
-}
-
-QString Koduj_wartosc(double wartosc, bool procent) {
-    const double n = procent ? std::nearbyint(wartosc * kStalaRozy) : std::nearbyint(wartosc + kStalaRozy);
-    return QString::number(static_cast<std::uint32_t>(static_cast<std::int32_t>(n)), 16).toUpper();
-}
-
-QStringList Linie_eksportu_rozy(const QString& zapisana_roza) {
-    QString tekst = zapisana_roza;
-    tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList we = tekst.split(QLatin1Char('\n'));
-    if (!tekst.isEmpty() && tekst.endsWith(QLatin1Char('\n'))) we.removeLast();
-    if (tekst.isEmpty() || we.size() < 5)
-        throw BladRozy(QStringLiteral("Informacja"), QStringLiteral("Brak danych o róży wiatrów"));
-    if (we.size() < kPotrzebnychLinii)
-        throw BladRozy(QStringLiteral("Informacja"), QStringLiteral("Zapisana róża wiatrów jest niepełna: ma ") +
-                                                         QString::number(we.size()) +
-                                                         QStringLiteral(" linii, a potrzeba ") +
-                                                         QString::number(kPotrzebnychLinii) + QLatin1Char('.'));
-    QStringList wy = we.mid(0, kLiniiNaglowka);
-    const bool procent = we[2] == QLatin1String("P");
-    const int miejsca = procent ? 4 : 0;
-    int nr = kLiniiNaglowka;
-    for (int sezon = 0; sezon < 3; ++sezon) {
-        double suma = 0;
-        wy << we[nr++];
-        wy << QStringLiteral("T.ot ") + we[nr++];
-        for (int i = 0; i < kLiniiDanychSezonu; ++i, ++nr) {
-            QStringList pola;
-            Podziel(pola, QStringLiteral("K"), we[nr]);
-            if (pola.size() < 12)
-                throw BladRozy(QStringLiteral("Informacja"),
-                               Blad_linii(nr + 1, QStringLiteral("ma mniej niż 12 wartości.")));
-            QString linia;
-            for (int j = 0; j < 12; ++j) {
-                double v;
-                try {
-                    v = Dekoduj_wartosc(pola[j], procent);
-                } catch (const BladRozy& b) {
-                    throw BladRozy(
-                        b.Tytul(),
-                        Blad_linii(nr + 1, QStringLiteral("ma wartość, która nie jest liczbą szesnastkową: \"") +
-                                               pola[j] + QStringLiteral("\".")));
-                }
-                linia += Tekst_staly(v, miejsca) + QStringLiteral(" \t");
-                suma += v;
-            }
-            wy << linia;
-        }
-        wy << QStringLiteral("Suma: ") + Tekst_staly(suma, miejsca);
-    }
-    return wy;
-}
-
-void Porownanie::Testuj_id_rozy() {
-    raport_->Status(QStringLiteral("Testowanie id róży wiatrów..."), false);
-    if (naglowek1_.nr_rozy != naglowek2_.nr_rozy)
-        wiersze_->Dodaj_wiersz(QStringLiteral("Identyfikatory róż wiatrów: "),
-                               QString::number(naglowek1_.nr_rozy) + QLatin1Char(' ') + naglowek1_.roza_nazwa,
-                               QString::number(naglowek2_.nr_rozy) + QLatin1Char(' ') + naglowek2_.roza_nazwa);
-}
-
-QString Porownanie::Eksportuj_roze(const QString& tekst1, IRaport& raport) {
-    raport_ = &raport;
-    const QString sciezka = Bez_cudzyslowow(tekst1);
-    if (!Jest_plik(sciezka)) return QString();
-    Zamknij_zapytania();
-    if (!Polacz_z_projektem(baza1_, sciezka)) return QString();
-    IBQuery1.Zamknij();
-    IBQuery1.Ustaw_tekst(QStringLiteral("SELECT ROZA FROM ZAKLAD"));
-    IBQuery1.Otworz();
-    const QString zapisana = IBQuery1.Pole_nr(0).Jako_tekst();
-    IBQuery1.Zamknij();
-    QStringList linie;
-    try {
-        linie = Linie_eksportu_rozy(zapisana);
-    } catch (const BladRozy& b) {
-        raport.Komunikat(b.Tytul(), b.Tekst(), MB_OK);
-        return QString();
-    }
-    // The temporary folder is usually shared by all users: the export never follows a link or
-    // replaces another user's file there.
-    const QString plik = Folder_tymczasowy() + QStringLiteral("roza.txt");
-    QString blad;
-    if (!Zapisz_plik(plik, (linie.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &blad)) {
-        raport.Komunikat(QStringLiteral("Błąd"), blad, MB_OK);
-        return QString();
-    }
-    return plik;
+void Testuj_id_rozy(KontekstSekcji& k) {
+    k.raport.Status(QStringLiteral("Testowanie id róży wiatrów..."), false);
+    if (k.naglowek1.nr_rozy != k.naglowek2.nr_rozy)
+        k.wiersze.Dodaj_wiersz(QStringLiteral("Identyfikatory róż wiatrów: "),
+                               QString::number(k.naglowek1.nr_rozy) + QLatin1Char(' ') + k.naglowek1.roza_nazwa,
+                               QString::number(k.naglowek2.nr_rozy) + QLatin1Char(' ') + k.naglowek2.roza_nazwa);
 }
 
 } // namespace zelvok

@@ -1,31 +1,10 @@
-// The wind rose stored in a project: its decoding and its text export.
+// The wind rose section: the identifiers of the two projects' wind roses.
 #pragma once
 
-#include <QString>
-#include <QStringList>
-#include <stdexcept>
+#include "sekcje/Sekcja.h"
 
 namespace zelvok {
 
-// The scramble constant with which the package writes the stored wind rose's values.
-constexpr int kStalaRozy = 27183;
-
-// An export that cannot be made; the text is the message for the user.
-class BladRozy : public std::runtime_error {
-  public:
-    BladRozy(QString tytul, QString tekst)
-        : std::runtime_error(tekst.toStdString()), tytul_(std::move(tytul)), tekst_(std::move(tekst)) {}
-    const QString& Tytul() const { return tytul_; }
-    const QString& Tekst() const { return tekst_; }
-
-  private:
-    QString tytul_, tekst_;
-};
-
-double Dekoduj_wartosc(const QString& pole, bool procent); // throws BladRozy for a non-hexadecimal field
-QString Koduj_wartosc(double wartosc, bool procent);       // the writer's side, for test projects
-
-// The 121 lines of "roza.txt" from the stored text; throws BladRozy when the text cannot be exported.
-QStringList Linie_eksportu_rozy(const QString& zapisana_roza);
+void Testuj_id_rozy(KontekstSekcji& k);
 
 } // namespace zelvok

@@ -1,6 +1,8 @@
-// Per-substance background and options.
+#include "sekcje/tlo.h"
+
+#include "baza/Baza.h"
 #include "narzedzia/Bibl.h"
-#include "przebieg/porownanie.h"
+#include "rekordy/substancl.h"
 
 #include <algorithm>
 
@@ -27,21 +29,21 @@ void Odczytaj_opcje_zan(Zapytanie& q, TListaTla& lista, int ile_substancji) {
     q.Ustaw_tekst(QString());
 }
 
-void Porownanie::Testuj_tlo() {
-    raport_->Status(QStringLiteral("Testowanie tła obliczanych w sieci substancji..."), false);
-    const int ile = substancje_.Count();
+void Testuj_tlo(KontekstSekcji& k) {
+    k.raport.Status(QStringLiteral("Testowanie tła obliczanych w sieci substancji..."), false);
+    const int ile = k.substancje.Count();
     TListaTla L1, L2;
-    Odczytaj_opcje_zan(IBQuery1, L1, ile);
-    Odczytaj_opcje_zan(IBQuery2, L2, ile);
-    const QChar litera1 = Dopelnij(naglowek1_.opcje, 12).at(7);
-    const QChar litera2 = Dopelnij(naglowek2_.opcje, 12).at(7);
-    const Porownywarka& w = *wiersze_;
+    Odczytaj_opcje_zan(k.IBQuery1, L1, ile);
+    Odczytaj_opcje_zan(k.IBQuery2, L2, ile);
+    const QChar litera1 = Dopelnij(k.naglowek1.opcje, 12).at(7);
+    const QChar litera2 = Dopelnij(k.naglowek2.opcje, 12).at(7);
+    const Porownywarka& w = k.wiersze;
     if (litera1 != litera2)
         w.Dodaj_wiersz(QStringLiteral("Opcja wpisywania stężeń założonych: "), QString(litera1), QString(litera2));
     for (int p = 1; p <= ile; ++p) {
         const TUprOpcjeZan& a = L1[p];
         const TUprOpcjeZan& b = L2[p];
-        const QString nazwa = substancje_.nazwa(p, false);
+        const QString nazwa = k.substancje.nazwa(p, false);
         w.Porownaj_opcje(QStringLiteral("Substancja: ") + nazwa + QStringLiteral(" jest obliczana w sieci:"),
                          a.obliczane, b.obliczane);
         if (!a.obliczane && !b.obliczane) continue;

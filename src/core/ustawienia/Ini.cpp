@@ -2,7 +2,6 @@
 
 #include "baza/Kodowanie.h"
 #include "narzedzia/Zapis_pliku.h"
-#include "przebieg/Komunikat.h"
 
 #include <QMutex>
 #include <QSet>
@@ -15,9 +14,10 @@ namespace {
 
 // A settings file in a folder that others may write is read only when it is our own (or root's):
 // a planted file could send the password to another server. A planted object found by a read is
-// reported once per file; a write reports it every time (its caller does, given stan_zapisu).
-QStringList Czytaj_linie(const QString& sciezka, bool* utf8, StanOdczytu* stan_zapisu = nullptr,
-                         QString* blad_zapisu = nullptr) {
+// handed out once per file (into *do_pokazania); a write reports it every time (its caller does,
+// given stan_zapisu).
+QStringList Czytaj_linie(const QString& sciezka, bool* utf8, std::optional<Wiadomosc>* do_pokazania,
+                         StanOdczytu* stan_zapisu = nullptr, QString* blad_zapisu = nullptr) {
     QByteArray dane;
     QString blad;
     OpcjeOdczytu opcje;
@@ -33,7 +33,7 @@ QStringList Czytaj_linie(const QString& sciezka, bool* utf8, StanOdczytu* stan_z
         if (!zgloszone.contains(sciezka)) {
             zgloszone.insert(sciezka);
             blokada.unlock();
-            Komunikat(QStringLiteral("Błąd"), blad, MB_OK);
+            *do_pokazania = Wiadomosc{QStringLiteral("Błąd"), blad, MB_OK};
         }
     }
     if (stan != StanOdczytu::Odczytany) return {};
@@ -77,7 +77,7 @@ QString Dekoduj_plik_tekstowy(const QByteArray& dane, bool* byl_utf8) {
 QString PlikIni::Czytaj(const QString& sekcja, const QString& klucz, const QString& domyslna) const {
     QString biezaca;
     bool w_sekcji = false;
-    for (const QString& l : Czytaj_linie(sciezka_, nullptr)) {
+    for (const QString& l : Czytaj_linie(sciezka_, nullptr, &do_pokazania_)) {
         if (Jest_sekcja(l, &biezaca)) {
             w_sekcji = biezaca.compare(sekcja, Qt::CaseInsensitive) == 0;
             continue;
@@ -102,9 +102,9 @@ bool PlikIni::Zapisz(const QString& sekcja, const QString& klucz, const QString&
     bool utf8 = true, podrzucony = false;
     QString blad;
     StanOdczytu stan = StanOdczytu::Brak;
-    QStringList linie = Czytaj_linie(sciezka_, &utf8, &stan, &blad);
+    QStringList linie = Czytaj_linie(sciezka_, &utf8, &do_pokazania_, &stan, &blad);
     // A file that cannot be read is not replaced by one that holds only this key.
-    if (stan == StanOdczytu::Podrzucony) Komunikat(QStringLiteral("Błąd"), blad, MB_OK);
+    if (stan == StanOdczytu::Podrzucony) do_pokazania_ = Wiadomosc{QStringLiteral("Błąd"), blad, MB_OK};
     if (stan == StanOdczytu::Podrzucony || stan == StanOdczytu::Blad) return false;
     const QString nowa = klucz + QLatin1Char('=') + wartosc;
     int koniec_sekcji = -1; // where a missing key of the section goes
@@ -136,7 +136,7 @@ bool PlikIni::Zapisz(const QString& sekcja, const QString& klucz, const QString&
     }
     const QString tekst = linie.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     if (Zapisz_plik(sciezka_, utf8 ? tekst.toUtf8() : Na_win1250(tekst), &blad, {}, &podrzucony)) return true;
-    if (podrzucony) Komunikat(QStringLiteral("Błąd"), blad, MB_OK);
+    if (podrzucony) do_pokazania_ = Wiadomosc{QStringLiteral("Błąd"), blad, MB_OK};
     return false;
 }
 

@@ -3,7 +3,10 @@
 // of the file is kept as it was.
 #pragma once
 
+#include "narzedzia/Komunikat.h"
+
 #include <QString>
+#include <optional>
 
 namespace zelvok {
 
@@ -25,8 +28,13 @@ class PlikIni {
         return Zapisz(sekcja, klucz, wartosc ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
+    // What the last read or write must tell the user (a planted link or another user's file at the
+    // file's name, told once per file for reads); the caller shows it.
+    const std::optional<Wiadomosc>& Do_pokazania() const { return do_pokazania_; }
+
   private:
     QString sciezka_;
+    mutable std::optional<Wiadomosc> do_pokazania_;
 };
 
 // Text files of the package: UTF-8 where the bytes are valid UTF-8, otherwise WIN1250 (files

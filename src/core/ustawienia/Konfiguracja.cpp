@@ -1,7 +1,6 @@
 #include "ustawienia/Konfiguracja.h"
 
 #include "narzedzia/Zapis_pliku.h"
-#include "przebieg/Komunikat.h"
 #include "ustawienia/Ini.h"
 
 #include <QDir>
@@ -12,7 +11,7 @@ namespace zelvok {
 
 namespace {
 
-QString g_podfolder;
+QString g_podfolder; // the settings subfolder below the application-data folders
 QString g_nazwa_programu = QStringLiteral("porownaj_projekty");
 
 QString Z_separatorem(const QString& folder) {
@@ -45,25 +44,24 @@ QString Z_rozszerzeniem_ini(const QString& nazwa) {
 
 // Copies zrodlo to cel when the source exists and the target does not; an existing target is never
 // replaced, not even when it appears during the copy. A failed copy is silent, a planted object at
-// the target's name is reported.
-void Kopiuj_jesli_brak(const QString& zrodlo, const QString& cel) {
+// the target's name is handed back as the message for the user.
+std::optional<Wiadomosc> Kopiuj_jesli_brak(const QString& zrodlo, const QString& cel) {
     const QFileInfo jest(cel);
-    if (!QFile::exists(zrodlo) || (jest.exists() && !jest.isSymLink())) return;
+    if (!QFile::exists(zrodlo) || (jest.exists() && !jest.isSymLink())) return std::nullopt;
     QByteArray dane;
-    if (Czytaj_plik(zrodlo, dane) != StanOdczytu::Odczytany) return;
+    if (Czytaj_plik(zrodlo, dane) != StanOdczytu::Odczytany) return std::nullopt;
     QDir().mkpath(QFileInfo(cel).absolutePath());
     OpcjeZapisu opcje;
     opcje.tylko_nowy = true;
     QString blad;
     bool podrzucony = false;
     if (!Zapisz_plik(cel, dane, &blad, opcje, &podrzucony) && podrzucony)
-        Komunikat(QStringLiteral("Błąd"), blad, MB_OK);
+        return Wiadomosc{QStringLiteral("Błąd"), blad, MB_OK};
+    return std::nullopt;
 }
 
 } // namespace
 
-QString Podfolder_ustawien() { return g_podfolder; }
-void Ustaw_podfolder_ustawien(const QString& podfolder) { g_podfolder = podfolder; }
 QString Nazwa_programu() { return g_nazwa_programu; }
 void Ustaw_nazwe_programu(const QString& nazwa) { g_nazwa_programu = nazwa; }
 
@@ -87,13 +85,13 @@ QString Folder_ustawien() {
     return Z_separatorem(folder);
 }
 
-QString Folder_wspolny(bool utworz) {
+QString Folder_wspolny(bool utworz, std::optional<Wiadomosc>* blad) {
     const QString folder = Z_separatorem(Z_separatorem(Folder_danych_wspolnych()) + g_podfolder);
-    if (utworz && !QDir(folder).exists() && !QDir().mkpath(folder))
-        Komunikat(QStringLiteral("Błąd podczas tworzenia podkatalogu"),
-                  QStringLiteral("Folder: ") + folder +
-                      QStringLiteral("\rMożesz nie mieć uprawnień do tworzenia podkatalogu"),
-                  MB_OK);
+    if (utworz && !QDir(folder).exists() && !QDir().mkpath(folder) && blad)
+        *blad = Wiadomosc{QStringLiteral("Błąd podczas tworzenia podkatalogu"),
+                          QStringLiteral("Folder: ") + folder +
+                              QStringLiteral("\rMożesz nie mieć uprawnień do tworzenia podkatalogu"),
+                          MB_OK};
     return folder;
 }
 
@@ -102,46 +100,52 @@ QString Folder_tymczasowy() { return Z_separatorem(QDir::tempPath()); }
 QString Plik_ini_programu() { return Folder_ustawien() + g_nazwa_programu + QStringLiteral(".ini"); }
 QString Plik_zelvok_ini() { return Folder_ustawien() + QStringLiteral("zelvok.ini"); }
 
-void Kopiuj_ini(const QString& nazwa, bool wspolny) {
+std::optional<Wiadomosc> Kopiuj_ini(const QString& nazwa, bool wspolny) {
     const QString zrodlo = Folder_programu() + Z_rozszerzeniem_ini(nazwa);
     const QString cel = wspolny ? Folder_wspolny(true) + Z_rozszerzeniem_ini(nazwa)
                                 : Folder_ustawien() + Z_rozszerzeniem_ini(QFileInfo(nazwa).fileName());
-    Kopiuj_jesli_brak(zrodlo, cel);
+    return Kopiuj_jesli_brak(zrodlo, cel);
 }
 
-void Kopiuj_plik_ustawien(const QString& nazwa) {
-    Kopiuj_jesli_brak(Folder_programu() + nazwa, Folder_ustawien() + nazwa);
+std::optional<Wiadomosc> Kopiuj_plik_ustawien(const QString& nazwa) {
+    return Kopiuj_jesli_brak(Folder_programu() + nazwa, Folder_ustawien() + nazwa);
 }
 
-void Start_programu(const QString& nazwa_programu) {
+std::vector<Wiadomosc> Start_programu(const QString& nazwa_programu) {
     Ustaw_nazwe_programu(nazwa_programu);
-    // The utility unit first names the folder after the program; the plant records unit then moves
-    // every later path below the package folder.
-    g_podfolder =
-        Program_pakietu() ? QStringLiteral("MIRTAL KV/Zelvok") : QStringLiteral("MIRTAL KV/") + nazwa_programu;
+    // Every path of the program lies below the package's folder (a settings folder named after the
+    // program would only matter for settings read before this point, and there are none).
     g_podfolder = QStringLiteral("MIRTAL KV/Zelvok");
-    Kopiuj_ini(QStringLiteral("zelvok.ini"), false);
-    Kopiuj_ini(QStringLiteral("baza.ini"), false);
-    Kopiuj_ini(QStringLiteral("preview.ini"), false);
-    Kopiuj_plik_ustawien(QStringLiteral("baza.sts"));
+    std::vector<Wiadomosc> wiadomosci;
+    for (const auto& w :
+         {Kopiuj_ini(QStringLiteral("zelvok.ini"), false), Kopiuj_ini(QStringLiteral("baza.ini"), false),
+          Kopiuj_ini(QStringLiteral("preview.ini"), false), Kopiuj_plik_ustawien(QStringLiteral("baza.sts"))})
+        if (w) wiadomosci.push_back(*w);
+    return wiadomosci;
 }
 
-QString Odczytaj_plik_biblioteki() {
-    return PlikIni(Plik_zelvok_ini())
-        .Czytaj(QStringLiteral("BIBLIOTEKA"), QStringLiteral("PLIK"),
-                Folder_programu() + QStringLiteral("SUBST_WSK_ROZE.FB"));
+QString Odczytaj_plik_biblioteki(std::optional<Wiadomosc>* blad) {
+    const PlikIni ini(Plik_zelvok_ini());
+    const QString plik = ini.Czytaj(QStringLiteral("BIBLIOTEKA"), QStringLiteral("PLIK"),
+                                    Folder_programu() + QStringLiteral("SUBST_WSK_ROZE.FB"));
+    if (blad && ini.Do_pokazania()) *blad = ini.Do_pokazania();
+    return plik;
 }
 
-bool Zapisz_plik_biblioteki(const QString& sciezka) {
-    return PlikIni(Plik_zelvok_ini()).Zapisz(QStringLiteral("BIBLIOTEKA"), QStringLiteral("PLIK"), sciezka);
+bool Zapisz_plik_biblioteki(const QString& sciezka, std::optional<Wiadomosc>* blad) {
+    const PlikIni ini(Plik_zelvok_ini());
+    const bool zapisano = ini.Zapisz(QStringLiteral("BIBLIOTEKA"), QStringLiteral("PLIK"), sciezka);
+    if (blad && ini.Do_pokazania()) *blad = ini.Do_pokazania();
+    return zapisano;
 }
 
-ParametryPolaczenia Parametry_polaczenia() {
+ParametryPolaczenia Parametry_polaczenia(std::optional<Wiadomosc>* blad) {
     const PlikIni ini(Plik_ini_programu());
     ParametryPolaczenia p;
     p.uzytkownik = ini.Czytaj(QStringLiteral("FIREBIRD"), QStringLiteral("UZYTKOWNIK"), p.uzytkownik);
     p.haslo = ini.Czytaj(QStringLiteral("FIREBIRD"), QStringLiteral("HASLO"), p.haslo);
     p.serwer = ini.Czytaj(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), p.serwer);
+    if (blad && ini.Do_pokazania()) *blad = ini.Do_pokazania();
     return p;
 }
 

@@ -1,6 +1,11 @@
-// The computational grid: reader and test.
+#include "sekcje/siatka.h"
+
+#include "baza/Baza.h"
 #include "odczyt/czytaj_emitor.h"
-#include "przebieg/porownanie.h"
+#include "rekordy/siatka_v.h"
+#include "rekordy/zelvok_v.h"
+
+#include <memory>
 
 namespace zelvok {
 
@@ -82,13 +87,13 @@ void Odczytaj_punkty(Zapytanie& q, Tsiatka& g) {
     g.Strefy_szor.clear();
 }
 
-bool Porownanie::Testuj_siatke() {
-    raport_->Status(QStringLiteral("Testowanie sieci obliczeniowej..."), false);
+bool Testuj_siatke(KontekstSekcji& k) {
+    k.raport.Status(QStringLiteral("Testowanie sieci obliczeniowej..."), false);
     auto G1 = std::make_unique<Tsiatka>();
     auto G2 = std::make_unique<Tsiatka>();
-    Odczytaj_siatke(IBQuery1, *G1);
-    Odczytaj_siatke(IBQuery2, *G2);
-    const Porownywarka& w = *wiersze_;
+    Odczytaj_siatke(k.IBQuery1, *G1);
+    Odczytaj_siatke(k.IBQuery2, *G2);
+    const Porownywarka& w = k.wiersze;
     w.Porownaj_calkowite(QStringLiteral("Inny rodzaj sieci obliczeniowej: "), G1->rodzaj, G2->rodzaj,
                          NazwyRodzajowSiatki(G1->rodzaj), NazwyRodzajowSiatki(G2->rodzaj));
     w.Porownaj_calkowite(QStringLiteral("Inna opcja szorskości terenu w sieci:"), G1->JakSzor, G2->JakSzor);
@@ -102,7 +107,7 @@ bool Porownanie::Testuj_siatke() {
     if (G1->rodzaj == sPodKatem) w.Porownaj_liczby(QStringLiteral("Inny kąt siatki:"), G1->kat, G2->kat);
     w.Porownaj_opcje(QStringLiteral("Inna opcja ukrycia punktów wewn. granic zakładu"), G1->Ukryc_Pkty_Wewn,
                      G2->Ukryc_Pkty_Wewn);
-    if (raport_->Przerwac()) return false;
+    if (k.raport.Przerwac()) return false;
     if (G1->rodzaj != sRecznie) {
         w.Porownaj_liczby(QStringLiteral("Inny początek sieci X:"), G1->X0, G2->X0);
         w.Porownaj_liczby(QStringLiteral("Inny początek sieci Y:"), G1->Y0, G2->Y0);
@@ -125,7 +130,7 @@ bool Porownanie::Testuj_siatke() {
                               G2->OdstepPoprz);
         }
     }
-    raport_->Status(QString(), false);
+    k.raport.Status(QString(), false);
     return true;
 }
 

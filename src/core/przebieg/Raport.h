@@ -1,0 +1,37 @@
+// How the comparison run talks to the front that drives it (the window or the command line):
+// the run and every section it calls report only through this interface.
+#pragma once
+
+#include "narzedzia/Komunikat.h"
+
+#include <QString>
+
+namespace zelvok {
+
+class IRaport {
+  public:
+    virtual ~IRaport() = default;
+    // The status line; with pompuj the front lets pending events through (repaint, "Przerwij").
+    virtual void Status(const QString& tekst, bool pompuj) = 0;
+    virtual void Podsumowanie(const QString& tekst) = 0; // the summary label
+    virtual void Wiersz(const QString& opis, const QString& w1, const QString& w2) = 0;
+    virtual void Postep(int pozycja) = 0;
+    // A modal message box (flags and result as in Komunikat.h).
+    virtual int Komunikat(const QString& tytul, const QString& tekst, int flagi) = 0;
+    // The database file dialog for another library file; false when there is none to offer.
+    virtual bool Wybierz_plik_biblioteki(QString& sciezka) = 0;
+    virtual void Dodaj_do_historii(const QString& sciezka1, const QString& sciezka2) = 0;
+    virtual bool Przerwac() const = 0;
+    // Lets pending events through without a new status text (long reading without status texts).
+    virtual void Zdarzenia() {}
+};
+
+// What a run came to. Database errors do not return: they are thrown as BladBazy.
+enum class WynikTestu {
+    Ukonczony,   // every section ran
+    Zatrzymany,  // stopped on a difference that ends the run (periods, emitter counts, no emitters)
+    Przerwany,   // the user pressed "Przerwij"
+    Niewykonany, // the comparison could not be done (missing file, failed connection)
+};
+
+} // namespace zelvok

@@ -1,0 +1,151 @@
+#include "sekcje/emitory.h"
+
+#include "baza/Baza.h"
+#include "narzedzia/LICZEBN.h"
+#include "odczyt/czytaj_emitor.h"
+#include "odczyt/odczyt_strumieniowy.h"
+#include "rekordy/emitor_v.h"
+#include "sekcje/porownaj_emitory.h"
+
+#include <cmath>
+#include <memory>
+
+namespace zelvok {
+
+namespace {
+
+int Liczba_emitorow(Zapytanie& q) {
+    q.Zamknij();
+    q.Ustaw_tekst(QStringLiteral("select count(*) from emitory"));
+    q.Otworz();
+    const int n = q.Pole_nr(0).Jako_calkowita();
+    q.Zamknij();
+    return n;
+}
+
+// Both projects read table by table. Null when a table or column that the single passes need is
+// missing: the per-emitter reader then meets the same error at the same place of the run, after the
+// same rows. Every other error goes to the user. Przerwany is reported through `przerwano`.
+struct DaneObuProjektow {
+    std::unique_ptr<DaneEmitorowProjektu> projekt1, projekt2;
+};
+
+DaneObuProjektow Czytaj_tabelami(KontekstSekcji& k, bool& przerwano) {
+    IRaport& raport = k.raport;
+    DaneObuProjektow d;
+    try {
+        d.projekt1 = std::make_unique<DaneEmitorowProjektu>(k.Baza1);
+        if (!d.projekt1->Czytaj(
+                k.zaklad, [&] { return raport.Przerwac(); }, [&] { raport.Zdarzenia(); })) {
+            przerwano = true;
+            return {};
+        }
+        d.projekt2 = std::make_unique<DaneEmitorowProjektu>(k.Baza2);
+        d.projekt2->Czytaj(
+            k.zaklad, [] { return false; }, [&] { raport.Zdarzenia(); });
+    } catch (const BladBazy& b) {
+        if (!b.Brak_tabeli_lub_kolumny()) throw;
+        return {};
+    }
+    return d;
+}
+
+} // namespace
+
+WynikTestu Testuj_emitory(KontekstSekcji& k) {
+    IRaport& raport = k.raport;
+    raport.Status(QStringLiteral("Testowanie emitorów..."), true);
+    const int liczba1 = Liczba_emitorow(k.IBQuery1);
+    const int liczba2 = Liczba_emitorow(k.IBQuery2);
+    if (liczba1 == liczba2) {
+        raport.Podsumowanie(QStringLiteral("Liczba emitorów: ") + QString::number(liczba1) +
+                            QStringLiteral(" - zgodna "));
+    } else {
+        raport.Wiersz(QStringLiteral("Liczba emitorów "), QString::number(liczba1), QString::number(liczba2));
+        if (raport.Komunikat(QStringLiteral("Potwierdzenie"),
+                             QStringLiteral("Porównać takie same emitory w obu projektach mimo różnej ich liczby?"),
+                             MB_YESNO_PYTANIE) != ID_TAK)
+            return WynikTestu::Zatrzymany;
+    }
+
+    DaneObuProjektow dane;
+    if (k.odczyt_strumieniowy) {
+        bool przerwano = false;
+        dane = Czytaj_tabelami(k, przerwano);
+        if (przerwano || raport.Przerwac()) return WynikTestu::Przerwany;
+    }
+    DaneEmitorowProjektu* const dane1 = dane.projekt1.get();
+    DaneEmitorowProjektu* const dane2 = dane.projekt2.get();
+
+    QStringList symbole;
+    if (dane1) {
+        symbole = dane1->Symbole();
+    } else {
+        Zapytanie& q = k.IBQuery1;
+        q.Zamknij();
+        q.Ustaw_tekst(QStringLiteral("select symbol from emitory"));
+        q.Otworz();
+        for (; !q.Eof(); q.Nastepny()) {
+            symbole.append(q.Pole_nr(0).Jako_tekst());
+            if (raport.Przerwac()) return WynikTestu::Przerwany;
+        }
+        q.Zamknij();
+    }
+    if (raport.Przerwac()) return WynikTestu::Przerwany;
+    if (symbole.isEmpty()) {
+        raport.Wiersz(QStringLiteral("Brak emitorów w I projekcie."), QString(), QString());
+        raport.Podsumowanie(QString());
+        return WynikTestu::Zatrzymany;
+    }
+
+    // Two records reused for every pair: each reader clears a record before filling it.
+    auto E1 = std::make_unique<TEmitor>();
+    auto E2 = std::make_unique<TEmitor>();
+    TListaRoznic lista;
+    int zgodne = 0;
+    const int n = static_cast<int>(symbole.size());
+    for (int i = 0; i < n; ++i) {
+        const QString& symbol = symbole[i];
+        raport.Status(QStringLiteral("Odczyt emitora ") + symbol, true);
+        int ile;
+        if (dane2) {
+            ile = dane2->Liczba(symbol);
+        } else {
+            k.qSymbole.Zamknij();
+            k.qSymbole.Ustaw_parametr(1, symbol);
+            k.qSymbole.Otworz();
+            ile = k.qSymbole.Pole_nr(0).Jako_calkowita();
+            k.qSymbole.Zamknij();
+        }
+        if (ile == 0) {
+            raport.Wiersz(QStringLiteral("Brak w projekcie nr 2 emitora o symbolu: \"") + symbol + QLatin1Char('"'),
+                          QString(), QString());
+        } else if (ile > 1) {
+            raport.Wiersz(QStringLiteral("W projekcie nr 2 występują ") + QString::number(ile) +
+                              QStringLiteral(" emitory o symbolu: \"") + symbol + QLatin1Char('"'),
+                          QString(), QString());
+        } else {
+            if (dane1) {
+                dane1->Wypelnij(dane1->Id(symbol), *E1, k.zaklad);
+                dane2->Wypelnij(dane2->Id(symbol), *E2, k.zaklad);
+            } else {
+                Czytaj_emitor(symbol, k.IBQuery1, *E1, k.zaklad);
+                Czytaj_emitor(symbol, k.IBQuery2, *E2, k.zaklad);
+            }
+            lista.clear();
+            if (Porownaj_dane_emitorow(*E1, *E2, lista, k.zaklad, k.substancje))
+                ++zgodne;
+            else
+                for (const WierszRoznicy& w : lista) raport.Wiersz(w.opis, w.projekt1, w.projekt2);
+            raport.Postep(static_cast<int>(std::nearbyint(static_cast<double>(i) / n * 100)));
+        }
+        if (raport.Przerwac()) return WynikTestu::Przerwany;
+    }
+    raport.Status(QString(), false);
+    if (zgodne > 0)
+        raport.Podsumowanie(QStringLiteral("Znaleziono ") + QString::number(zgodne) + QLatin1Char(' ') +
+                            Slowo_emitor(zgodne) + QStringLiteral(" o zgodnych danych."));
+    return WynikTestu::Ukonczony;
+}
+
+} // namespace zelvok
