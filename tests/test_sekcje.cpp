@@ -255,7 +255,7 @@ TEST_F(Sekcje, EksportRozyNiePrzezPodrzuconeDowiazanie) {
     qputenv("TMPDIR", QFile::encodeName(wspolny));
     Porownaj([](Projekt& p, bool) { p.Zaklad({{"ROZA", Zapisana_roza(false, [](int, int, int) { return 2; })}}); });
     RaportTestowy r;
-    EXPECT_TRUE(porownanie.Eksportuj_roze(p1, r).isEmpty()); // nothing to open
+    EXPECT_TRUE(Porownanie_testu().Eksportuj_roze(p1, r).isEmpty()); // nothing to open
     qunsetenv("TMPDIR");
     ASSERT_EQ(r.komunikaty.size(), 1u);
     EXPECT_EQ(r.komunikaty[0].first, QStringLiteral("Błąd"));
