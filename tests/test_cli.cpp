@@ -196,6 +196,20 @@ TEST_F(WierszPolecen, BledyZapisuKod2ZKomunikatem) {
             wyjscie.bledy.contains("B\xC5\x82\xC4\x85\x64 zapisu na standardowe wyj\xC5\x9B\x63ie: Brak miejsca"))
             << wyjscie.bledy.toStdString();
     }
+    // Standard output closed by the caller: reported, and the list lands in no file opened later (the
+    // engine itself writes to the databases it opens, so their contents are searched for the row).
+    QProcess sh;
+    sh.start(QStringLiteral("/bin/sh"),
+             {"-c", "exec \"$0\" \"$@\" >&-", QStringLiteral(SCIEZKA_CLI), "--biblioteka", lib, "--tak", p1, p2});
+    ASSERT_TRUE(sh.waitForFinished(60000));
+    EXPECT_EQ(sh.exitCode(), 2);
+    EXPECT_TRUE(sh.readAllStandardError().contains("standardowe wyj\xC5\x9B\x63ie: jest zamkni\xC4\x99te."));
+    for (const QString& plik : {p1, p2, lib}) {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains("w \t2\t1\r\n")) << plik.toStdString();
+    }
+
     // A folder that does not exist is found before the comparison.
     const Wynik brak = Uruchom_cli(Argumenty({"-o", Plik("brak/wynik.tsv")}));
     EXPECT_EQ(brak.kod, 2);

@@ -2,8 +2,26 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zelvok {
+
+namespace {
+bool g_wyjscie_zamkniete = false;
+}
+
+void Zabezpiecz_deskryptory_standardowe() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (fd == STDOUT_FILENO) g_wyjscie_zamkniete = true;
+        const int nowy = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (nowy >= 0 && nowy != fd) {
+            ::dup2(nowy, fd);
+            ::close(nowy);
+        }
+    }
+}
 
 QString WyjscieCli::Przygotuj(const std::vector<std::pair<QString, QString>>& wejscia) {
     if (sciezka_.isEmpty()) return QString();
@@ -32,6 +50,7 @@ QString WyjscieCli::Zapisz(const QByteArray& dane) {
         if (plik_->Dopisz(dane) && plik_->Zatwierdz()) return QString();
         return plik_->Komunikat();
     }
+    if (g_wyjscie_zamkniete) return QStringLiteral("Błąd zapisu na standardowe wyjście: jest zamknięte.");
     errno = 0;
     const std::size_t zapisane = std::fwrite(dane.constData(), 1, static_cast<std::size_t>(dane.size()), stdout);
     const bool ok =

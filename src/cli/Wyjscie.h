@@ -13,6 +13,11 @@
 
 namespace zelvok {
 
+// First thing in main: a standard descriptor that the caller closed (">&-") gets /dev/null, so that no
+// file opened later (a database!) takes its number and receives the list; a closed standard output
+// is then reported as a write error.
+void Zabezpiecz_deskryptory_standardowe();
+
 class WyjscieCli {
   public:
     explicit WyjscieCli(QString sciezka) : sciezka_(std::move(sciezka)) {}

@@ -203,6 +203,7 @@ int Glowna(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    Zabezpiecz_deskryptory_standardowe();
     if (Pomoc_lub_wersja(argc, argv, kPomoc)) return 0;
     const int kod = Glowna(argc, argv);
     Zamknij_silnik();
