@@ -94,7 +94,7 @@ TEST_F(Okno, PrzebiegKopiujIHistoria) {
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("E1 Wysokości \t10\t12,5\r\n   Współrzędna X\r\t2\t3\r\n"));
     EXPECT_EQ(okno.Info2->text(), QStringLiteral("Znaleziono 1 emitor o zgodnych danych. Różnice: emitory 2."));
-    EXPECT_EQ(okno.InfoLbl->text(), QStringLiteral("Porównanie zakończone."));
+    EXPECT_EQ(okno.InfoLbl->text(), QStringLiteral("Porównanie ukończone."));
     EXPECT_TRUE(okno.TestujBtn->isEnabled()); // a complete run may be followed by another
     EXPECT_FALSE(okno.PrzerwijBtn->isEnabled());
     EXPECT_FALSE(okno.HistorybTN->isHidden());

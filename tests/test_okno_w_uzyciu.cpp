@@ -81,6 +81,8 @@ class OknoWUzyciu : public Przebieg {
             if (!drugi || ile_w_2 == 2) p.Emitor("E2");
         }
     }
+    // A label's whole text: a text cut to the label's width is whole in its tip.
+    static QString Caly_tekst(const QLabel* l) { return l->toolTip().isEmpty() ? l->text() : l->toolTip(); }
     static void Gotowe_do_nastepnego(const TfrmPorownaj& okno) {
         EXPECT_FALSE(okno.W_trakcie());
         EXPECT_TRUE(okno.TestujBtn->isEnabled());
@@ -99,19 +101,25 @@ TEST_F(OknoWUzyciu, StanPoKazdymZakonczeniu) {
         QString status;
         QString podsumowanie;
     };
+    const QString kNiePorownanoPoEmitorach =
+        QStringLiteral(" Nie porównano: siatka obliczeniowa, tło i opcje substancji, róża wiatrów.");
     auto nie = [](TfrmPorownaj&, const QString&, int f) { return f == MB_YESNO_PYTANIE ? int(ID_NIE) : int(ID_OK); };
     const std::vector<Przypadek> przypadki = {
-        {"ukonczony", [this] { Projekty(); }, nie, QStringLiteral("Porównanie zakończone."),
+        {"ukonczony", [this] { Projekty(); }, nie, QStringLiteral("Porównanie ukończone."),
          QStringLiteral("Znaleziono 1 emitor o zgodnych danych. Różnice: emitory 2.")},
-        {"nie na pytanie", [this] { Projekty(1); }, nie, QStringLiteral("Porównanie zatrzymane przed końcem."),
+        {"nie na pytanie", [this] { Projekty(1); }, nie,
+         QStringLiteral("Porównanie zatrzymane (sekcja: emitory).") + kNiePorownanoPoEmitorach,
          QStringLiteral("Różnice: emitory 1.")},
-        {"brak pliku", [] {}, nie, QStringLiteral("Porównanie nie zostało wykonane."), QString()},
+        {"brak pliku", [] {}, nie, QStringLiteral("Porównania nie wykonano. Nie znaleziono pliku: ") + p1, QString()},
         {"biblioteka",
          [this] {
              Projekty();
              Zapisz_plik_biblioteki(Plik("nie_ma.fb"));
          },
-         nie, QStringLiteral("Porównanie nie zostało wykonane."), QString()},
+         nie,
+         QStringLiteral("Porównania nie wykonano. Nie można się połączyć do biblioteki substancji i róż wiatrów: ") +
+             Plik("nie_ma.fb") + QLatin1Char(' '),
+         QString()},
         {"blad bazy",
          [this] {
              Projekty();
@@ -120,7 +128,10 @@ TEST_F(OknoWUzyciu, StanPoKazdymZakonczeniu) {
              p.Emitor("E2");
              p.Wykonaj("DROP TABLE PUNKTY");
          },
-         nie, QStringLiteral("Porównanie przerwane przez błąd odczytu danych."),
+         nie,
+         QStringLiteral(
+             "Porównanie przerwał błąd (sekcja: siatka obliczeniowa). Nie porównano: tło i opcje substancji, "
+             "róża wiatrów."),
          QStringLiteral("Znaleziono 1 emitor o zgodnych danych. Różnice: emitory 2.")},
         {"przerwij", [this] { Projekty(1); },
          [](TfrmPorownaj& okno, const QString& tytul, int) {
@@ -132,7 +143,8 @@ TEST_F(OknoWUzyciu, StanPoKazdymZakonczeniu) {
              EXPECT_EQ(okno.InfoLbl->text(), QStringLiteral("Przerywanie porównania..."));
              return int(ID_TAK);
          },
-         QStringLiteral("Porównanie przerwane przez użytkownika."), QStringLiteral("Różnice: emitory 1.")},
+         QStringLiteral("Porównanie przerwane przez użytkownika (sekcja: emitory).") + kNiePorownanoPoEmitorach,
+         QStringLiteral("Różnice: emitory 1.")},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
@@ -146,8 +158,11 @@ TEST_F(OknoWUzyciu, StanPoKazdymZakonczeniu) {
         okno.ProgressBar1->setValue(70); // left over from an earlier run
         okno.TestujBtnClick();
         Gotowe_do_nastepnego(okno);
-        EXPECT_EQ(okno.InfoLbl->text(), p.status);
-        EXPECT_EQ(okno.Info2->text(), p.podsumowanie);
+        if (p.status.endsWith(' '))
+            EXPECT_TRUE(Caly_tekst(okno.InfoLbl).startsWith(p.status)) << Caly_tekst(okno.InfoLbl).toStdString();
+        else
+            EXPECT_EQ(Caly_tekst(okno.InfoLbl), p.status);
+        EXPECT_EQ(Caly_tekst(okno.Info2), p.podsumowanie);
     }
 }
 
@@ -183,7 +198,7 @@ TEST_F(OknoWUzyciu, PasekPostepuOdZeraIRuchomyPodczasOdczytu) {
 TEST(FiltrListy, SekcjeISymboleZWierszy) {
     SledzenieSekcji s;
     std::vector<std::pair<QString, std::pair<Sekcja, QString>>> kroki = {
-        {"Znaleziono 3 substancje.", {Sekcja::Inne, ""}},
+        {"Znaleziono 3 substancje.", {Sekcja::Przebieg, ""}},
         {"Testowanie okresów", {Sekcja::Okresy, ""}},
         {"Testowanie emitorów...", {Sekcja::Emitory, ""}},
         {"Odczyt emitora E1 ", {Sekcja::Emitory, "E1 "}},
@@ -229,7 +244,8 @@ TEST(FiltrListy, TekstSymbolISekcja) {
     for (const Przypadek& p : przypadki)
         EXPECT_EQ(Widoczne_wiersze(w, p.tekst, p.sekcja), p.oczekiwane) << p.tekst.toStdString();
     const auto liczby = Liczby_w_sekcjach(w);
-    EXPECT_EQ(Podsumowanie_sekcji(liczby), QStringLiteral("Różnice: okresy 1, emitory 5, tło 1."));
+    EXPECT_EQ(Podsumowanie_sekcji(liczby),
+              QStringLiteral("Różnice: okresy obliczeniowe 1, emitory 5, tło i opcje substancji 1."));
     EXPECT_EQ(Podsumowanie_sekcji({}), QStringLiteral("Brak różnic."));
 }
 
@@ -239,7 +255,7 @@ TEST_F(OknoWUzyciu, FiltrISekcjeWOknie) {
     TfrmPorownaj okno({p1, p2});
     okno.TestujBtnClick();
     ASSERT_EQ(okno.ListView->topLevelItemCount(), 2);
-    EXPECT_EQ(okno.SekcjaCb->itemText(0), QStringLiteral("Wszystkie sekcje (2)"));
+    EXPECT_EQ(okno.SekcjaCb->itemText(0), QStringLiteral("Wszystkie (2)"));
     EXPECT_EQ(okno.SekcjaCb->itemText(2), QStringLiteral("Emitory (2)"));
     okno.FiltrEd->setText(QStringLiteral("współrzędna"));
     EXPECT_EQ(okno.ListView->Liczba_widocznych(), 2); // the match and its emitter's first row
@@ -337,7 +353,8 @@ TEST_F(OknoWUzyciu, KlawiaturaSkrotyEnterIEsc) {
     okno.fn1ed->Edit()->setFocus();
     QTest::keyClick(okno.fn1ed->Edit(), Qt::Key_Return); // Enter in a path runs the comparison
     EXPECT_TRUE(esc_wysylany);
-    EXPECT_EQ(okno.InfoLbl->text(), QStringLiteral("Porównanie przerwane przez użytkownika."));
+    EXPECT_TRUE(Caly_tekst(okno.InfoLbl)
+                    .startsWith(QStringLiteral("Porównanie przerwane przez użytkownika (sekcja: emitory).")));
     Gotowe_do_nastepnego(okno);
 
     // Esc without a run does nothing; Ctrl+F goes to the filter.
@@ -399,18 +416,18 @@ TEST_F(OknoWUzyciu, OstrzezenieONumerachSubstancjiSpozaBiblioteki) {
     Odpowiedzi k;
     TfrmPorownaj okno({p1, p2});
     okno.TestujBtnClick();
-    const QString uwaga =
-        QStringLiteral("Uwaga: projekt nr 1 używa substancji o numerach do 250, a biblioteka ma ich tylko 3.");
-    EXPECT_TRUE(okno.InfoLbl->text().endsWith(uwaga)) << okno.InfoLbl->text().toStdString();
+    const QString uwaga = QStringLiteral("Uwaga: projekt nr 1 używa substancji nr do 250, biblioteka ma ich 3.");
+    EXPECT_TRUE(Caly_tekst(okno.InfoLbl).startsWith(uwaga + " Porównanie ukończone."))
+        << Caly_tekst(okno.InfoLbl).toStdString();
     EXPECT_TRUE(okno.Biblioteka->Etykieta()->toolTip().contains(uwaga));
     EXPECT_TRUE(okno.TestujBtn->isEnabled());
 
     EXPECT_EQ(Ostrzezenie_o_substancjach(3, 2, 3), QString());
     EXPECT_EQ(Ostrzezenie_o_substancjach(0, 0, 0), QString());
     EXPECT_EQ(Ostrzezenie_o_substancjach(7, 9, 6),
-              QStringLiteral("Uwaga: projekty używają substancji o numerach do 7 i 9, a biblioteka ma ich tylko 6."));
+              QStringLiteral("Uwaga: projekty używają substancji nr do 7 i 9, biblioteka ma ich 6."));
     EXPECT_EQ(Ostrzezenie_o_substancjach(1, 9, 6),
-              QStringLiteral("Uwaga: projekt nr 2 używa substancji o numerach do 9, a biblioteka ma ich tylko 6."));
+              QStringLiteral("Uwaga: projekt nr 2 używa substancji nr do 9, biblioteka ma ich 6."));
 }
 
 TEST(ArgumentyOkna, SciezkiITestuj) {

@@ -54,9 +54,10 @@ void PanelBiblioteki::Odswiez() {
                                             Slowo_substancja(ile_) + QLatin1Char(')')
                                       : QString();
     const QString poczatek = QStringLiteral("Biblioteka: ");
+    const QString znak = ostrzezenie_.isEmpty() ? QString() : QStringLiteral(" \u26A0");
     const QFontMetrics fm(etykieta_->font());
-    const int miejsce = std::max(etykieta_->width() - fm.horizontalAdvance(poczatek + licznik) - 4, 20);
-    etykieta_->setText(poczatek + fm.elidedText(sciezka_, Qt::ElideMiddle, miejsce) + licznik);
+    const int miejsce = std::max(etykieta_->width() - fm.horizontalAdvance(poczatek + licznik + znak) - 4, 20);
+    etykieta_->setText(poczatek + fm.elidedText(sciezka_, Qt::ElideMiddle, miejsce) + licznik + znak);
     etykieta_->setToolTip(ostrzezenie_.isEmpty() ? Tekst() : Tekst() + QLatin1Char('\n') + ostrzezenie_);
     QPalette p = palette();
     if (!ostrzezenie_.isEmpty()) p.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));

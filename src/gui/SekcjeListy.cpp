@@ -2,42 +2,6 @@
 
 namespace zelvok::gui {
 
-QString Nazwa_sekcji(Sekcja s) {
-    switch (s) {
-    case Sekcja::Okresy:
-        return QStringLiteral("Okresy obliczeniowe");
-    case Sekcja::Emitory:
-        return QStringLiteral("Emitory");
-    case Sekcja::Siatka:
-        return QStringLiteral("Sieć obliczeniowa");
-    case Sekcja::Tlo:
-        return QStringLiteral("Tło i opcje substancji");
-    case Sekcja::Roza:
-        return QStringLiteral("Róża wiatrów");
-    case Sekcja::Inne:
-        break;
-    }
-    return QStringLiteral("Inne");
-}
-
-QString Nazwa_sekcji_w_podsumowaniu(Sekcja s) {
-    switch (s) {
-    case Sekcja::Okresy:
-        return QStringLiteral("okresy");
-    case Sekcja::Emitory:
-        return QStringLiteral("emitory");
-    case Sekcja::Siatka:
-        return QStringLiteral("sieć");
-    case Sekcja::Tlo:
-        return QStringLiteral("tło");
-    case Sekcja::Roza:
-        return QStringLiteral("róża wiatrów");
-    case Sekcja::Inne:
-        break;
-    }
-    return QStringLiteral("inne");
-}
-
 void SledzenieSekcji::Status(const QString& tekst) {
     static const QString odczyt_emitora = QStringLiteral("Odczyt emitora ");
     if (tekst.startsWith(odczyt_emitora)) {
@@ -106,7 +70,7 @@ QString Podsumowanie_sekcji(const std::array<int, kLiczbaSekcji>& liczby) {
     QStringList czesci;
     for (int s = 0; s < kLiczbaSekcji; ++s)
         if (liczby[static_cast<std::size_t>(s)] > 0)
-            czesci << Nazwa_sekcji_w_podsumowaniu(static_cast<Sekcja>(s)) + QLatin1Char(' ') +
+            czesci << Nazwa_sekcji(static_cast<Sekcja>(s)) + QLatin1Char(' ') +
                           QString::number(liczby[static_cast<std::size_t>(s)]);
     if (czesci.isEmpty()) return QStringLiteral("Brak różnic.");
     return QStringLiteral("Różnice: ") + czesci.join(QStringLiteral(", ")) + QLatin1Char('.');

@@ -1,6 +1,8 @@
 // Which section and which emitter each difference row belongs to, and the list's filter.
 #pragma once
 
+#include "raport/ModelRaportu.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -8,14 +10,10 @@
 
 namespace zelvok::gui {
 
-enum class Sekcja { Inne, Okresy, Emitory, Siatka, Tlo, Roza };
-constexpr int kLiczbaSekcji = 6;
-
-QString Nazwa_sekcji(Sekcja s); // as the section chooser shows it
-QString Nazwa_sekcji_w_podsumowaniu(Sekcja s);
+constexpr int kLiczbaSekcji = static_cast<int>(Sekcja::Przebieg) + 1;
 
 // Follows the run's status texts: each section announces itself, and every emitter is read
-// under a status that names its symbol.
+// under a status that names its symbol. Before the first section the run itself is the section.
 class SledzenieSekcji {
   public:
     void Status(const QString& tekst);
@@ -24,23 +22,23 @@ class SledzenieSekcji {
     const QString& Symbol() const { return symbol_; }
 
   private:
-    Sekcja sekcja_ = Sekcja::Inne;
+    Sekcja sekcja_ = Sekcja::Przebieg;
     QString symbol_;
 };
 
 struct OpisWiersza {
     QString opis, w1, w2;
-    Sekcja sekcja = Sekcja::Inne;
+    Sekcja sekcja = Sekcja::Przebieg;
     QString symbol; // the emitter the row belongs to; empty for rows of no single emitter
 };
 
-// Rows shown for a filter text and a section (none: every section). A text equal to an emitter's
+// Rows shown for a filter text and a section (-1: every section). A text equal to an emitter's
 // symbol shows that emitter's rows; any other text shows the rows that contain it (letters without
 // regard to case), each emitter's first row kept above its matching rows.
 std::vector<bool> Widoczne_wiersze(const std::vector<OpisWiersza>& wiersze, const QString& tekst, int sekcja = -1);
 
 std::array<int, kLiczbaSekcji> Liczby_w_sekcjach(const std::vector<OpisWiersza>& wiersze);
-// "Różnice: emitory 480, sieć 3." or, with no rows, "Brak różnic."
+// "Różnice: emitory 480, siatka obliczeniowa 3." or, with no rows, "Brak różnic."
 QString Podsumowanie_sekcji(const std::array<int, kLiczbaSekcji>& liczby);
 
 } // namespace zelvok::gui

@@ -138,6 +138,7 @@ void TfrmTLista::RestoreDefaults() {
     AlfabetCb_->hide();
     setWindowTitle(QString());
     Lista_->clear();
+    Lista_->setAlternatingRowColors(false);
     Wyswietlanie = nullptr;
 }
 

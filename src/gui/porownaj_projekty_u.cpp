@@ -40,20 +40,36 @@ constexpr int kSzerokoscOpisu = 400, kSzerokoscPliku = 569;
 constexpr int kWierszFiltra = 177; // the row between the status labels and the list
 } // namespace
 
-QString Status_konca(WynikTestu wynik, bool blad) {
-    if (blad) return QStringLiteral("Porównanie przerwane przez błąd odczytu danych.");
+StanKonca Stan_konca(WynikTestu wynik, bool blad) {
+    if (blad) return StanKonca::Blad;
     switch (wynik) {
     case WynikTestu::Ukonczony:
-        return QStringLiteral("Porównanie zakończone.");
+        return StanKonca::Ukonczony;
     case WynikTestu::Zatrzymany:
-        return QStringLiteral("Porównanie zatrzymane przed końcem.");
+        return StanKonca::Zatrzymany;
     case WynikTestu::Przerwany:
-        return QStringLiteral("Porównanie przerwane przez użytkownika.");
+        return StanKonca::Przerwany;
     case WynikTestu::Niewykonany:
         break;
     }
-    return QStringLiteral("Porównanie nie zostało wykonane.");
+    return StanKonca::Niewykonany;
 }
+
+namespace {
+QString Nazwa_duza_litera(QString s) {
+    if (!s.isEmpty()) s[0] = s[0].toUpper();
+    return s;
+}
+
+// A label that keeps to its width: a longer text is cut with an ellipsis and shown whole as a tip.
+void Tekst_w_szerokosci(QLabel* l, const QString& tekst, int szerokosc) {
+    const QString jedna_linia = Jedna_linia(tekst);
+    const QString skrocony = l->fontMetrics().elidedText(jedna_linia, Qt::ElideRight, szerokosc);
+    l->setText(skrocony);
+    l->setToolTip(skrocony == jedna_linia ? QString() : jedna_linia);
+    l->adjustSize();
+}
+} // namespace
 
 TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     : QWidget(rodzic), historia_(Historia::Plik_domyslny(), Historia::Plik_wspolny()) {
@@ -248,6 +264,7 @@ void TfrmPorownaj::TestujBtnClick() {
     if (w_trakcie_) return;
     w_trakcie_ = true;
     Przerwac_ = false;
+    przyczyna_.clear();
     polaczono_biblioteke_ = wczytano_substancje_ = postep_ = false;
     sciezka1_ = Bez_cudzyslowow(fn1ed->text());
     sciezka2_ = Bez_cudzyslowow(fn2ed->text());
@@ -287,10 +304,14 @@ void TfrmPorownaj::Koniec_przebiegu(WynikTestu wynik, bool blad) {
     if (wczytano_substancje_) Biblioteka->Pokaz(porownanie_.plik_biblioteki, porownanie_.Substancje().Count());
     const QString ostrzezenie = Sprawdz_numery_substancji();
     Biblioteka->Ostrzezenie(ostrzezenie);
-    QString status = Status_konca(wynik, blad);
-    if (!ostrzezenie.isEmpty()) status += QLatin1Char(' ') + ostrzezenie;
-    InfoLbl->setText(status);
-    InfoLbl->adjustSize();
+    ModelRaportu koniec;
+    koniec.stan = Stan_konca(wynik, blad);
+    koniec.sekcja_konca = sledzenie_.Biezaca();
+    koniec.przyczyna = przyczyna_;
+    // A warning about the library comes first: the buttons already show that the run has ended.
+    QString status = koniec.Opis_konca();
+    if (!ostrzezenie.isEmpty()) status = ostrzezenie + QLatin1Char(' ') + status;
+    Tekst_w_szerokosci(InfoLbl, status, 432 - 8 - 4);
     Odswiez_sekcje();
     const int wierszy = ListView->topLevelItemCount();
     QString podsumowanie = podsumowanie_;
@@ -298,9 +319,7 @@ void TfrmPorownaj::Koniec_przebiegu(WynikTestu wynik, bool blad) {
         if (!podsumowanie.isEmpty()) podsumowanie += QLatin1Char(' ');
         podsumowanie += Podsumowanie_sekcji(Liczby_w_sekcjach(ListView->Opisy()));
     }
-    Info2->setText(podsumowanie);
-    Info2->setToolTip(podsumowanie);
-    Info2->adjustSize();
+    Tekst_w_szerokosci(Info2, podsumowanie, width() - 432 - 8);
     Filtruj();
 }
 
@@ -372,9 +391,9 @@ void TfrmPorownaj::Odswiez_sekcje() {
     const int wybrana = SekcjaCb->count() ? SekcjaCb->currentData().toInt() : -1;
     const QSignalBlocker blokada(SekcjaCb);
     SekcjaCb->clear();
-    SekcjaCb->addItem(QStringLiteral("Wszystkie sekcje (") + QString::number(wszystkie) + QLatin1Char(')'), -1);
-    for (Sekcja s : {Sekcja::Okresy, Sekcja::Emitory, Sekcja::Siatka, Sekcja::Tlo, Sekcja::Roza})
-        SekcjaCb->addItem(Nazwa_sekcji(s) + QStringLiteral(" (") +
+    SekcjaCb->addItem(QStringLiteral("Wszystkie (") + QString::number(wszystkie) + QLatin1Char(')'), -1);
+    for (Sekcja s : kSekcjePorownania)
+        SekcjaCb->addItem(Nazwa_duza_litera(Nazwa_sekcji(s)) + QStringLiteral(" (") +
                               QString::number(liczby[static_cast<std::size_t>(s)]) + QLatin1Char(')'),
                           static_cast<int>(s));
     SekcjaCb->setCurrentIndex(std::max(SekcjaCb->findData(wybrana), 0));
@@ -417,6 +436,7 @@ void TfrmPorownaj::Zdarzenia() {
 }
 
 int TfrmPorownaj::Komunikat(const QString& tytul, const QString& tekst, int flagi) {
+    if (w_trakcie_ && flagi != MB_YESNO_PYTANIE) przyczyna_ = tekst;
     return Pokaz_komunikat(tytul, tekst, flagi, this);
 }
 
@@ -442,6 +462,7 @@ void TfrmPorownaj::HistorybTNClick() {
         const auto [p1, p2] = Historia::Sciezki(wpis);
         return QStringLiteral("1: ") + p1 + QStringLiteral("\n2: ") + p2;
     };
+    d.Lista()->setAlternatingRowColors(true);
     int indeks = 0;
     QString wybrany;
     if (!Wybierz_z_listy(QStringLiteral("Wybierz ostatnio testowane projekty"), historia_.Wpisy(), indeks, 600, 400, 0,

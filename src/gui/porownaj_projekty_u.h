@@ -82,6 +82,7 @@ class TfrmPorownaj : public QWidget, public IRaport {
     Historia historia_;
     SledzenieSekcji sledzenie_;
     QString podsumowanie_;        // the run's own summary text
+    QString przyczyna_;           // the last message of the run: why it could not go on
     QString sciezka1_, sciezka2_; // the paths the current run compares
     bool Przerwac_ = false;
     bool w_trakcie_ = false;
@@ -94,7 +95,7 @@ class TfrmPorownaj : public QWidget, public IRaport {
 // The developer switch that shows "Róża wiatrów": POROWNAJ_PROJEKTY_ROZA=1 in the environment.
 bool Przelacznik_rozy();
 
-// The status line after a run, by how the run ended (blad: an error ended it).
-QString Status_konca(WynikTestu wynik, bool blad);
+// How a run ended, as the reports name it (blad: an error ended it).
+StanKonca Stan_konca(WynikTestu wynik, bool blad);
 
 } // namespace zelvok::gui

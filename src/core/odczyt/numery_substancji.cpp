@@ -41,14 +41,13 @@ QString Ostrzezenie_o_substancjach(int najwyzszy1, int najwyzszy2, int w_bibliot
     const bool za_duzy2 = najwyzszy2 > w_bibliotece;
     const QString ile = QString::number(w_bibliotece);
     if (za_duzy1 && za_duzy2)
-        return QStringLiteral("Uwaga: projekty używają substancji o numerach do ") + QString::number(najwyzszy1) +
-               QStringLiteral(" i ") + QString::number(najwyzszy2) + QStringLiteral(", a biblioteka ma ich tylko ") +
-               ile + QLatin1Char('.');
+        return QStringLiteral("Uwaga: projekty używają substancji nr do ") + QString::number(najwyzszy1) +
+               QStringLiteral(" i ") + QString::number(najwyzszy2) + QStringLiteral(", biblioteka ma ich ") + ile +
+               QLatin1Char('.');
     if (za_duzy1 || za_duzy2)
         return QStringLiteral("Uwaga: projekt nr ") + QString::number(za_duzy1 ? 1 : 2) +
-               QStringLiteral(" używa substancji o numerach do ") +
-               QString::number(za_duzy1 ? najwyzszy1 : najwyzszy2) + QStringLiteral(", a biblioteka ma ich tylko ") +
-               ile + QLatin1Char('.');
+               QStringLiteral(" używa substancji nr do ") + QString::number(za_duzy1 ? najwyzszy1 : najwyzszy2) +
+               QStringLiteral(", biblioteka ma ich ") + ile + QLatin1Char('.');
     return QString();
 }
 
