@@ -1,6 +1,9 @@
 #include "ustawienia/Konfiguracja.h"
 
+<<<<<<< HEAD
 #include "narzedzia/Zapis_pliku.h"
+=======
+>>>>>>> e299eb7 (Signals handled by the program in both fronts; one snapshot per project, ended with the run; private engine folder written atomically, exclusive mode with a lock folder of its own for users outside the engine's group; read-only files read through a private copy; bounded waits; server paths made absolute; interfaces owned by RAII; test server stopped for sure)
 #include "przebieg/Komunikat.h"
 #include "ustawienia/Ini.h"
 
@@ -142,6 +145,10 @@ ParametryPolaczenia Parametry_polaczenia() {
     p.uzytkownik = ini.Czytaj(QStringLiteral("FIREBIRD"), QStringLiteral("UZYTKOWNIK"), p.uzytkownik);
     p.haslo = ini.Czytaj(QStringLiteral("FIREBIRD"), QStringLiteral("HASLO"), p.haslo);
     p.serwer = ini.Czytaj(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), p.serwer);
+    bool ok = false;
+    const int czas =
+        ini.Czytaj(QStringLiteral("FIREBIRD"), QStringLiteral("CZAS_OCZEKIWANIA"), QString()).trimmed().toInt(&ok);
+    if (ok && czas > 0) p.czas_oczekiwania = czas;
     return p;
 }
 
