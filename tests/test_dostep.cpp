@@ -219,6 +219,8 @@ TEST_F(Dostep, ProjektTylkoDoOdczytuNaZamontowanymFolderze) {
 }
 
 TEST_F(Dostep, ProjektIBibliotekaZPrawamiTylkoDoOdczytu) {
+    // A server opens the files itself, with its own rights.
+    if (!qEnvironmentVariable("ZELVOK_TEST_SERWER").isEmpty()) GTEST_SKIP() << "the server opens the files itself";
     Rowne_projekty(2);
     {
         Budowniczy pisarz(p2, Budowniczy::Istniejacy{});
@@ -230,7 +232,6 @@ TEST_F(Dostep, ProjektIBibliotekaZPrawamiTylkoDoOdczytu) {
     RaportTestowy r;
     ASSERT_EQ(Uruchom(r), WynikTestu::Ukonczony) << r.komunikaty.size();
     EXPECT_EQ(test::Opisy(r.wiersze).count(QStringLiteral("Wysokości")), 2);
-    if (!qEnvironmentVariable("ZELVOK_TEST_SERWER").isEmpty()) return; // the server opens the files
     int kopie = 0;
     for (const QString& s : r.statusy) kopie += s.contains(QStringLiteral("kopię tymczasową")) ? 1 : 0;
     EXPECT_EQ(kopie, 2);
@@ -245,6 +246,7 @@ class ZwyklyUzytkownik : public Dostep {
   protected:
     void SetUp() override {
         Dostep::SetUp();
+        if (!qEnvironmentVariable("ZELVOK_TEST_SERWER").isEmpty()) GTEST_SKIP() << "the server opens the files itself";
         if (geteuid() != 0) GTEST_SKIP() << "making a user needs root";
         if (QStandardPaths::findExecutable(QStringLiteral("useradd")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())

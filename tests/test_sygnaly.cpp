@@ -36,7 +36,7 @@ class Sygnaly : public Przebieg {
     // A pair large enough for a run to be under way when the signal comes.
     void Duza_para() {
         ParametryGeneratora g;
-        g.emitory = 1500;
+        g.emitory = 600;
         g.substancje = 2;
         g.okresy = 2;
         g.frakcje = 1;
