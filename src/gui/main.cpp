@@ -35,13 +35,9 @@ class Aplikacja : public QApplication {
 } // namespace
 
 int main(int argc, char** argv) {
-<<<<<<< HEAD
     if (zelvok::Pomoc_lub_wersja(argc, argv, zelvok::gui::kPomocOkna)) return 0;
-    zelvok::Przygotuj_silnik_wbudowany();
-=======
     const QString blad_silnika = zelvok::Przygotuj_silnik_wbudowany();
     zelvok::Przejmij_sygnaly();
->>>>>>> e299eb7 (Signals handled by the program in both fronts; one snapshot per project, ended with the run; private engine folder written atomically, exclusive mode with a lock folder of its own for users outside the engine's group; read-only files read through a private copy; bounded waits; server paths made absolute; interfaces owned by RAII; test server stopped for sure)
     Aplikacja app(argc, argv);
     zelvok::Ustaw_separator_z_locale();
     zelvok::gui::Zainstaluj_polskie_teksty(app);

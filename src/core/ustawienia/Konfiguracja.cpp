@@ -1,9 +1,6 @@
 #include "ustawienia/Konfiguracja.h"
 
-<<<<<<< HEAD
 #include "narzedzia/Zapis_pliku.h"
-=======
->>>>>>> e299eb7 (Signals handled by the program in both fronts; one snapshot per project, ended with the run; private engine folder written atomically, exclusive mode with a lock folder of its own for users outside the engine's group; read-only files read through a private copy; bounded waits; server paths made absolute; interfaces owned by RAII; test server stopped for sure)
 #include "przebieg/Komunikat.h"
 #include "ustawienia/Ini.h"
 
