@@ -6,6 +6,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --testy
 JOBS=$(nproc)
+# The test servers stop however the suite ends (a failure, an interrupt).
+zatrzymaj_serwery() {
+  for b in build build-asan; do
+    bash tests/serwer/stop.sh "$b/serwer-firebird" || true
+  done
+}
+trap zatrzymaj_serwery EXIT
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build build -j"$JOBS"

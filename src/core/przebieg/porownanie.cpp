@@ -1,13 +1,13 @@
 #include "przebieg/porownanie.h"
 
 #include "narzedzia/Bibl.h"
-#include "przebieg/Komunikat.h"
-#include "ustawienia/Konfiguracja.h"
 #include "narzedzia/LICZEBN.h"
 #include "odczyt/czytaj_emitor.h"
 #include "odczyt/odczyt_strumieniowy.h"
 #include "odczyt/odczyt_substancji_osobno.h"
+#include "przebieg/Komunikat.h"
 #include "sekcje/porownaj_emitory.h"
+#include "ustawienia/Konfiguracja.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -32,6 +32,20 @@ void Porownanie::Zamknij_zapytania() {
     qSymbole.Zamknij();
 }
 
+void Porownanie::Rozlacz_bazy() noexcept {
+    Zamknij_zapytania();
+    baza1_.Rozlacz();
+    baza2_.Rozlacz();
+    baza_subst_.Rozlacz();
+}
+
+void Porownanie::Zglos_kopie(const Baza& baza) {
+    if (!baza.Kopia().isEmpty())
+        raport_->Status(QStringLiteral("Plik tylko do odczytu - porównanie odczytuje jego kopię tymczasową: ") +
+                            baza.Sciezka(),
+                        true);
+}
+
 bool Porownanie::Jest_plik(const QString& sciezka) {
     if (QFileInfo(sciezka).isFile()) return true;
     raport_->Komunikat(QStringLiteral("Informacja: brak pliku "), QStringLiteral("Nie znaleziono pliku: ") + sciezka,
@@ -50,6 +64,7 @@ bool Porownanie::Polacz_z_projektem(Baza& baza, const QString& sciezka) {
                            MB_OK);
         return false;
     }
+    Zglos_kopie(baza);
     return true;
 }
 
@@ -59,6 +74,7 @@ bool Porownanie::Polacz_sie_z_bibl() {
     try {
         baza_subst_.Polacz(plik_biblioteki, parametry);
         wynik = true;
+        Zglos_kopie(baza_subst_);
     } catch (const BladBazy& b) {
         if (b.Sqlcode() == -904) {
             raport_->Komunikat(QStringLiteral("Informacja"),
@@ -87,6 +103,8 @@ bool Porownanie::Polacz_sie_z_bibl() {
 
 WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRaport& raport) {
     raport_ = &raport;
+    // Each project is read in one snapshot that ends with the run: nothing stays open between runs.
+    const PoPrzebiegu rozlacz(*this);
     wiersze_ = std::make_unique<Porownywarka>(
         [&raport](const QString& d, const QString& w1, const QString& w2) { raport.Wiersz(d, w1, w2); });
     Zamknij_zapytania();

@@ -2,8 +2,8 @@
 // It reports only through IRaport, so the window and the command line drive the same run.
 #pragma once
 
-#include "przebieg/Wiersze.h"
 #include "baza/Baza.h"
+#include "przebieg/Wiersze.h"
 #include "rekordy/emitor_v.h"
 #include "rekordy/substancl.h"
 #include "rekordy/zelvok_v.h"
@@ -81,6 +81,16 @@ class Porownanie {
     void Testuj_id_rozy();
     WynikTestu Testuj_emitory();
     void Zamknij_zapytania();
+    void Rozlacz_bazy() noexcept;
+    void Zglos_kopie(const Baza& baza); // the status text for a read-only file read through a copy
+    // Closes every connection when a run ends, however it ends.
+    struct PoPrzebiegu {
+        Porownanie& p;
+        explicit PoPrzebiegu(Porownanie& porownanie) : p(porownanie) {}
+        PoPrzebiegu(const PoPrzebiegu&) = delete;
+        PoPrzebiegu& operator=(const PoPrzebiegu&) = delete;
+        ~PoPrzebiegu() { p.Rozlacz_bazy(); }
+    };
 
     IRaport* raport_ = nullptr;
     Baza baza1_, baza2_, baza_subst_;

@@ -97,6 +97,7 @@ QString Porownanie::Eksportuj_roze(const QString& tekst1, IRaport& raport) {
     const QString sciezka = Bez_cudzyslowow(tekst1);
     if (!Jest_plik(sciezka)) return QString();
     Zamknij_zapytania();
+    const PoPrzebiegu rozlacz(*this);
     if (!Polacz_z_projektem(baza1_, sciezka)) return QString();
     IBQuery1.Zamknij();
     IBQuery1.Ustaw_tekst(QStringLiteral("SELECT ROZA FROM ZAKLAD"));

@@ -37,7 +37,9 @@ QString Odczytaj_plik_biblioteki();
 bool Zapisz_plik_biblioteki(const QString& sciezka);
 
 // User, password and server of the database connections, from the program's settings file
-// (section "FIREBIRD", keys "UZYTKOWNIK", "HASLO", "SERWER"); the defaults are the package's.
+// (section "FIREBIRD", keys "UZYTKOWNIK", "HASLO", "SERWER"; the defaults are the package's) and
+// the seconds a connection or another process's lock may keep a run waiting ("CZAS_OCZEKIWANIA",
+// default 20).
 ParametryPolaczenia Parametry_polaczenia();
 
 QString Wersja_programu(bool trzy);
