@@ -87,6 +87,9 @@ void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry,
                 dpb->insertInt(st, isc_dpb_page_size, 8192);
                 dpb->insertInt(st, isc_dpb_sql_dialect, 3);
                 dpb->insertString(st, isc_dpb_set_db_charset, "WIN1250");
+                // Files we create are fixtures, samples and benchmark pairs: written once and
+                // thrown away, so no synchronous writes.
+                dpb->insertInt(st, isc_dpb_force_write, 0);
             }
             IProvider* prov = Master()->getDispatcher();
             const QByteArray nazwa = Nazwa_bazy(sciezka, parametry, tworz);
