@@ -326,6 +326,15 @@ QString Pole::Jako_tekst() const {
     }
 }
 
+bool Pole::Jako_flaga() const {
+    if (Jest_null()) return false;
+    const unsigned char* d = Dane();
+    // The one letter is told from the stored byte, without decoding a text.
+    if (typ_ == SQL_TEXT) return dlugosc_ == 1 && d[0] == 'T';
+    if (typ_ == SQL_VARYING) return Czytaj<unsigned short>(d) == 1 && d[2] == 'T';
+    return Jako_tekst() == QLatin1String("T");
+}
+
 // ---------------------------------------------------------------------------------------------
 
 Zapytanie::Zapytanie(Baza& baza) : baza_(baza) {}
