@@ -1,11 +1,11 @@
 #include "Generator.h"
+#include "Pomoc.h"
+#include "Schemat.h"
 #include "odczyt/odczyt_strumieniowy.h"
 #include "rekordy/emitor_v.h"
 #include "rekordy/substancl.h"
 #include "sekcje/porownaj_emitory.h"
 #include "ustawienia/Konfiguracja.h"
-#include "Pomoc.h"
-#include "Schemat.h"
 
 #include <memory>
 

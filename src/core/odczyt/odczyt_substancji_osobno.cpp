@@ -1,7 +1,7 @@
 #include "odczyt/odczyt_substancji_osobno.h"
 
-#include "narzedzia/Bibl.h"
 #include "baza/Baza.h"
+#include "narzedzia/Bibl.h"
 #include "odczyt/odczyt_w_tle.h"
 #include "rekordy/substancl.h"
 

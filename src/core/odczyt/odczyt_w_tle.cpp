@@ -44,8 +44,7 @@ void WatekOdczytu::Zglos_blad() const {
     if (blad) std::rethrow_exception(blad);
 }
 
-bool Czekaj_na_watki(std::initializer_list<WatekOdczytu*> watki, const std::function<bool()>& dalej,
-                     int co_ile_ms) {
+bool Czekaj_na_watki(std::initializer_list<WatekOdczytu*> watki, const std::function<bool()>& dalej, int co_ile_ms) {
     for (WatekOdczytu* w : watki) {
         while (!w->Czekaj(co_ile_ms)) {
             if (!dalej()) {

@@ -1,14 +1,14 @@
 #include "przebieg/porownanie.h"
 
 #include "narzedzia/Bibl.h"
-#include "przebieg/Komunikat.h"
-#include "ustawienia/Konfiguracja.h"
 #include "narzedzia/LICZEBN.h"
 #include "odczyt/czytaj_emitor.h"
 #include "odczyt/odczyt_strumieniowy.h"
 #include "odczyt/odczyt_substancji_osobno.h"
 #include "odczyt/odczyt_w_tle.h"
+#include "przebieg/Komunikat.h"
 #include "sekcje/porownaj_emitory.h"
+#include "ustawienia/Konfiguracja.h"
 
 #include <QFileInfo>
 #include <cmath>
