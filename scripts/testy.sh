@@ -23,7 +23,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The reading of both projects runs in worker threads: its tests (the equivalence of the readers on
 # random pairs, the run on them, many threaded readings with stops) once more under ThreadSanitizer.
 # Only these, to keep the CI time short; the embedded engine's own code is not instrumented.
-cmake -S . -B build-tsan -DSANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=Debug
+cmake -S . -B build-tsan -DSANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON
 cmake --build build-tsan -j"$JOBS" --target test_strumien
 # The engine holds more locks at once than the deadlock detector can follow; see tests/tsan.supp.
 export TSAN_OPTIONS="halt_on_error=1:detect_deadlocks=0:suppressions=$PWD/tests/tsan.supp"
