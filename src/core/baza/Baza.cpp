@@ -198,6 +198,9 @@ void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry,
                 dpb->insertInt(st, isc_dpb_page_size, 8192);
                 dpb->insertInt(st, isc_dpb_sql_dialect, 3);
                 dpb->insertString(st, isc_dpb_set_db_charset, "WIN1250");
+                // Files we create are fixtures, samples and benchmark pairs: written once and
+                // thrown away, so no synchronous writes.
+                dpb->insertInt(st, isc_dpb_force_write, 0);
             }
             Wlasny<IProvider> prov(Master()->getDispatcher());
             const QByteArray nazwa = Nazwa_bazy(kopia_.isEmpty() ? sciezka : kopia_, parametry, tworz);
@@ -407,6 +410,15 @@ QString Pole::Jako_tekst() const {
     default:
         return QString();
     }
+}
+
+bool Pole::Jako_flaga() const {
+    if (Jest_null()) return false;
+    const unsigned char* d = Dane();
+    // The one letter is told from the stored byte, without decoding a text.
+    if (typ_ == SQL_TEXT) return dlugosc_ == 1 && d[0] == 'T';
+    if (typ_ == SQL_VARYING) return Czytaj<unsigned short>(d) == 1 && d[2] == 'T';
+    return Jako_tekst() == QLatin1String("T");
 }
 
 // ---------------------------------------------------------------------------------------------

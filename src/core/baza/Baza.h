@@ -102,7 +102,7 @@ class Pole {
     int Jako_calkowita() const { return static_cast<int>(Jako_int64()); }
     double Jako_double() const;
     QString Jako_tekst() const;
-    bool Jako_flaga() const { return Jako_tekst() == QLatin1String("T"); }
+    bool Jako_flaga() const; // only the text "T" means yes
 
   private:
     friend class Zapytanie;

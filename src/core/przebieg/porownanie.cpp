@@ -5,6 +5,7 @@
 #include "odczyt/czytaj_emitor.h"
 #include "odczyt/odczyt_strumieniowy.h"
 #include "odczyt/odczyt_substancji_osobno.h"
+#include "odczyt/odczyt_w_tle.h"
 #include "przebieg/Komunikat.h"
 #include "sekcje/porownaj_emitory.h"
 #include "ustawienia/Konfiguracja.h"
@@ -118,7 +119,18 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
     raport.Dodaj_do_historii(sciezka1, sciezka2);
 
     raport.Status(QStringLiteral("Odczytywanie ogólnej listy substancji z ") + plik_biblioteki, true);
-    if (!Odczytaj_substancje(baza_subst_, substancje_)) return WynikTestu::Niewykonany;
+    {
+        // Read in a worker, so that the window answers and "Przerwij" works while it reads.
+        bool odczytane = false;
+        WatekOdczytu w([&](PostepOdczytu& p) { odczytane = Odczytaj_substancje(baza_subst_, substancje_, &p); });
+        if (!Czekaj_na_watki({&w}, [&] {
+                raport.Zdarzenia();
+                return !raport.Przerwac();
+            }))
+            return WynikTestu::Przerwany;
+        w.Zglos_blad();
+        if (!odczytane) return WynikTestu::Niewykonany;
+    }
     const int ile = substancje_.Count();
     raport.Status(QStringLiteral("Znaleziono ") + QString::number(ile) + QLatin1Char(' ') + Slowo_substancja(ile) +
                       QLatin1Char('.'),
@@ -167,23 +179,25 @@ WynikTestu Porownanie::Testuj_emitory() {
             return WynikTestu::Zatrzymany;
     }
 
-    // Reading every table once; should that fail (a missing table or column), the per-emitter
-    // reader below meets the same error at the same place of the run.
+    // Reading every table once, both projects at once; should that fail (a missing table or
+    // column), the per-emitter reader below meets the same error at the same place of the run.
     std::unique_ptr<DaneEmitorowProjektu> dane1, dane2;
     if (odczyt_strumieniowy) {
+        dane1 = std::make_unique<DaneEmitorowProjektu>(baza1_);
+        dane2 = std::make_unique<DaneEmitorowProjektu>(baza2_);
+        int pokazany = -1;
         try {
-            dane1 = std::make_unique<DaneEmitorowProjektu>(baza1_);
-            if (!dane1->Czytaj(
-                    zaklad_, [&] { return raport.Przerwac(); }, [&] { raport.Zdarzenia(); }))
+            if (!Czytaj_oba_projekty(*dane1, *dane2, zaklad_.ile_okresow, [&](int procent) {
+                    if (procent > pokazany) raport.Postep(pokazany = procent);
+                    raport.Zdarzenia();
+                    return !raport.Przerwac();
+                }))
                 return WynikTestu::Przerwany;
-            dane2 = std::make_unique<DaneEmitorowProjektu>(baza2_);
-            dane2->Czytaj(
-                zaklad_, [] { return false; }, [&] { raport.Zdarzenia(); });
-            if (raport.Przerwac()) return WynikTestu::Przerwany;
         } catch (const BladBazy&) {
             dane1.reset();
             dane2.reset();
         }
+        if (raport.Przerwac()) return WynikTestu::Przerwany;
     }
 
     QStringList symbole;
