@@ -55,7 +55,8 @@ bool Wspolny_folder_blokad_dostepny() {
     while (const dirent* w = readdir(d)) {
         if (std::strcmp(w->d_name, ".") == 0 || std::strcmp(w->d_name, "..") == 0) continue;
         const QByteArray plik = folder + '/' + w->d_name;
-        if (access(plik.constData(), R_OK | W_OK) != 0) {
+        // The engine removes a database's lock files when its last user leaves, at any moment.
+        if (access(plik.constData(), R_OK | W_OK) != 0 && errno != ENOENT) {
             wszystkie = false;
             break;
         }
