@@ -45,18 +45,19 @@ void WatekOdczytu::Zglos_blad() const {
 }
 
 bool Czekaj_na_watki(std::initializer_list<WatekOdczytu*> watki, const std::function<bool()>& dalej, int co_ile_ms) {
-    for (WatekOdczytu* w : watki) {
-        while (!w->Czekaj(co_ile_ms)) {
-            if (!dalej()) {
-                for (WatekOdczytu* z : watki) z->Zatrzymaj();
-                // Each worker stops at its next row batch.
-                for (WatekOdczytu* z : watki)
-                    while (!z->Czekaj(co_ile_ms)) {
-                    }
-                return false;
+    const auto zatrzymaj = [&] {
+        for (WatekOdczytu* z : watki) z->Zatrzymaj();
+        // Each worker stops at its next row batch.
+        for (WatekOdczytu* z : watki)
+            while (!z->Czekaj(co_ile_ms)) {
             }
-        }
-    }
+        return false;
+    };
+    // Once at the start whatever the timing, then while the workers read.
+    if (!dalej()) return zatrzymaj();
+    for (WatekOdczytu* w : watki)
+        while (!w->Czekaj(co_ile_ms))
+            if (!dalej()) return zatrzymaj();
     return true;
 }
 

@@ -60,9 +60,9 @@ class WatekOdczytu {
     std::thread watek_;
 };
 
-// Waits for all the workers. Between waits of at most `co_ile_ms`, `dalej` runs on the calling
-// thread (events, progress); when it returns false every worker is asked to stop, all of them are
-// waited for, and the result is false.
+// Waits for all the workers. `dalej` runs on the calling thread (events, progress) once at the
+// start and then between waits of at most `co_ile_ms`; when it returns false every worker is asked
+// to stop, all of them are waited for, and the result is false.
 bool Czekaj_na_watki(std::initializer_list<WatekOdczytu*> watki, const std::function<bool()>& dalej,
                      int co_ile_ms = 20);
 

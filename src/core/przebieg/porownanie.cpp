@@ -185,10 +185,10 @@ WynikTestu Porownanie::Testuj_emitory() {
     if (odczyt_strumieniowy) {
         dane1 = std::make_unique<DaneEmitorowProjektu>(baza1_);
         dane2 = std::make_unique<DaneEmitorowProjektu>(baza2_);
-        int pokazany = -1;
         try {
-            if (!Czytaj_oba_projekty(*dane1, *dane2, zaklad_.ile_okresow, [&](int procent) {
-                    if (procent > pokazany) raport.Postep(pokazany = procent);
+            // The progress bar belongs to the emitter loop; while the tables are read the front
+            // only processes events (the window shows a busy bar then).
+            if (!Czytaj_oba_projekty(*dane1, *dane2, zaklad_.ile_okresow, [&](int) {
                     raport.Zdarzenia();
                     return !raport.Przerwac();
                 }))
