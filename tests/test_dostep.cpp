@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <netinet/in.h>
@@ -88,8 +89,13 @@ TEST_F(Dostep, ZmianyZatwierdzoneWTrakcieNieMieszajaStanow) {
     // after the run has opened project 2 but before it reads the emitters.
     bool zmieniono = false;
     RaportTestowy r;
-    r.przerwij_gdy = [&](const RaportTestowy&) {
-        if (!zmieniono) {
+    r.przerwij_gdy = [&](const RaportTestowy& raport) {
+        // The library is read while events are processed too: wait until both projects are open,
+        // which the period test's status text follows.
+        const bool projekty_otwarte =
+            std::find(raport.statusy.begin(), raport.statusy.end(), QStringLiteral("Testowanie okresów")) !=
+            raport.statusy.end();
+        if (projekty_otwarte && !zmieniono) {
             zmieniono = true;
             Budowniczy pisarz(p2, Budowniczy::Istniejacy{});
             pisarz.Wykonaj(QStringLiteral("UPDATE EMITORY SET WYSOKOSC = 12"));
