@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: first a normal build, then the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Missing Debian packages (those of the program and
-# those of the tests) are installed first: directly as root, through sudo as another user.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the tests of the threaded reading under
+# ThreadSanitizer. Missing Debian packages (those of the program and those of the tests) are
+# installed first: directly as root, through sudo as another user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --testy
 JOBS=$(nproc)
+# The test servers stop however the suite ends (a failure, an interrupt).
+zatrzymaj_serwery() {
+  for b in build build-asan; do
+    bash tests/serwer/stop.sh "$b/serwer-firebird" || true
+  done
+}
+trap zatrzymaj_serwery EXIT
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build build -j"$JOBS"
@@ -18,3 +26,12 @@ cmake --build build-asan -j"$JOBS"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build-asan && ctest --output-on-failure -j"$JOBS")
+
+# The reading of both projects runs in worker threads: its tests (the equivalence of the readers on
+# random pairs, the run on them, many threaded readings with stops) once more under ThreadSanitizer.
+# Only these, to keep the CI time short; the embedded engine's own code is not instrumented.
+cmake -S . -B build-tsan -DSANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON
+cmake --build build-tsan -j"$JOBS" --target test_strumien
+# The engine holds more locks at once than the deadlock detector can follow; see tests/tsan.supp.
+export TSAN_OPTIONS="halt_on_error=1:detect_deadlocks=0:suppressions=$PWD/tests/tsan.supp"
+(cd build-tsan && ctest --output-on-failure -R '^test_strumien$')

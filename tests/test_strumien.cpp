@@ -1,7 +1,13 @@
 #include "Generator.h"
 #include "Pomoc.h"
 #include "Schemat.h"
+#include "odczyt/odczyt_strumieniowy.h"
+#include "rekordy/emitor_v.h"
+#include "rekordy/substancl.h"
+#include "sekcje/porownaj_emitory.h"
 #include "ustawienia/Konfiguracja.h"
+
+#include <memory>
 
 using namespace zelvok;
 using namespace zelvok::budowa;
@@ -129,6 +135,106 @@ TEST_F(Rownowaznosc, RekordEmitoraUzytyPonownie) {
         EXPECT_EQ(porownanie.Testuj(Plik("1.zelvok"), Plik("2.zelvok"), r), WynikTestu::Ukonczony);
         EXPECT_EQ(r.wiersze, oczekiwane) << Opisy(r.wiersze).toStdString();
     }
+}
+
+// Both projects read by the worker threads many times over one connection each, some readings
+// stopped on the way: every complete reading gives what a reading on this thread gives, a stopped
+// one ends at a row batch and leaves the connection fit for the next reading.
+TEST_F(Rownowaznosc, OdczytWWatkachWieleRazy) {
+    ParametryGeneratora p;
+    p.emitory = 300;
+    p.substancje = 2;
+    p.okresy = 3;
+    p.frakcje = 2;
+    p.punkty = 5;
+    p.biblioteka = 6;
+    p.ziarno = 11;
+    p.zmiany = 0.3;
+    p.osobliwosci = true;
+    const PlikiPary para = Generuj_pare(Folder() + QStringLiteral("/para"), p);
+    Baza baza1, baza2;
+    baza1.Polacz(para.projekt1, Parametry_polaczenia());
+    baza2.Polacz(para.projekt2, Parametry_polaczenia());
+    TZaklad zaklad;
+    zaklad.ile_okresow = p.okresy;
+    for (int i = 1; i <= p.okresy; ++i) zaklad.okresy[i].ulamek = 1.0 / p.okresy;
+    const Tlista_sub substancje;
+
+    DaneEmitorowProjektu wzor1(baza1), wzor2(baza2);
+    PostepOdczytu postep1, postep2;
+    ASSERT_TRUE(wzor1.Czytaj(p.okresy, postep1));
+    ASSERT_TRUE(wzor2.Czytaj(p.okresy, postep2));
+    // The counts of the emitter rows foretell the rows of the child tables exactly, so the progress
+    // shown reaches its end.
+    EXPECT_EQ(postep1.Wiersze(), postep1.Szacunek());
+    EXPECT_EQ(postep2.Wiersze(), postep2.Szacunek());
+
+    auto e1 = std::make_unique<TEmitor>();
+    auto e2 = std::make_unique<TEmitor>();
+    const auto Jak_wzor = [&](DaneEmitorowProjektu& wzor, DaneEmitorowProjektu& d) {
+        ASSERT_EQ(wzor.Symbole(), d.Symbole());
+        TListaRoznic roznice;
+        for (const QString& s : wzor.Symbole()) {
+            ASSERT_EQ(wzor.Liczba(s), d.Liczba(s)) << s.toStdString();
+            ASSERT_EQ(wzor.Id(s), d.Id(s)) << s.toStdString();
+            wzor.Wypelnij(wzor.Id(s), *e1, zaklad);
+            d.Wypelnij(d.Id(s), *e2, zaklad);
+            EXPECT_TRUE(Porownaj_dane_emitorow(*e1, *e2, roznice, zaklad, substancje)) << Opisy(roznice).toStdString();
+        }
+    };
+
+    int pelne = 0;
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        DaneEmitorowProjektu d1(baza1), d2(baza2);
+        int pytania = 0;
+        // Every other reading is stopped at the i-th look of the waiting thread, if it lasts that long.
+        if (!Czytaj_oba_projekty(d1, d2, p.okresy, [&](int procent) {
+                EXPECT_GE(procent, 0);
+                EXPECT_LE(procent, 99);
+                return i % 2 == 0 || ++pytania < i / 2;
+            }))
+            continue;
+        ++pelne;
+        Jak_wzor(wzor1, d1);
+        Jak_wzor(wzor2, d2);
+    }
+    EXPECT_GE(pelne, 20);
+
+    // Asked to stop before it starts, a reading ends at its first batch of emitter rows.
+    DaneEmitorowProjektu zatrzymany(baza1);
+    PostepOdczytu stop;
+    stop.Zatrzymaj();
+    EXPECT_FALSE(zatrzymany.Czytaj(p.okresy, stop));
+    EXPECT_EQ(stop.Wiersze(), PostepOdczytu::kPartia);
+    DaneEmitorowProjektu po_zatrzymaniu(baza1);
+    PostepOdczytu dalej;
+    ASSERT_TRUE(po_zatrzymaniu.Czytaj(p.okresy, dalej));
+    Jak_wzor(wzor1, po_zatrzymaniu);
+}
+
+// A worker's error reaches the waiting thread; a failing reading of one project does not keep the
+// other from ending.
+TEST_F(Rownowaznosc, BladOdczytuWWatku) {
+    {
+        Projekt pr(Plik("1.zelvok"));
+        pr.Emitor("A");
+        pr.Zatwierdz();
+    }
+    {
+        OpcjeProjektu bez_kluczy;
+        bez_kluczy.indeksy = false;
+        Projekt pr(Plik("2.zelvok"), bez_kluczy);
+        pr.Emitor("A");
+        pr.Wykonaj(QStringLiteral("DROP TABLE EMISOKRES"));
+        pr.Zatwierdz();
+    }
+    Baza baza1, baza2;
+    baza1.Polacz(Plik("1.zelvok"), Parametry_polaczenia());
+    baza2.Polacz(Plik("2.zelvok"), Parametry_polaczenia());
+    DaneEmitorowProjektu d1(baza1), d2(baza2);
+    EXPECT_THROW(Czytaj_oba_projekty(d1, d2, 1, [](int) { return true; }), BladBazy);
+    EXPECT_EQ(d1.Liczba(QStringLiteral("A")), 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // porownaj_projekty_cli: the comparison of two projects without a window, for scripts.
 #include "Wyjscie.h"
 #include "baza/Silnik.h"
+#include "baza/Sygnaly.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
 #include "narzedzia/Pomoc_programu.h"
@@ -14,8 +15,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
-#include <iostream>
-#include <string>
 #include <unistd.h>
 
 using namespace zelvok;
@@ -41,7 +40,9 @@ const char* const kPomoc = "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJ
                            "  --version          wyświetla wersję programu\n"
                            "\n"
                            "Komunikaty i podsumowanie trafiają na standardowe wyjście błędów.\n"
-                           "Kod wyjścia: 0 - brak różnic, 1 - są różnice, 2 - porównania nie można było wykonać.\n";
+                           "Kod wyjścia: 0 - brak różnic, 1 - są różnice, 2 - porównania nie można było wykonać,\n"
+                           "130, 143, 129 - porównanie przerwane sygnałem SIGINT, SIGTERM, SIGHUP (wypisane są\n"
+                           "różnice znalezione do tej chwili).\n";
 
 void Na_stderr(const QString& t) {
     QString s = t;
@@ -71,13 +72,13 @@ class RaportKonsoli : public IRaport {
         if (tak) return ID_TAK;
         if (!isatty(STDIN_FILENO)) return ID_NIE;
         std::fprintf(stderr, "%s: %s [t/N] ", tytul.toUtf8().constData(), tekst.toUtf8().constData());
-        std::string odp;
-        if (!std::getline(std::cin, odp)) return ID_NIE;
-        return (!odp.empty() && (odp[0] == 't' || odp[0] == 'T')) ? ID_TAK : ID_NIE;
+        QByteArray odp;
+        if (!Czytaj_linie_przerywalnie(odp)) return ID_NIE;
+        return (!odp.isEmpty() && (odp[0] == 't' || odp[0] == 'T')) ? ID_TAK : ID_NIE;
     }
     bool Wybierz_plik_biblioteki(QString&) override { return false; }
     void Dodaj_do_historii(const QString&, const QString&) override {}
-    bool Przerwac() const override { return false; }
+    bool Przerwac() const override { return Otrzymany_sygnal() != 0; }
 };
 
 const char* Nazwa_wyniku(WynikTestu w) {
@@ -104,7 +105,11 @@ int Blad_uzycia(const QString& tekst) {
 
 int Glowna(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    Przygotuj_silnik_wbudowany();
+    if (const QString blad = Przygotuj_silnik_wbudowany(); !blad.isEmpty()) {
+        Na_stderr(QStringLiteral("Błąd: ") + blad);
+        return 2;
+    }
+    Przejmij_sygnaly();
     Ustaw_separator_z_locale();
     const auto pokaz = [](const Wiadomosc& w) { Na_stderr(w.tytul + QStringLiteral(": ") + w.tekst); };
     for (const Wiadomosc& w : Start_programu(QStringLiteral("porownaj_projekty"))) pokaz(w);
@@ -199,6 +204,12 @@ int Glowna(int argc, char** argv) {
     }
     int kod = raport.wiersze.empty() ? 0 : 1;
     if (!blad.isEmpty() || wynik == WynikTestu::Niewykonany) kod = 2;
+    if (const int sygnal = Otrzymany_sygnal(); sygnal != 0) {
+        Na_stderr(QStringLiteral("Porównanie przerwane sygnałem %1; wypisano różnice znalezione do tej chwili (%2).")
+                      .arg(Nazwa_sygnalu(sygnal))
+                      .arg(raport.wiersze.size()));
+        kod = 128 + sygnal;
+    }
     return kod;
 }
 

@@ -1,9 +1,11 @@
 // porownaj_projekty: compares two projects of the "Zelvok FB" package.
 #include "ArgumentyOkna.h"
 #include "Okna.h"
+#include "SygnalyOkna.h"
 #include "Tlista.h"
 #include "baza/BladBazy.h"
 #include "baza/Silnik.h"
+#include "baza/Sygnaly.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Pomoc_programu.h"
 #include "porownaj_projekty_u.h"
@@ -34,22 +36,29 @@ class Aplikacja : public QApplication {
 
 int main(int argc, char** argv) {
     if (zelvok::Pomoc_lub_wersja(argc, argv, zelvok::gui::kPomocOkna)) return 0;
-    zelvok::Przygotuj_silnik_wbudowany();
+    const QString blad_silnika = zelvok::Przygotuj_silnik_wbudowany();
+    zelvok::Przejmij_sygnaly();
     Aplikacja app(argc, argv);
     zelvok::Ustaw_separator_z_locale();
     zelvok::gui::Zainstaluj_polskie_teksty(app);
     for (const zelvok::Wiadomosc& w : zelvok::Start_programu(QStringLiteral("porownaj_projekty")))
         zelvok::gui::Pokaz_komunikat(w.tytul, w.tekst, w.flagi);
+    if (!blad_silnika.isEmpty()) {
+        zelvok::gui::Pokaz_komunikat(QStringLiteral("Błąd"), blad_silnika, 0);
+        return 2;
+    }
     int wynik = 0;
     {
         const zelvok::gui::ArgumentyOkna argumenty = zelvok::gui::Czytaj_argumenty_okna(app.arguments().mid(1));
         zelvok::gui::TfrmPorownaj okno(argumenty.sciezki);
         zelvok::gui::frmTLista();
+        const zelvok::gui::SygnalyOkna sygnaly(okno);
         okno.show();
         // "--testuj" with both paths: the comparison starts once the window is on the screen.
         if (argumenty.testuj && argumenty.sciezki.size() == 2)
             QTimer::singleShot(0, &okno, &zelvok::gui::TfrmPorownaj::TestujBtnClick);
         wynik = app.exec();
+        if (sygnaly.Kod_wyjscia() != 0) wynik = sygnaly.Kod_wyjscia();
     }
     zelvok::Zamknij_silnik();
     return wynik;

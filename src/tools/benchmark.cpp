@@ -4,7 +4,7 @@
 //   porownaj_projekty_bench PROJEKT1 PROJEKT2 BIBLIOTEKA [--powtorzenia N]
 //   porownaj_projekty_bench --standard [--emitory N]
 //
-// The last line is, for scripts: ratios: engine=R1 raw=R2 per_emitter=R3 rss_mb=M
+// The last line is, for scripts: ratios: engine=R1 raw=R2 per_emitter=R3 rss_mb=M abort_ms=A
 #include "Generator.h"
 #include "baza/Baza.h"
 #include "baza/Silnik.h"
@@ -48,9 +48,17 @@ class CichyRaport : public IRaport {
   public:
     long wiersze = 0;
     double limit_s = 0; // stop the run after this many seconds (0: never)
+    // "Przerwij" pressed this many seconds after the start (negative: never). As in the window, the
+    // press arrives only where the run lets events through.
+    double przerwij_po_s = -1;
     QElapsedTimer zegar;
     mutable bool przerwany = false;
-    void Status(const QString&, bool) override {}
+    void Status(const QString&, bool pompuj) override {
+        if (pompuj) Zdarzenia();
+    }
+    void Zdarzenia() override {
+        if (przerwij_po_s >= 0 && zegar.nsecsElapsed() >= przerwij_po_s * 1e9) przerwany = true;
+    }
     void Podsumowanie(const QString&) override {}
     void Wiersz(const QString&, const QString&, const QString&) override { ++wiersze; }
     void Postep(int) override {}
@@ -100,6 +108,26 @@ long Porownaj(const Para& p, bool strumieniowo, double limit_s = 0) {
     r.zegar.start();
     porownanie.Testuj(p.p1, p.p2, r);
     return r.przerwany ? -1 : r.wiersze;
+}
+
+// The worst delay, in milliseconds, between pressing "Przerwij" and the run's return, over presses
+// spread across a run that takes `czas_s`.
+double Opoznienie_przerwania_ms(const Para& p, double czas_s) {
+    double najgorsze = 0;
+    for (const double czesc : {0.01, 0.05, 0.15, 0.3, 0.45, 0.6, 0.75, 0.9}) {
+        UstawieniaPorownania ustawienia;
+        ustawienia.plik_biblioteki = p.lib;
+        Porownanie porownanie(ustawienia);
+        CichyRaport r;
+        r.przerwij_po_s = czesc * czas_s;
+        r.zegar.start();
+        const WynikTestu wynik = porownanie.Testuj(p.p1, p.p2, r);
+        const double opoznienie = r.zegar.nsecsElapsed() / 1e6 - r.przerwij_po_s * 1000;
+        if (wynik != WynikTestu::Przerwany) continue; // ended before the press
+        std::printf("przerwanie po %.0f ms: %.0f ms\n", r.przerwij_po_s * 1000, opoznienie);
+        najgorsze = std::max(najgorsze, opoznienie);
+    }
+    return najgorsze;
 }
 
 QStringList Kolumny(Baza& b, const QString& tabela) {
@@ -201,8 +229,10 @@ int Pomiar(const Para& p, int powtorzenia) {
     std::printf("pelny odczyt warstwa bazy: %.3f s\n", odczyt);
     std::printf("czytnik per emitor: %s%.3f s\n", wiersze_ref < 0 ? "ponad " : "", per_emitor);
     std::printf("szczyt pamieci porownania: %.1f MB\n", rss);
-    std::printf("ratios: engine=%.2f raw=%.2f per_emitter=%.2f rss_mb=%.1f\n", porownanie / silnik, porownanie / odczyt,
-                per_emitor / porownanie, rss);
+    const double przerwanie = Opoznienie_przerwania_ms(p, porownanie);
+    std::printf("najgorsze opoznienie przerwania: %.0f ms\n", przerwanie);
+    std::printf("ratios: engine=%.2f raw=%.2f per_emitter=%.2f rss_mb=%.1f abort_ms=%.0f\n", porownanie / silnik,
+                porownanie / odczyt, per_emitor / porownanie, rss, przerwanie);
     return wiersze == wiersze_ref || wiersze_ref < 0 ? 0 : 1;
 }
 

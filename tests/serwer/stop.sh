@@ -1,8 +1,23 @@
 #!/usr/bin/env bash
-# Stops the tests' private Firebird server.
+# Stops the tests' private Firebird server and returns only when it has ended: SIGTERM first, SIGKILL
+# when it is still there after 10 s. The pid file goes only with the process.
 KORZEN=${1:?folder}
-if [ -f "$KORZEN/serwer.pid" ]; then
-  kill "$(cat "$KORZEN/serwer.pid")" 2>/dev/null || true
-  for _ in $(seq 1 50); do kill -0 "$(cat "$KORZEN/serwer.pid")" 2>/dev/null || break; sleep 0.1; done
-  rm -f "$KORZEN/serwer.pid"
+PLIK="$KORZEN/serwer.pid"
+[ -f "$PLIK" ] || exit 0
+PID=$(cat "$PLIK")
+# Only our server: a pid from an old file may belong to another process by now.
+jest() { [ -n "$PID" ] && [ "$(readlink "/proc/$PID/exe" 2>/dev/null)" = /usr/sbin/firebird ]; }
+if jest; then
+  kill -TERM "$PID" 2>/dev/null || true
+  for _ in $(seq 1 100); do jest || break; sleep 0.1; done
+  if jest; then
+    echo "serwer Firebird ($PID) nie zakończył się po SIGTERM: SIGKILL" >&2
+    kill -KILL "$PID" 2>/dev/null || true
+    for _ in $(seq 1 50); do jest || break; sleep 0.1; done
+  fi
 fi
+if jest; then
+  echo "serwer Firebird ($PID) nadal działa" >&2
+  exit 1
+fi
+rm -f "$PLIK"

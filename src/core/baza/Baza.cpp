@@ -2,6 +2,16 @@
 
 #include "Kodowanie.h"
 #include "Sciezka_lokalna.h"
+#include "Silnik.h"
+#include "Sygnaly.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -19,6 +29,36 @@ namespace {
 constexpr unsigned kCharsetWin1250 = 51;
 constexpr unsigned kCharsetOctets = 1;
 
+bool Zawiera_kod(const ISC_STATUS* s, std::initializer_list<ISC_STATUS> kody) {
+    while (s && *s != isc_arg_end) {
+        const ISC_STATUS rodzaj = *s++;
+        const ISC_STATUS wartosc = *s++;
+        if (rodzaj == isc_arg_gds)
+            for (const ISC_STATUS k : kody)
+                if (wartosc == k) return true;
+        if (rodzaj == isc_arg_cstring) ++s;
+    }
+    return false;
+}
+
+// A Polish lead for the errors a user can act on; the engine's own text follows it.
+QString Wyjasnienie(const ISC_STATUS* s, const QString& tekst) {
+    if (Zawiera_kod(s, {isc_already_opened}) || tekst.contains(QLatin1String("incompatible with current")))
+        return QStringLiteral("Plik jest otwarty przez inny program w sposób, który wyklucza wspólny dostęp. "
+                              "Spróbuj ponownie, gdy tamten program go zamknie.");
+    if (Zawiera_kod(s, {isc_lock_timeout, isc_lock_conflict, isc_deadlock}))
+        return QStringLiteral("Inny program zablokował dane dłużej, niż pozwala ustawiony czas oczekiwania "
+                              "(sekcja [FIREBIRD], klucz CZAS_OCZEKIWANIA).");
+    if (Zawiera_kod(s,
+                    {isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err, isc_connect_reject}))
+        return QStringLiteral("Serwer Firebird nie odpowiedział w ustawionym czasie oczekiwania (sekcja [FIREBIRD], "
+                              "klucz CZAS_OCZEKIWANIA) albo odrzucił lub zerwał połączenie.");
+    if (Zawiera_kod(s, {isc_lock_dir_access}) ||
+        (Zawiera_kod(s, {isc_io_error}) && tekst.contains(QLatin1String("Permission denied"))))
+        return QStringLiteral("Brak uprawnień do pliku lub do folderu blokad silnika bazy danych.");
+    return QString();
+}
+
 BladBazy Zamien(const FbException& e) {
     IStatus* s = e.getStatus();
     char tekst[4096] = {};
@@ -26,18 +66,19 @@ BladBazy Zamien(const FbException& e) {
     const ISC_STATUS* bledy = s->getErrors();
     const int sqlcode = static_cast<int>(isc_sqlcode(bledy));
     const long gds = (bledy[0] == isc_arg_gds) ? static_cast<long>(bledy[1]) : 0;
-    return BladBazy(QString::fromUtf8(tekst).trimmed(), sqlcode, gds);
+    const QString opis = QString::fromUtf8(tekst).trimmed();
+    const QString wyjasnienie = Wyjasnienie(bledy, opis);
+    return BladBazy(wyjasnienie.isEmpty() ? opis : wyjasnienie + QStringLiteral("\r\r") + opis, sqlcode, gds);
 }
 
 // A status wrapper whose exceptions leave as BladBazy.
 class Status {
   public:
-    Status() : status_(Master()->getStatus()), wrapper_(status_) {}
-    ~Status() { status_->dispose(); }
+    Status() : status_(Master()->getStatus()), wrapper_(status_.get()) {}
     ThrowStatusWrapper* operator&() { return &wrapper_; }
 
   private:
-    IStatus* status_;
+    Wlasny<IStatus> status_;
     ThrowStatusWrapper wrapper_;
 };
 
@@ -50,20 +91,88 @@ template <class F> auto Klient(F&& f) {
     }
 }
 
+// Ends what a call may end (commit, detach, close): after success the client has released the
+// object itself; after a failure it is released here.
+template <class T, class F> void Zakoncz(Wlasny<T>& obiekt, F&& konczenie) noexcept {
+    if (!obiekt) return;
+    try {
+        Status st;
+        konczenie(obiekt.get(), &st);
+        (void)obiekt.release();
+    } catch (...) {
+        obiekt.reset();
+    }
+}
+
 // Without a server the path is always a local file, a colon in it included; the server setting is
 // the one way to name a server.
 QByteArray Nazwa_bazy(const QString& sciezka, const ParametryPolaczenia& p, bool tworz) {
-    if (!p.serwer.isEmpty()) return (p.serwer + QLatin1Char(':') + sciezka).toUtf8();
-    return (tworz ? sciezka : Nazwa_dla_silnika_wbudowanego(sciezka)).toUtf8();
+    if (p.serwer.isEmpty()) return (tworz ? sciezka : Nazwa_dla_silnika_wbudowanego(sciezka)).toUtf8();
+    // The server resolves a relative path against its own folder, not ours.
+    const QFileInfo info(sciezka);
+    const QString pelna = info.isRelative() && info.exists() ? info.absoluteFilePath() : sciezka;
+    return (p.serwer + QLatin1Char(':') + pelna).toUtf8();
 }
 
-IXpbBuilder* Dpb(ThrowStatusWrapper* st, const ParametryPolaczenia& p) {
-    IXpbBuilder* dpb = Master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+Wlasny<IXpbBuilder> Dpb(ThrowStatusWrapper* st, const ParametryPolaczenia& p, bool do_zapisu) {
+    Wlasny<IXpbBuilder> dpb(Master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0));
     dpb->insertTag(st, isc_dpb_utf8_filename);
     dpb->insertString(st, isc_dpb_user_name, p.uzytkownik.toUtf8().constData());
     dpb->insertString(st, isc_dpb_password, p.haslo.toUtf8().constData());
     dpb->insertString(st, isc_dpb_lc_ctype, p.zestaw_znakow.toUtf8().constData());
+    if (p.czas_oczekiwania > 0) dpb->insertInt(st, isc_dpb_connect_timeout, p.czas_oczekiwania);
+    // Reading leaves old record versions for their owners to collect.
+    if (!do_zapisu) dpb->insertTag(st, isc_dpb_no_garbage_collect);
     return dpb;
+}
+
+// A file this user may read but not write: the engine opens every file for writing, so the run
+// reads a private copy. The copy is taken again when the file changed while it was copied.
+QString Kopia_do_odczytu(const QString& sciezka) {
+    const QByteArray zrodlo = QFile::encodeName(sciezka);
+    struct stat st {};
+    if (stat(zrodlo.constData(), &st) != 0 || access(zrodlo.constData(), R_OK) != 0) return QString();
+    // The engine treats a file as read-only for root as well when nobody may write it.
+    const bool tylko_do_odczytu = access(zrodlo.constData(), W_OK) != 0
+                                      ? (errno == EACCES || errno == EROFS || errno == EPERM)
+                                      : geteuid() == 0 && (st.st_mode & 0222) == 0;
+    if (!tylko_do_odczytu) return QString();
+    QString folder = Folder_silnika();
+    if (folder.isEmpty()) folder = QDir::tempPath();
+    for (int proba = 0; proba < 3; ++proba) {
+        struct stat przed {
+        }, po{};
+        if (stat(zrodlo.constData(), &przed) != 0) break;
+        QByteArray wzor = QFile::encodeName(folder) + "/kopia-XXXXXX.fdb";
+        const int cel = mkostemps(wzor.data(), 4, O_CLOEXEC);
+        if (cel < 0) break;
+        const int we = open(zrodlo.constData(), O_RDONLY | O_CLOEXEC);
+        bool ok = we >= 0;
+        char bufor[1 << 16];
+        while (ok) {
+            const ssize_t n = read(we, bufor, sizeof bufor);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            for (ssize_t zapisano = 0; ok && zapisano < n;) {
+                const ssize_t z = write(cel, bufor + zapisano, static_cast<size_t>(n - zapisano));
+                if (z < 0 && errno == EINTR) continue;
+                ok = z > 0;
+                if (ok) zapisano += z;
+            }
+        }
+        if (we >= 0) close(we);
+        ok = close(cel) == 0 && ok;
+        const bool bez_zmian = stat(zrodlo.constData(), &po) == 0 && po.st_size == przed.st_size &&
+                               po.st_mtim.tv_sec == przed.st_mtim.tv_sec && po.st_mtim.tv_nsec == przed.st_mtim.tv_nsec;
+        if (ok && bez_zmian) return QFile::decodeName(wzor);
+        unlink(wzor.constData());
+        if (!ok) break;
+    }
+    throw BladBazy(QStringLiteral("Plik jest tylko do odczytu, a nie można wykonać jego kopii tymczasowej: ") +
+                   sciezka);
 }
 
 } // namespace
@@ -79,29 +188,29 @@ Baza::~Baza() { Rozlacz(); }
 void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry, bool tworz) {
     Rozlacz();
     sciezka_ = sciezka;
+    czas_oczekiwania_ = parametry.czas_oczekiwania;
     ++pokolenie_;
-    Klient([&](ThrowStatusWrapper* st) {
-        IXpbBuilder* dpb = Dpb(st, parametry);
-        try {
+    if (!tworz && !do_zapisu_ && parametry.serwer.isEmpty()) kopia_ = Kopia_do_odczytu(sciezka);
+    try {
+        Klient([&](ThrowStatusWrapper* st) {
+            Wlasny<IXpbBuilder> dpb = Dpb(st, parametry, do_zapisu_);
             if (tworz) {
                 dpb->insertInt(st, isc_dpb_page_size, 8192);
                 dpb->insertInt(st, isc_dpb_sql_dialect, 3);
                 dpb->insertString(st, isc_dpb_set_db_charset, "WIN1250");
+                // Files we create are fixtures, samples and benchmark pairs: written once and
+                // thrown away, so no synchronous writes.
+                dpb->insertInt(st, isc_dpb_force_write, 0);
             }
-            IProvider* prov = Master()->getDispatcher();
-            const QByteArray nazwa = Nazwa_bazy(sciezka, parametry, tworz);
-            attachment_ =
+            Wlasny<IProvider> prov(Master()->getDispatcher());
+            const QByteArray nazwa = Nazwa_bazy(kopia_.isEmpty() ? sciezka : kopia_, parametry, tworz);
+            attachment_.reset(
                 tworz ? prov->createDatabase(st, nazwa.constData(), dpb->getBufferLength(st), dpb->getBuffer(st))
-                      : prov->attachDatabase(st, nazwa.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
-            prov->release();
-        } catch (...) {
-            dpb->dispose();
-            throw;
-        }
-        dpb->dispose();
-        return 0;
-    });
-    try {
+                      : prov->attachDatabase(st, nazwa.constData(), dpb->getBufferLength(st), dpb->getBuffer(st)));
+            return 0;
+        });
+        // The client puts its own signal handlers in place when it is first used.
+        Odnow_przejecie_sygnalow();
         Rozpocznij_transakcje();
     } catch (...) {
         Rozlacz();
@@ -111,24 +220,13 @@ void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry,
 
 void Baza::Rozpocznij_transakcje() {
     Klient([&](ThrowStatusWrapper* st) {
-        IXpbBuilder* tpb = Master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
-        if (do_zapisu_) {
-            tpb->insertTag(st, isc_tpb_write);
-            tpb->insertTag(st, isc_tpb_concurrency);
-            tpb->insertTag(st, isc_tpb_wait);
-        } else {
-            tpb->insertTag(st, isc_tpb_read);
-            tpb->insertTag(st, isc_tpb_read_committed);
-            tpb->insertTag(st, isc_tpb_rec_version);
-            tpb->insertTag(st, isc_tpb_nowait);
-        }
-        try {
-            transakcja_ = attachment_->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
-        } catch (...) {
-            tpb->dispose();
-            throw;
-        }
-        tpb->dispose();
+        Wlasny<IXpbBuilder> tpb(Master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0));
+        // One snapshot: every statement of the transaction sees the database as it was at its start.
+        tpb->insertTag(st, do_zapisu_ ? isc_tpb_write : isc_tpb_read);
+        tpb->insertTag(st, isc_tpb_concurrency);
+        tpb->insertTag(st, isc_tpb_wait);
+        if (czas_oczekiwania_ > 0) tpb->insertInt(st, isc_tpb_lock_timeout, czas_oczekiwania_);
+        transakcja_.reset(attachment_->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st)));
         return 0;
     });
 }
@@ -152,33 +250,24 @@ void Baza::Zatwierdz() {
     if (!transakcja_) return;
     Klient([&](ThrowStatusWrapper* st) {
         transakcja_->commit(st);
+        (void)transakcja_.release();
         return 0;
     });
-    transakcja_ = nullptr;
     Rozpocznij_transakcje();
 }
 
 void Baza::Rozlacz() noexcept {
-    Status st;
-    if (transakcja_) {
-        try {
-            // A read-only transaction has nothing to keep; a writable one left open is undone.
-            if (do_zapisu_)
-                transakcja_->rollback(&st);
-            else
-                transakcja_->commit(&st);
-        } catch (const FbException&) {
-            transakcja_->release();
-        }
-        transakcja_ = nullptr;
-    }
-    if (attachment_) {
-        try {
-            attachment_->detach(&st);
-        } catch (const FbException&) {
-            attachment_->release();
-        }
-        attachment_ = nullptr;
+    // A read-only transaction has nothing to keep; a writable one left open is undone.
+    Zakoncz(transakcja_, [this](ITransaction* t, ThrowStatusWrapper* st) {
+        if (do_zapisu_)
+            t->rollback(st);
+        else
+            t->commit(st);
+    });
+    Zakoncz(attachment_, [](IAttachment* a, ThrowStatusWrapper* st) { a->detach(st); });
+    if (!kopia_.isEmpty()) {
+        unlink(QFile::encodeName(kopia_).constData());
+        kopia_.clear();
     }
 }
 
@@ -323,24 +412,27 @@ QString Pole::Jako_tekst() const {
     }
 }
 
+bool Pole::Jako_flaga() const {
+    if (Jest_null()) return false;
+    const unsigned char* d = Dane();
+    // The one letter is told from the stored byte, without decoding a text.
+    if (typ_ == SQL_TEXT) return dlugosc_ == 1 && d[0] == 'T';
+    if (typ_ == SQL_VARYING) return Czytaj<unsigned short>(d) == 1 && d[2] == 'T';
+    return Jako_tekst() == QLatin1String("T");
+}
+
 // ---------------------------------------------------------------------------------------------
 
 Zapytanie::Zapytanie(Baza& baza) : baza_(baza) {}
 
-Zapytanie::~Zapytanie() {
-    Zamknij();
-    if (instrukcja_) instrukcja_->release();
-    if (meta_) meta_->release();
-}
+Zapytanie::~Zapytanie() { Zamknij(); }
 
 void Zapytanie::Ustaw_tekst(const QString& sql) {
     if (sql == tekst_) return;
     Zamknij();
     tekst_ = sql;
-    if (instrukcja_) instrukcja_->release();
-    instrukcja_ = nullptr;
-    if (meta_) meta_->release();
-    meta_ = nullptr;
+    instrukcja_.reset();
+    meta_.reset();
     parametry_.clear();
     pola_.clear();
     indeks_pol_.clear();
@@ -353,15 +445,7 @@ void Zapytanie::Ustaw_parametr(int nr, const WartoscParametru& wartosc) {
 }
 
 void Zapytanie::Zamknij() noexcept {
-    if (kursor_) {
-        Status st;
-        try {
-            kursor_->close(&st);
-        } catch (const FbException&) {
-            kursor_->release();
-        }
-        kursor_ = nullptr;
-    }
+    Zakoncz(kursor_, [](IResultSet* k, ThrowStatusWrapper* st) { k->close(st); });
     eof_ = true;
     wykonane_ = false;
 }
@@ -370,18 +454,16 @@ void Zapytanie::Przygotuj() {
     if (!baza_.Polaczona()) throw BladBazy(QStringLiteral("Brak połączenia z bazą danych"));
     // A statement prepared on an earlier connection cannot be reused.
     if (instrukcja_ && meta_ && pokolenie_ == baza_.Pokolenie()) return;
-    if (instrukcja_) instrukcja_->release();
-    if (meta_) meta_->release();
-    instrukcja_ = nullptr;
-    meta_ = nullptr;
+    instrukcja_.reset();
+    meta_.reset();
     pola_.clear();
     indeks_pol_.clear();
     pokolenie_ = baza_.Pokolenie();
     const QByteArray sql = Na_win1250(tekst_);
     Klient([&](ThrowStatusWrapper* st) {
-        instrukcja_ = baza_.Attachment()->prepare(st, baza_.Transakcja(), 0, sql.constData(), SQL_DIALECT_V6,
-                                                  IStatement::PREPARE_PREFETCH_METADATA);
-        meta_ = instrukcja_->getOutputMetadata(st);
+        instrukcja_.reset(baza_.Attachment()->prepare(st, baza_.Transakcja(), 0, sql.constData(), SQL_DIALECT_V6,
+                                                      IStatement::PREPARE_PREFETCH_METADATA));
+        meta_.reset(instrukcja_->getOutputMetadata(st));
         const unsigned n = meta_->getCount(st);
         bufor_.assign(meta_->getMessageLength(st), 0);
         pola_.resize(n);
@@ -402,18 +484,18 @@ void Zapytanie::Przygotuj() {
     });
 }
 
-std::vector<unsigned char> Zapytanie::Zbuduj_parametry(IMessageMetadata** meta) {
+std::vector<unsigned char> Zapytanie::Zbuduj_parametry(Wlasny<IMessageMetadata>& meta) {
     std::vector<unsigned char> dane;
-    *meta = nullptr;
+    meta.reset();
     Klient([&](ThrowStatusWrapper* st) {
-        IMessageMetadata* we = instrukcja_->getInputMetadata(st);
+        Wlasny<IMessageMetadata> we(instrukcja_->getInputMetadata(st));
         const unsigned n = we->getCount(st);
         if (n == 0) {
-            *meta = we;
+            meta = std::move(we);
             return 0;
         }
-        IMetadataBuilder* b = we->getBuilder(st);
-        we->release();
+        Wlasny<IMetadataBuilder> b(we->getBuilder(st));
+        we.reset();
         std::vector<QByteArray> teksty(n);
         for (unsigned i = 0; i < n; ++i) {
             const WartoscParametru w = i < parametry_.size() ? parametry_[i] : WartoscParametru{};
@@ -437,9 +519,8 @@ std::vector<unsigned char> Zapytanie::Zbuduj_parametry(IMessageMetadata** meta) 
                 b->setLength(st, i, 1);
             }
         }
-        IMessageMetadata* m = b->getMetadata(st);
-        b->release();
-        *meta = m;
+        meta.reset(b->getMetadata(st));
+        IMessageMetadata* m = meta.get();
         dane.assign(m->getMessageLength(st), 0);
         for (unsigned i = 0; i < n; ++i) {
             const WartoscParametru w = i < parametry_.size() ? parametry_[i] : WartoscParametru{};
@@ -462,25 +543,19 @@ std::vector<unsigned char> Zapytanie::Zbuduj_parametry(IMessageMetadata** meta) 
 void Zapytanie::Otworz() {
     Zamknij();
     Przygotuj();
-    IMessageMetadata* we = nullptr;
-    std::vector<unsigned char> dane = Zbuduj_parametry(&we);
-    try {
-        Klient([&](ThrowStatusWrapper* st) {
-            if (instrukcja_->getFlags(st) & IStatement::FLAG_HAS_CURSOR) {
-                kursor_ =
-                    instrukcja_->openCursor(st, baza_.Transakcja(), we, dane.empty() ? nullptr : dane.data(), meta_, 0);
-            } else {
-                instrukcja_->execute(st, baza_.Transakcja(), we, dane.empty() ? nullptr : dane.data(), meta_,
-                                     bufor_.empty() ? nullptr : bufor_.data());
-                wykonane_ = true;
-            }
-            return 0;
-        });
-    } catch (...) {
-        if (we) we->release();
-        throw;
-    }
-    if (we) we->release();
+    Wlasny<IMessageMetadata> we;
+    std::vector<unsigned char> dane = Zbuduj_parametry(we);
+    Klient([&](ThrowStatusWrapper* st) {
+        if (instrukcja_->getFlags(st) & IStatement::FLAG_HAS_CURSOR) {
+            kursor_.reset(instrukcja_->openCursor(st, baza_.Transakcja(), we.get(),
+                                                  dane.empty() ? nullptr : dane.data(), meta_.get(), 0));
+        } else {
+            instrukcja_->execute(st, baza_.Transakcja(), we.get(), dane.empty() ? nullptr : dane.data(), meta_.get(),
+                                 bufor_.empty() ? nullptr : bufor_.data());
+            wykonane_ = true;
+        }
+        return 0;
+    });
     eof_ = kursor_ == nullptr;
     if (kursor_) Nastepny();
 }
@@ -523,22 +598,18 @@ QByteArray Zapytanie::Czytaj_blob(const unsigned char* id) const {
     Klient([&](ThrowStatusWrapper* st) {
         ISC_QUAD quad;
         std::memcpy(&quad, id, sizeof quad);
-        IBlob* blob = baza_.Attachment()->openBlob(st, baza_.Transakcja(), &quad, 0, nullptr);
-        try {
-            char kawalek[16384];
-            for (;;) {
-                unsigned dl = 0;
-                const int r = blob->getSegment(st, sizeof kawalek, kawalek, &dl);
-                if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
-                    wynik.append(kawalek, static_cast<qsizetype>(dl));
-                else
-                    break;
-            }
-            blob->close(st);
-        } catch (...) {
-            blob->release();
-            throw;
+        Wlasny<IBlob> blob(baza_.Attachment()->openBlob(st, baza_.Transakcja(), &quad, 0, nullptr));
+        char kawalek[16384];
+        for (;;) {
+            unsigned dl = 0;
+            const int r = blob->getSegment(st, sizeof kawalek, kawalek, &dl);
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+                wynik.append(kawalek, static_cast<qsizetype>(dl));
+            else
+                break;
         }
+        blob->close(st);
+        (void)blob.release();
         return 0;
     });
     return wynik;

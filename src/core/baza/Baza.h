@@ -30,7 +30,20 @@ struct ParametryPolaczenia {
     // Empty: the embedded engine opens the file itself. Otherwise a server ("localhost",
     // "host/port") that opens the file by its path.
     QString serwer;
+    // Seconds that a connection or a lock held by another process may keep us waiting.
+    int czas_oczekiwania = 20;
 };
+
+// Firebird interfaces owned like any other resource: released when their owner goes.
+struct ZwolnijInterfejs {
+    template <class T> void operator()(T* p) const noexcept {
+        if constexpr (requires { p->dispose(); })
+            p->dispose();
+        else
+            p->release();
+    }
+};
+template <class T> using Wlasny = std::unique_ptr<T, ZwolnijInterfejs>;
 
 Firebird::IMaster* Master();
 
@@ -41,11 +54,14 @@ class Baza {
     Baza(const Baza&) = delete;
     Baza& operator=(const Baza&) = delete;
 
-    // Attaches and starts the read-only transaction. Throws BladBazy.
+    // Attaches and starts the read-only snapshot transaction. A file that this user may read but
+    // not write is attached through a private copy (Kopia()), removed again by Rozlacz(). Throws
+    // BladBazy.
     void Polacz(const QString& sciezka, const ParametryPolaczenia& parametry);
     void Rozlacz() noexcept;
     bool Polaczona() const { return attachment_ != nullptr; }
     const QString& Sciezka() const { return sciezka_; }
+    const QString& Kopia() const { return kopia_; }
 
     // For tools that build databases: create a new file with 8 KiB pages (attached, with a writable
     // transaction).
@@ -55,16 +71,18 @@ class Baza {
 
     // Grows with every new attachment, so that queries know when their statements went stale.
     unsigned Pokolenie() const { return pokolenie_; }
-    Firebird::IAttachment* Attachment() const { return attachment_; }
-    Firebird::ITransaction* Transakcja() const { return transakcja_; }
+    Firebird::IAttachment* Attachment() const { return attachment_.get(); }
+    Firebird::ITransaction* Transakcja() const { return transakcja_.get(); }
 
   private:
     void Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry, bool tworz);
     void Rozpocznij_transakcje();
 
-    Firebird::IAttachment* attachment_ = nullptr;
-    Firebird::ITransaction* transakcja_ = nullptr;
+    Wlasny<Firebird::IAttachment> attachment_;
+    Wlasny<Firebird::ITransaction> transakcja_;
     QString sciezka_;
+    QString kopia_;
+    int czas_oczekiwania_ = 20;
     bool do_zapisu_ = false;
     unsigned pokolenie_ = 0;
 };
@@ -82,7 +100,7 @@ class Pole {
     int Jako_calkowita() const { return static_cast<int>(Jako_int64()); }
     double Jako_double() const;
     QString Jako_tekst() const;
-    bool Jako_flaga() const { return Jako_tekst() == QLatin1String("T"); }
+    bool Jako_flaga() const; // only the text "T" means yes
 
   private:
     friend class Zapytanie;
@@ -132,14 +150,14 @@ class Zapytanie {
     friend class Pole;
     void Przygotuj();
     QByteArray Czytaj_blob(const unsigned char* id) const;
-    std::vector<unsigned char> Zbuduj_parametry(Firebird::IMessageMetadata** meta);
+    std::vector<unsigned char> Zbuduj_parametry(Wlasny<Firebird::IMessageMetadata>& meta);
 
     Baza& baza_;
     QString tekst_;
     std::vector<WartoscParametru> parametry_;
-    Firebird::IStatement* instrukcja_ = nullptr;
-    Firebird::IResultSet* kursor_ = nullptr;
-    Firebird::IMessageMetadata* meta_ = nullptr;
+    Wlasny<Firebird::IStatement> instrukcja_;
+    Wlasny<Firebird::IResultSet> kursor_;
+    Wlasny<Firebird::IMessageMetadata> meta_;
     std::vector<unsigned char> bufor_;
     std::vector<Pole> pola_;
     QHash<QString, int> indeks_pol_;

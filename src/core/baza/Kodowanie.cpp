@@ -66,7 +66,8 @@ bool Tylko_ascii(const char* dane, int dlugosc) {
 QString Z_win1250(const char* dane, int dlugosc) {
     if (dlugosc <= 0) return QString();
     if (Tylko_ascii(dane, dlugosc)) return QString::fromLatin1(dane, dlugosc);
-    static Konwerter konwerter("UTF-8", "WINDOWS-1250");
+    // A conversion descriptor keeps state between calls: every thread that converts has its own.
+    thread_local Konwerter konwerter("UTF-8", "WINDOWS-1250");
     const std::string utf8 = konwerter.Konwertuj(dane, dlugosc, "\xEF\xBF\xBD");
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
@@ -74,7 +75,7 @@ QString Z_win1250(const char* dane, int dlugosc) {
 QByteArray Na_win1250(const QString& s) {
     const QByteArray utf8 = s.toUtf8();
     if (Tylko_ascii(utf8.constData(), utf8.size())) return utf8;
-    static Konwerter konwerter("WINDOWS-1250", "UTF-8");
+    thread_local Konwerter konwerter("WINDOWS-1250", "UTF-8");
     QByteArray wynik;
     // Convert character by character so that one unrepresentable character becomes one "?".
     for (const QChar *p = s.constData(), *k = p + s.size(); p < k; ++p) {

@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <firebird/Interface.h>
 #include <ibase.h>
 #include <sys/stat.h>
@@ -13,6 +17,10 @@
 namespace zelvok {
 
 namespace {
+
+QString g_folder;
+bool g_wspoldzielony = true;
+bool g_unikalny = false; // a folder of this process alone, removed at the end
 
 // The installed engine's root: <folder of libfbclient>/firebird/3.0 on Debian.
 QString Katalog_firebirda() {
@@ -26,47 +34,168 @@ QString Katalog_firebirda() {
     return QString();
 }
 
+bool Nasz_prywatny(const QByteArray& sciezka) {
+    struct stat st {};
+    return lstat(sciezka.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+// The common lock folder may be used when this user can read and write it and every lock file in
+// it (the engine gives its files to the server's group with mode 0660). A missing folder is made by
+// the engine itself, with the right owner only when we are root.
+bool Wspolny_folder_blokad_dostepny() {
+    QByteArray folder = qgetenv("FIREBIRD_LOCK");
+    if (folder.isEmpty()) folder = "/tmp/firebird";
+    struct stat st {};
+    if (stat(folder.constData(), &st) != 0) return errno == ENOENT && geteuid() == 0;
+    if (!S_ISDIR(st.st_mode) || access(folder.constData(), R_OK | W_OK | X_OK) != 0) return false;
+    DIR* d = opendir(folder.constData());
+    if (!d) return false;
+    bool wszystkie = true;
+    while (const dirent* w = readdir(d)) {
+        if (std::strcmp(w->d_name, ".") == 0 || std::strcmp(w->d_name, "..") == 0) continue;
+        const QByteArray plik = folder + '/' + w->d_name;
+        // The engine removes a database's lock files when its last user leaves, at any moment.
+        if (access(plik.constData(), R_OK | W_OK) != 0 && errno != ENOENT) {
+            wszystkie = false;
+            break;
+        }
+    }
+    closedir(d);
+    return wszystkie;
+}
+
+// Puts a file in place by renaming a finished temporary one over it, so that a process starting
+// at the same moment sees the old or the new content, never a half-written one.
+bool Zapisz_atomowo(const QString& cel, const QByteArray& tresc) {
+    QByteArray wzor = QFile::encodeName(cel) + ".XXXXXX";
+    const int fd = mkstemp(wzor.data());
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, 0600) == 0;
+    for (qsizetype zapisano = 0; ok && zapisano < tresc.size();) {
+        const ssize_t n = write(fd, tresc.constData() + zapisano, static_cast<size_t>(tresc.size() - zapisano));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) zapisano += n;
+    }
+    ok = close(fd) == 0 && ok;
+    if (ok) ok = rename(wzor.constData(), QFile::encodeName(cel).constData()) == 0;
+    if (!ok) unlink(wzor.constData());
+    return ok;
+}
+
+bool Tresc_rowna(const QString& plik, const QByteArray& tresc) {
+    QFileInfo info(plik);
+    if (info.isSymLink() || !info.isFile() || info.size() != tresc.size()) return false;
+    QFile f(plik);
+    return f.open(QIODevice::ReadOnly) && f.readAll() == tresc;
+}
+
+bool Zapisz_gdy_rozny(const QString& cel, const QByteArray& tresc) {
+    return Tresc_rowna(cel, tresc) || Zapisz_atomowo(cel, tresc);
+}
+
+bool Dowiaz_gdy_rozny(const QString& cel, const QString& link) {
+    if (QFileInfo(link).symLinkTarget() == cel) return true;
+    const QByteArray tymczasowy = QFile::encodeName(link) + ".nowy." + QByteArray::number(getpid());
+    unlink(tymczasowy.constData());
+    if (symlink(QFile::encodeName(cel).constData(), tymczasowy.constData()) != 0) return false;
+    if (rename(tymczasowy.constData(), QFile::encodeName(link).constData()) != 0) {
+        unlink(tymczasowy.constData());
+        return false;
+    }
+    return true;
+}
+
+QString Opis_bledu_systemu(int kod) { return QString::fromLocal8Bit(std::strerror(kod)); }
+
+// The private root: <TMPDIR or /tmp>/porownaj_projekty-firebird-UID, or a unique folder beside it
+// when that name is taken by somebody else.
+QString Utworz_folder(QString& blad) {
+    QString baza = QStringLiteral("/tmp");
+    if (qEnvironmentVariableIsSet("TMPDIR")) {
+        const QString tmpdir = qEnvironmentVariable("TMPDIR");
+        const QFileInfo info(tmpdir);
+        if (tmpdir.isEmpty() || info.isRelative() || QDir::cleanPath(tmpdir) == QLatin1String("/") || !info.isDir() ||
+            access(QFile::encodeName(tmpdir).constData(), W_OK | X_OK) != 0) {
+            blad = QStringLiteral("Folder plików tymczasowych wskazany zmienną TMPDIR (\"%1\") nie istnieje, nie jest "
+                                  "folderem albo nie można w nim zapisywać. Wskaż zmienną TMPDIR istniejący folder "
+                                  "z prawem zapisu albo usuń ją.")
+                       .arg(tmpdir);
+            return QString();
+        }
+        baza = QDir::cleanPath(info.absoluteFilePath());
+    }
+    const QString nazwa = baza + QStringLiteral("/porownaj_projekty-firebird-") + QString::number(geteuid());
+    const QByteArray f = QFile::encodeName(nazwa);
+    if (mkdir(f.constData(), 0700) == 0 || (errno == EEXIST && Nasz_prywatny(f))) return nazwa;
+    if (errno != EEXIST) {
+        blad = QStringLiteral("Nie można utworzyć folderu silnika bazy danych \"%1\": %2")
+                   .arg(nazwa, Opis_bledu_systemu(errno));
+        return QString();
+    }
+    // Somebody else's file or folder holds the name: a folder of this process alone.
+    QByteArray wzor = f + "-XXXXXX";
+    if (!mkdtemp(wzor.data())) {
+        blad = QStringLiteral("Nie można utworzyć folderu silnika bazy danych w \"%1\": %2")
+                   .arg(baza, Opis_bledu_systemu(errno));
+        return QString();
+    }
+    g_unikalny = true;
+    return QFile::decodeName(wzor);
+}
+
 } // namespace
 
-void Przygotuj_silnik_wbudowany() {
-    if (qEnvironmentVariableIsSet("FIREBIRD")) return;
+QString Przygotuj_silnik_wbudowany() {
+    if (qEnvironmentVariableIsSet("FIREBIRD")) return QString();
     const QString zrodlo = Katalog_firebirda();
-    if (zrodlo.isEmpty()) return;
-    const QString folder =
-        QDir::tempPath() + QStringLiteral("/porownaj_projekty-firebird-") + QString::number(getuid());
-    const QByteArray f = QFile::encodeName(folder);
-    mkdir(f.constData(), 0700);
-    struct stat st {};
-    // Only a folder of ours, closed to others, may decide which engine plugins are loaded.
-    if (lstat(f.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 022)) return;
+    if (zrodlo.isEmpty()) return QString(); // no engine installed: connections report it themselves
+    QString blad;
+    const QString folder = Utworz_folder(blad);
+    if (folder.isEmpty()) return blad;
+    const QString nie_mozna = QStringLiteral("Nie można przygotować folderu silnika bazy danych \"%1\".").arg(folder);
+
     for (const char* nazwa : {"plugins", "firebird.msg", "plugins.conf", "UDF", "lib"}) {
         const QString cel = zrodlo + QLatin1Char('/') + QLatin1String(nazwa);
-        const QString link = folder + QLatin1Char('/') + QLatin1String(nazwa);
-        if (QFileInfo::exists(cel) && QFileInfo(link).symLinkTarget() != cel) {
-            QFile::remove(link);
-            QFile::link(cel, link);
-        }
+        if (QFileInfo::exists(cel) && !Dowiaz_gdy_rozny(cel, folder + QLatin1Char('/') + QLatin1String(nazwa)))
+            return nie_mozna;
     }
     // The engine does not find the character sets through a linked intl folder or a linked
     // fbintl.conf, so these two files are copied.
-    QDir().mkpath(folder + QStringLiteral("/intl"));
+    mkdir(QFile::encodeName(folder + QStringLiteral("/intl")).constData(), 0700);
     for (const char* nazwa : {"intl/libfbintl.so", "intl/fbintl.conf"}) {
-        const QString cel = QFileInfo(zrodlo + QLatin1Char('/') + QLatin1String(nazwa)).canonicalFilePath();
-        const QString kopia = folder + QLatin1Char('/') + QLatin1String(nazwa);
-        if (cel.isEmpty()) continue;
-        if (QFileInfo(kopia).size() != QFileInfo(cel).size() || QFileInfo(kopia).isSymLink()) {
-            QFile::remove(kopia);
-            QFile::copy(cel, kopia);
-        }
+        QFile zrodlowy(QFileInfo(zrodlo + QLatin1Char('/') + QLatin1String(nazwa)).canonicalFilePath());
+        if (zrodlowy.fileName().isEmpty() || !zrodlowy.open(QIODevice::ReadOnly)) continue;
+        if (!Zapisz_gdy_rozny(folder + QLatin1Char('/') + QLatin1String(nazwa), zrodlowy.readAll())) return nie_mozna;
     }
-    QFile konf(folder + QStringLiteral("/firebird.conf"));
-    if (!konf.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    konf.write(
-        "# Written by porownaj_projekty: the embedded engine shares database files.\nServerMode = SuperClassic\n");
-    konf.close();
-    qputenv("FIREBIRD", f);
+
+    g_wspoldzielony = Wspolny_folder_blokad_dostepny();
+    QByteArray konf = "# Written by porownaj_projekty.\n";
+    if (g_wspoldzielony) {
+        konf += "# The common lock folder is open to this user: files are shared with other processes.\n"
+                "ServerMode = SuperClassic\n";
+    } else {
+        // A lock folder of our own is safe only with the exclusive mode.
+        const QString blokady = folder + QStringLiteral("/blokady");
+        const QByteArray b = QFile::encodeName(blokady);
+        if (mkdir(b.constData(), 0700) != 0 && !(errno == EEXIST && Nasz_prywatny(b))) return nie_mozna;
+        qputenv("FIREBIRD_LOCK", b);
+        konf += "# The common lock folder is closed to this user: every file is opened exclusively.\n"
+                "ServerMode = Super\n";
+    }
+    if (!Zapisz_gdy_rozny(folder + QStringLiteral("/firebird.conf"), konf)) return nie_mozna;
+    g_folder = folder;
+    qputenv("FIREBIRD", QFile::encodeName(folder));
+    return QString();
 }
 
-void Zamknij_silnik() { fb_shutdown(0, fb_shutrsn_app_stopped); }
+bool Silnik_wspoldzielony() { return g_wspoldzielony; }
+QString Folder_silnika() { return g_folder; }
+
+void Zamknij_silnik() {
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+    if (g_unikalny && !g_folder.isEmpty()) QDir(g_folder).removeRecursively();
+}
 
 } // namespace zelvok

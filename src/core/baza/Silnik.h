@@ -1,13 +1,31 @@
 // Start-up of the embedded Firebird engine.
 #pragma once
 
+#include <QString>
+
 namespace zelvok {
 
-// Makes the embedded engine share database files with other processes (its default mode opens
-// them exclusively): gives the client a private root folder whose firebird.conf selects the shared
-// mode, with the installed engine's plugins and character sets linked in. Leaves an explicitly set
-// FIREBIRD variable alone. Must run before the first database call.
-void Przygotuj_silnik_wbudowany();
+// Gives the Firebird client a private root folder (plugins and messages of the installed engine
+// linked in, character sets copied, our firebird.conf) before the first database call. Leaves an
+// explicitly set FIREBIRD variable alone.
+//
+// Processes that open one database file coordinate only through one lock folder. When the
+// engine's common lock folder (FIREBIRD_LOCK, else /tmp/firebird) is open to this user, the engine
+// runs in the shared mode there, side by side with every other program. Otherwise (an ordinary
+// user outside the server's group) it runs in the exclusive mode with a lock folder of its own:
+// a file is then held by one process at a time, which the engine enforces with a lock on the
+// database file itself, and the program holds files only for the time of a run.
+//
+// Returns an empty text when the engine is ready, otherwise a Polish message why the private folder
+// cannot be made (the program must not go on: the engine's defaults would take files exclusively
+// in a folder of the whole machine).
+QString Przygotuj_silnik_wbudowany();
+
+// True when the engine shares files through the common lock folder, false in the exclusive mode.
+bool Silnik_wspoldzielony();
+
+// The private root folder (empty before the start-up or with FIREBIRD set by the user).
+QString Folder_silnika();
 
 // Stops the engine's threads after every connection has been closed; the last call of a program.
 void Zamknij_silnik();

@@ -126,12 +126,12 @@ Rozszerzona Zaokr_do_kroku(Rozszerzona krok, Rozszerzona x) {
         const Rozszerzona w = krok * std::trunc(t);
         return w == 0 ? 0 : w;
     }
-    return std::nearbyint(x);
+    return std::rint(x); // as nearbyint in the default rounding mode, without saving the FPU state
 }
 
 int Miejsca_znaczace(int n, Rozszerzona x) {
     if (x == 0) return 0;
-    const Rozszerzona r = std::nearbyint(std::log10(std::fabs(x)));
+    const Rozszerzona r = std::rint(std::log10(std::fabs(x)));
     if (!std::isfinite(r)) return 0;
     const int w = n - static_cast<int>(r);
     return w < 0 ? 0 : w;

@@ -3,6 +3,7 @@
 #include "odczyt/czytaj_emitor.h"
 #include "rekordy/emitor_v.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -62,9 +63,15 @@ DaneEmitorowProjektu::Dzieci* DaneEmitorowProjektu::Dzieci_emitora(qint64 id) {
     return ostatnie_dzieci_;
 }
 
-bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<bool()>& przerwij,
-                                  const std::function<void()>& zdarzenia) {
-    constexpr int kCoIleZdarzen = 2000;
+bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
+    // Counts the fetched rows and looks at the stop request once per batch of rows.
+    int w_partii = 0;
+    const auto dalej = [&] {
+        if (++w_partii < PostepOdczytu::kPartia) return true;
+        postep.Dodaj_wiersze(w_partii);
+        w_partii = 0;
+        return !postep.Zatrzymany();
+    };
     emitory_ = std::make_unique<Zapytanie>(baza_);
     Zapytanie& q = *emitory_;
     q.Ustaw_tekst(QStringLiteral("SELECT * FROM EMITORY"));
@@ -74,9 +81,12 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
     if (!symbol || !id) throw BrakPola(symbol ? QStringLiteral("ID") : QStringLiteral("SYMBOL"));
     const Pole* ile_zan_kol = q.Znajdz_pole(QStringLiteral("ILE_ZAN"));
     const Pole* ile_frakcji_kol = q.Znajdz_pole(QStringLiteral("ILE_FRAKCJI"));
-    for (int n = 0; !q.Eof(); q.Nastepny(), ++n) {
+    const int okresy_w_wierszu = std::clamp(ile_okresow, 0, kMaksOkresow);
+    qint64 szacunek = 0; // the rows all four tables should hold, for the progress shown
+    for (; !q.Eof(); q.Nastepny()) {
         const QString s = symbol->Jako_tekst();
         symbole_.append(s);
+        ++szacunek;
         if (!id->Jest_null()) {
             const qint64 nr = id->Jako_int64();
             if (!wiersze_.contains(nr)) {
@@ -87,6 +97,13 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
                 d->ile_zan = ile_zan_kol ? ile_zan_kol->Jako_calkowita() : 0;
                 const int ile_frakcji = ile_frakcji_kol ? ile_frakcji_kol->Jako_calkowita() : 0;
                 d->ile_frakcji = ile_frakcji == 0 ? 2 : ile_frakcji;
+                // Room for the rows the counts promise, so that keeping them needs no growing.
+                const int zan = std::clamp(d->ile_zan, 0, kMaksSubstancji);
+                const int frakcje = std::clamp(d->ile_frakcji, 0, kMaksFrakcji);
+                d->emisje.reserve(static_cast<std::size_t>(zan));
+                d->emisje_okresow.reserve(static_cast<std::size_t>(zan * okresy_w_wierszu));
+                d->frakcje.reserve(static_cast<std::size_t>(frakcje));
+                szacunek += zan + zan * okresy_w_wierszu + frakcje;
                 dzieci_.insert(nr, d);
             }
         }
@@ -95,70 +112,74 @@ bool DaneEmitorowProjektu::Czytaj(const TZaklad& zaklad, const std::function<boo
             ++liczba_[klucz];
             if (!pierwszy_id_.contains(klucz)) pierwszy_id_.insert(klucz, id->Jako_calkowita());
         }
-        if (przerwij()) return false;
-        if (n % kCoIleZdarzen == 0) zdarzenia();
+        if (!dalej()) return false;
     }
     q.Zamknij();
+    postep.Ustaw_szacunek(std::max<qint64>(szacunek, 1));
 
     // The child tables, each in one pass; rows keep the order the table returns them in, which is
     // the order the per-emitter statements return them in too. The statements' conditions are
     // tested here rather than by the server: delivering rows costs the same either way, and the
     // server's filter costs more than ours.
-    const QString N = QString::number(zaklad.ile_okresow);
     Zapytanie d(baza_);
     d.Ustaw_tekst(QStringLiteral("SELECT * FROM EMISJA"));
     d.Otworz();
     KolumnyDzieci k(d, {QStringLiteral("NR_KOL_ZAN")});
     std::optional<WierszEmisji::Kolumny> ke;
-    for (int n = 0; !d.Eof(); d.Nastepny(), ++n) {
+    for (; !d.Eof(); d.Nastepny()) {
+        if (!dalej()) return false;
         qint64 emitor;
         if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo)) continue;
         const Pole& nr = *k.pola[0];
+        if (nr.Jest_null()) continue;
         Dzieci* dz = Dzieci_emitora(emitor);
-        if (nr.Jest_null() || !dz || !(nr.Jako_double() <= dz->ile_zan)) continue;
+        if (!dz || !(nr.Jako_double() <= dz->ile_zan)) continue;
         if (dz->emisje.empty()) dz->emisje_pierwsza_null = d.Pole_nr(0).Jest_null();
         if (!ke) ke.emplace(d);
         dz->emisje.push_back(WierszEmisji::Z(*ke));
-        if (n % kCoIleZdarzen == 0) zdarzenia();
     }
     d.Zamknij();
     d.Ustaw_tekst(QStringLiteral("SELECT * FROM EMISOKRES"));
     d.Otworz();
     KolumnyDzieci ko(d, {QStringLiteral("NR_KOL_ZAN"), QStringLiteral("NR_OKRESU")});
     std::optional<WierszEmisjiOkresu::Kolumny> keo;
-    const double ile_okresow = zaklad.ile_okresow;
-    for (int n = 0; !d.Eof(); d.Nastepny(), ++n) {
+    const double okresy = ile_okresow;
+    for (; !d.Eof(); d.Nastepny()) {
+        if (!dalej()) return false;
         qint64 emitor;
         if (!ko.Id_emitora(&emitor) || !ko.Zero(ko.zrodlo)) continue;
         const Pole& nr = *ko.pola[0];
         const Pole& okres = *ko.pola[1];
         if (nr.Jest_null() || okres.Jest_null()) continue;
         const double k_zan = nr.Jako_double(), p = okres.Jako_double();
+        if (!(k_zan > 0 && p > 0 && p <= okresy)) continue;
         Dzieci* dz = Dzieci_emitora(emitor);
-        if (!(k_zan > 0 && p > 0 && p <= ile_okresow) || !dz || !(k_zan <= dz->ile_zan)) continue;
+        if (!dz || !(k_zan <= dz->ile_zan)) continue;
         if (dz->emisje_okresow.empty()) dz->emisje_okresow_pierwsza_null = d.Pole_nr(0).Jest_null();
         if (!keo) keo.emplace(d);
         dz->emisje_okresow.push_back(WierszEmisjiOkresu::Z(*keo));
-        if (n % kCoIleZdarzen == 0) zdarzenia();
     }
     d.Zamknij();
     d.Ustaw_tekst(QStringLiteral("SELECT * FROM FRAKCJE"));
     d.Otworz();
     KolumnyDzieci kf(d, {QStringLiteral("NR_FRAKCJI"), QStringLiteral("TYP"), QStringLiteral("NR_OKRESU")});
     std::optional<WierszFrakcji::Kolumny> kfr;
-    for (int n = 0; !d.Eof(); d.Nastepny(), ++n) {
+    for (; !d.Eof(); d.Nastepny()) {
+        if (!dalej()) return false;
         qint64 emitor;
         if (!kf.Id_emitora(&emitor) || !kf.Zero(kf.zrodlo) || !kf.Zero(kf.pola[1])) continue;
         const Pole& nr = *kf.pola[0];
         const Pole& okres = *kf.pola[2];
-        if (nr.Jest_null() || okres.Jest_null() || !(nr.Jako_double() > 0) || !(okres.Jako_double() <= 1)) continue;
+        if (nr.Jest_null() || okres.Jest_null()) continue;
+        const double j = nr.Jako_double();
+        if (!(j > 0) || !(okres.Jako_double() <= 1)) continue;
         Dzieci* dz = Dzieci_emitora(emitor);
-        if (!dz || !(nr.Jako_double() <= dz->ile_frakcji)) continue;
+        if (!dz || !(j <= dz->ile_frakcji)) continue;
         if (!kfr) kfr.emplace(d);
         dz->frakcje.push_back(WierszFrakcji::Z(*kfr));
-        if (n % kCoIleZdarzen == 0) zdarzenia();
     }
     d.Zamknij();
+    postep.Dodaj_wiersze(w_partii);
     return true;
 }
 
@@ -184,4 +205,16 @@ void DaneEmitorowProjektu::Wypelnij(int id, TEmitor& e, const TZaklad& zaklad) {
     if (d)
         for (const WierszFrakcji& w : d->frakcje) Zastosuj_frakcje(e, w);
 }
+
+bool Czytaj_oba_projekty(DaneEmitorowProjektu& dane1, DaneEmitorowProjektu& dane2, int ile_okresow,
+                         const std::function<bool(int)>& czekanie) {
+    WatekOdczytu w1([&dane1, ile_okresow](PostepOdczytu& p) { dane1.Czytaj(ile_okresow, p); });
+    WatekOdczytu w2([&dane2, ile_okresow](PostepOdczytu& p) { dane2.Czytaj(ile_okresow, p); });
+    const bool dalej = Czekaj_na_watki({&w1, &w2}, [&] { return czekanie(Procent_odczytu({&w1, &w2})); });
+    if (!dalej) return false;
+    w1.Zglos_blad();
+    w2.Zglos_blad();
+    return true;
+}
+
 } // namespace zelvok

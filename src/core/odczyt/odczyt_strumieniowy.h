@@ -4,6 +4,7 @@
 #pragma once
 
 #include "baza/Baza.h"
+#include "odczyt/odczyt_w_tle.h"
 
 #include <QHash>
 #include <QString>
@@ -25,9 +26,10 @@ class DaneEmitorowProjektu {
     explicit DaneEmitorowProjektu(Baza& baza);
     ~DaneEmitorowProjektu();
 
-    // Reads every table; `przerwij` is asked after every EMITORY row (false stops the reading),
-    // `zdarzenia` now and then so that the window stays responsive. Throws BladBazy.
-    bool Czytaj(const TZaklad& zaklad, const std::function<bool()>& przerwij, const std::function<void()>& zdarzenia);
+    // Reads every table, with the plant's common number of periods; false when `postep` asked it
+    // to stop (it looks at every row batch). May run in a worker thread while nothing else uses
+    // the connection. Throws BladBazy.
+    bool Czytaj(int ile_okresow, PostepOdczytu& postep);
 
     // Symbols in the order the table returns them (the list the run walks for project 1).
     const QStringList& Symbole() const { return symbole_; }
@@ -52,5 +54,13 @@ class DaneEmitorowProjektu {
     qint64 ostatni_id_ = 0;
     Dzieci* ostatnie_dzieci_ = nullptr;
 };
+
+// Reads both projects at once, each in a worker thread on its own connection. Meanwhile
+// `czekanie` runs on the calling thread every few milliseconds with the share read so far (0..99),
+// to process events and move the progress bar; when it returns false the workers stop at their
+// next row batch and the result is false. An error of either reading is thrown here once both
+// have ended, project 1's first.
+bool Czytaj_oba_projekty(DaneEmitorowProjektu& dane1, DaneEmitorowProjektu& dane2, int ile_okresow,
+                         const std::function<bool(int)>& czekanie);
 
 } // namespace zelvok

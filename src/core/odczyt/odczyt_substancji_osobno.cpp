@@ -2,6 +2,7 @@
 
 #include "baza/Baza.h"
 #include "narzedzia/Bibl.h"
+#include "odczyt/odczyt_w_tle.h"
 #include "rekordy/substancl.h"
 
 namespace zelvok {
@@ -24,7 +25,7 @@ void Usun_pierwsze(QString& s, const QString& fragment) {
 
 } // namespace
 
-void Odczytaj_substancje(Baza& baza, Tlista_sub& lista) {
+bool Odczytaj_substancje(Baza& baza, Tlista_sub& lista, PostepOdczytu* postep) {
     Zapytanie q(baza);
     q.Ustaw_tekst(QStringLiteral("SELECT * FROM SUBSTANCJE ORDER BY NR"));
     lista.jest_PM25 = false;
@@ -34,7 +35,13 @@ void Odczytaj_substancje(Baza& baza, Tlista_sub& lista) {
     const bool jest_da_po_2010 = q.Znajdz_pole(QStringLiteral("DA_PO_2010R")) != nullptr;
     const bool jest_ndec_max = q.Znajdz_pole(QStringLiteral("NDEC_MAX")) != nullptr;
     const bool jest_ndec_sr = q.Znajdz_pole(QStringLiteral("NDEC_SR")) != nullptr;
+    int w_partii = 0;
     for (; !q.Eof(); q.Nastepny()) {
+        if (postep && ++w_partii == PostepOdczytu::kPartia) {
+            postep->Dodaj_wiersze(w_partii);
+            w_partii = 0;
+            if (postep->Zatrzymany()) return false;
+        }
         T1sub s;
         s.nr = q.Pole_o_nazwie(QStringLiteral("NR")).Jako_calkowita();
         s.nazwa = q.Pole_o_nazwie(QStringLiteral("NAZWA")).Jako_tekst();
@@ -99,6 +106,7 @@ void Odczytaj_substancje(Baza& baza, Tlista_sub& lista) {
         lista.Add(s);
     }
     q.Zamknij();
+    return true;
 }
 
 } // namespace zelvok

@@ -25,6 +25,7 @@ QString Porownanie::Eksportuj_roze(const QString& tekst1, IRaport& raport) {
     const QString sciezka = Bez_cudzyslowow(tekst1);
     if (!Jest_plik(sciezka, raport)) return QString();
     Zamknij_zapytania();
+    const PoPrzebiegu rozlacz(*this);
     if (!Polacz_z_projektem(Baza1, sciezka, raport)) return QString();
     const QString zapisana = Odczytaj_zapisana_roze(IBQuery1);
     QStringList linie;

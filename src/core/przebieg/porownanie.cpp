@@ -3,6 +3,7 @@
 #include "narzedzia/Bibl.h"
 #include "narzedzia/LICZEBN.h"
 #include "odczyt/odczyt_substancji_osobno.h"
+#include "odczyt/odczyt_w_tle.h"
 #include "sekcje/emitory.h"
 #include "sekcje/okresy.h"
 #include "sekcje/roza.h"
@@ -44,6 +45,20 @@ void Porownanie::Zamknij_zapytania() {
     qSymbole.Zamknij();
 }
 
+void Porownanie::Rozlacz_bazy() noexcept {
+    Zamknij_zapytania();
+    Baza1.Rozlacz();
+    Baza2.Rozlacz();
+    BazaSubst.Rozlacz();
+}
+
+void Porownanie::Zglos_kopie(const Baza& baza, IRaport& raport) {
+    if (!baza.Kopia().isEmpty())
+        raport.Status(QStringLiteral("Plik tylko do odczytu - porównanie odczytuje jego kopię tymczasową: ") +
+                          baza.Sciezka(),
+                      true);
+}
+
 bool Porownanie::Jest_plik(const QString& sciezka, IRaport& raport) {
     if (QFileInfo(sciezka).isFile()) return true;
     raport.Komunikat(QStringLiteral("Informacja: brak pliku "), QStringLiteral("Nie znaleziono pliku: ") + sciezka,
@@ -62,6 +77,7 @@ bool Porownanie::Polacz_z_projektem(Baza& baza, const QString& sciezka, IRaport&
                          MB_OK);
         return false;
     }
+    Zglos_kopie(baza, raport);
     return true;
 }
 
@@ -71,6 +87,7 @@ bool Porownanie::Polacz_sie_z_bibl(IRaport& raport) {
     try {
         BazaSubst.Polacz(ustawienia_.plik_biblioteki, ustawienia_.parametry);
         wynik = true;
+        Zglos_kopie(BazaSubst, raport);
     } catch (const BladBazy& b) {
         if (b.Sqlcode() == -904) {
             raport.Komunikat(QStringLiteral("Informacja"),
@@ -99,6 +116,8 @@ bool Porownanie::Polacz_sie_z_bibl(IRaport& raport) {
 }
 
 WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRaport& raport) {
+    // Each project is read in one snapshot that ends with the run: nothing stays open between runs.
+    const PoPrzebiegu rozlacz(*this);
     const Porownywarka wiersze(
         [&raport](const QString& d, const QString& w1, const QString& w2) { raport.Wiersz(d, w1, w2); });
     Zamknij_zapytania();
@@ -112,7 +131,18 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
     raport.Dodaj_do_historii(sciezka1, sciezka2);
 
     raport.Status(QStringLiteral("Odczytywanie ogólnej listy substancji z ") + ustawienia_.plik_biblioteki, true);
-    Odczytaj_substancje(BazaSubst, substancje_);
+    {
+        // Read in a worker, so that the window answers and "Przerwij" works while it reads.
+        bool odczytane = false;
+        WatekOdczytu w([&](PostepOdczytu& p) { odczytane = Odczytaj_substancje(BazaSubst, substancje_, &p); });
+        if (!Czekaj_na_watki({&w}, [&] {
+                raport.Zdarzenia();
+                return !raport.Przerwac();
+            }))
+            return WynikTestu::Przerwany;
+        w.Zglos_blad();
+        if (!odczytane) return WynikTestu::Niewykonany;
+    }
     const int ile = substancje_.Count();
     raport.Status(QStringLiteral("Znaleziono ") + QString::number(ile) + QLatin1Char(' ') + Slowo_substancja(ile) +
                       QLatin1Char('.'),

@@ -54,6 +54,17 @@ class Porownanie {
     bool Polacz_z_projektem(Baza& baza, const QString& sciezka, IRaport& raport);
     bool Polacz_sie_z_bibl(IRaport& raport);
     void Zamknij_zapytania();
+    void Rozlacz_bazy() noexcept;
+    static void Zglos_kopie(const Baza& baza,
+                            IRaport& raport); // the status text for a read-only file read through a copy
+    // Closes every connection when a run ends, however it ends.
+    struct PoPrzebiegu {
+        Porownanie& p;
+        explicit PoPrzebiegu(Porownanie& porownanie) : p(porownanie) {}
+        PoPrzebiegu(const PoPrzebiegu&) = delete;
+        PoPrzebiegu& operator=(const PoPrzebiegu&) = delete;
+        ~PoPrzebiegu() { p.Rozlacz_bazy(); }
+    };
 
     UstawieniaPorownania ustawienia_;
     // The connections and queries keep the names the package gives them.

@@ -33,16 +33,18 @@ struct DaneObuProjektow {
 DaneObuProjektow Czytaj_tabelami(KontekstSekcji& k, bool& przerwano) {
     IRaport& raport = k.raport;
     DaneObuProjektow d;
+    d.projekt1 = std::make_unique<DaneEmitorowProjektu>(k.Baza1);
+    d.projekt2 = std::make_unique<DaneEmitorowProjektu>(k.Baza2);
     try {
-        d.projekt1 = std::make_unique<DaneEmitorowProjektu>(k.Baza1);
-        if (!d.projekt1->Czytaj(
-                k.zaklad, [&] { return raport.Przerwac(); }, [&] { raport.Zdarzenia(); })) {
+        // Both projects at once, each in a worker of its own. The progress bar belongs to the
+        // emitter loop; while the tables are read the front only processes events.
+        if (!Czytaj_oba_projekty(*d.projekt1, *d.projekt2, k.zaklad.ile_okresow, [&](int) {
+                raport.Zdarzenia();
+                return !raport.Przerwac();
+            })) {
             przerwano = true;
             return {};
         }
-        d.projekt2 = std::make_unique<DaneEmitorowProjektu>(k.Baza2);
-        d.projekt2->Czytaj(
-            k.zaklad, [] { return false; }, [&] { raport.Zdarzenia(); });
     } catch (const BladBazy& b) {
         if (!b.Brak_tabeli_lub_kolumny()) throw;
         return {};

@@ -145,6 +145,10 @@ ParametryPolaczenia Parametry_polaczenia(std::optional<Wiadomosc>* blad) {
     p.uzytkownik = ini.Czytaj(QStringLiteral("FIREBIRD"), QStringLiteral("UZYTKOWNIK"), p.uzytkownik);
     p.haslo = ini.Czytaj(QStringLiteral("FIREBIRD"), QStringLiteral("HASLO"), p.haslo);
     p.serwer = ini.Czytaj(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), p.serwer);
+    bool ok = false;
+    const int czas =
+        ini.Czytaj(QStringLiteral("FIREBIRD"), QStringLiteral("CZAS_OCZEKIWANIA"), QString()).trimmed().toInt(&ok);
+    if (ok && czas > 0) p.czas_oczekiwania = czas;
     if (blad && ini.Do_pokazania()) *blad = ini.Do_pokazania();
     return p;
 }

@@ -42,7 +42,9 @@ QString Odczytaj_plik_biblioteki(std::optional<Wiadomosc>* blad = nullptr);
 bool Zapisz_plik_biblioteki(const QString& sciezka, std::optional<Wiadomosc>* blad = nullptr);
 
 // User, password and server of the database connections, from the program's settings file
-// (section "FIREBIRD", keys "UZYTKOWNIK", "HASLO", "SERWER"); the defaults are the package's.
+// (section "FIREBIRD", keys "UZYTKOWNIK", "HASLO", "SERWER"; the defaults are the package's) and
+// the seconds a connection or another process's lock may keep a run waiting ("CZAS_OCZEKIWANIA",
+// default 20).
 ParametryPolaczenia Parametry_polaczenia(std::optional<Wiadomosc>* blad = nullptr);
 
 QString Wersja_programu(bool trzy);

@@ -1,0 +1,36 @@
+// The termination signals SIGINT, SIGTERM and SIGHUP, handled by the program itself.
+//
+// The Firebird client reacts to SIGINT and SIGTERM on its own: it shuts the whole engine down
+// underneath the running program, so that every later call fails and closing a connection spins.
+// The program refuses that shutdown and takes the signals over: a handler only records the signal
+// and wakes whoever watches Deskryptor_sygnalow(); the run stops at its next check point.
+#pragma once
+
+#include <QString>
+
+namespace zelvok {
+
+// Installs the handlers. Called by the fronts after the engine's start-up. Signals ignored when the program started
+// (nohup, a background job) stay ignored.
+void Przejmij_sygnaly();
+
+// Puts the handlers back after the client has put its own in place; nothing when the program has
+// not taken the signals over (the tests, the tools).
+void Odnow_przejecie_sygnalow();
+
+// The first termination signal received since start-up or the last Zapomnij_sygnal() (0: none).
+int Otrzymany_sygnal();
+void Zapomnij_sygnal();
+
+// Readable when a signal has arrived (one byte per signal; Odbierz_sygnal() empties it and
+// returns the number of the last one, 0 when there was none). -1 before Przejmij_sygnaly().
+int Deskryptor_sygnalow();
+int Odbierz_sygnal();
+
+// "SIGINT", "SIGTERM", "SIGHUP".
+QString Nazwa_sygnalu(int numer);
+
+// A line from standard input that a termination signal interrupts (false then, and at its end).
+bool Czytaj_linie_przerywalnie(QByteArray& linia);
+
+} // namespace zelvok

@@ -1,0 +1,392 @@
+// Access to the projects on a real desktop: one snapshot per project, read-only files, the engine's
+// private folder, parallel starts, ordinary users, server paths and silent servers.
+#include "Pomoc.h"
+#include "Schemat.h"
+
+#include "baza/Baza.h"
+#include "baza/Silnik.h"
+#include "ustawienia/Ini.h"
+#include "ustawienia/Konfiguracja.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace zelvok;
+using namespace zelvok::budowa;
+using zelvok::test::Przebieg;
+using zelvok::test::RaportTestowy;
+
+namespace {
+
+struct Wynik {
+    int kod = -1;
+    QByteArray wyjscie, bledy;
+};
+
+class Dostep : public Przebieg {
+  protected:
+    // Twenty emitters with one emission each, the same in both projects.
+    void Rowne_projekty(int ile = 20) {
+        for (const QString& plik : {p1, p2}) {
+            Projekt p(plik);
+            for (int i = 1; i <= ile; ++i) {
+                const int id = p.Emitor(QStringLiteral("E%1").arg(i), {{"WYSOKOSC", 10.0}, {"ILE_ZAN", qint64(1)}});
+                p.Emisja(id, 1, 1, 5.0);
+            }
+        }
+    }
+    // The environment of a program started by a user: without the engine folder of this test process.
+    static QProcessEnvironment Srodowisko_uzytkownika() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("FIREBIRD"));
+        env.remove(QStringLiteral("FIREBIRD_LOCK"));
+        return env;
+    }
+    QProcess* Cli(const QStringList& argumenty, const QProcessEnvironment& env = Srodowisko_uzytkownika(),
+                  const QString& folder = QString()) {
+        auto* p = new QProcess();
+        procesy_.emplace_back(p);
+        p->setProgram(QStringLiteral(SCIEZKA_CLI));
+        p->setArguments(argumenty);
+        p->setProcessEnvironment(env);
+        if (!folder.isEmpty()) p->setWorkingDirectory(folder);
+        p->setStandardInputFile(QProcess::nullDevice());
+        p->start();
+        return p;
+    }
+    Wynik Czekaj(QProcess* p, int ms = 60000) {
+        EXPECT_TRUE(p->waitForFinished(ms)) << "the command line did not end";
+        return {p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1, p->readAllStandardOutput(),
+                p->readAllStandardError()};
+    }
+    Wynik Uruchom_cli(const QStringList& argumenty, const QProcessEnvironment& env = Srodowisko_uzytkownika()) {
+        return Czekaj(Cli(argumenty, env));
+    }
+    QStringList Argumenty() const { return {"--tak", "--biblioteka", lib, p1, p2}; }
+    void TearDown() override {
+        for (auto& p : procesy_)
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+    }
+    std::vector<std::unique_ptr<QProcess>> procesy_;
+};
+
+TEST_F(Dostep, ZmianyZatwierdzoneWTrakcieNieMieszajaStanow) {
+    Rowne_projekty();
+    // Another program changes every height and every emission of project 2 in one transaction,
+    // after the run has opened project 2 but before it reads the emitters.
+    bool zmieniono = false;
+    RaportTestowy r;
+    r.przerwij_gdy = [&](const RaportTestowy& raport) {
+        // The library is read while events are processed too: wait until both projects are open,
+        // which the period test's status text follows.
+        const bool projekty_otwarte = std::find(raport.statusy.begin(), raport.statusy.end(),
+                                                QStringLiteral("Testowanie okresów")) != raport.statusy.end();
+        if (projekty_otwarte && !zmieniono) {
+            zmieniono = true;
+            Budowniczy pisarz(p2, Budowniczy::Istniejacy{});
+            pisarz.Wykonaj(QStringLiteral("UPDATE EMITORY SET WYSOKOSC = 12"));
+            pisarz.Wykonaj(QStringLiteral("UPDATE EMISJA SET EROK = 7"));
+            pisarz.Zatwierdz();
+        }
+        return false;
+    };
+    ASSERT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    ASSERT_TRUE(zmieniono);
+    EXPECT_TRUE(r.wiersze.empty()) << test::Opisy(r.wiersze).toStdString();
+
+    // The next run sees the committed state whole: both changes of every emitter.
+    RaportTestowy po;
+    ASSERT_EQ(Uruchom(po), WynikTestu::Ukonczony);
+    const QString opisy = test::Opisy(po.wiersze);
+    EXPECT_EQ(opisy.count(QStringLiteral("Wysokości")), 20) << opisy.toStdString();
+    EXPECT_EQ(opisy.count(QStringLiteral("| 5 | 7")), 20) << opisy.toStdString();
+}
+
+TEST_F(Dostep, PoPrzebieguNicNieZostajeOtwarte) {
+    Rowne_projekty(2);
+    RaportTestowy r;
+    ASSERT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    // No snapshot of ours is left: a writer's change is seen by the next run at once, and the
+    // project can be changed without waiting for us.
+    {
+        Budowniczy pisarz(p2, Budowniczy::Istniejacy{});
+        pisarz.Wykonaj(QStringLiteral("UPDATE EMITORY SET WYSOKOSC = 11"));
+        pisarz.Zatwierdz();
+    }
+    RaportTestowy po;
+    ASSERT_EQ(Uruchom(po), WynikTestu::Ukonczony);
+    EXPECT_EQ(test::Opisy(po.wiersze).count(QStringLiteral("Wysokości")), 2);
+}
+
+TEST_F(Dostep, DwadziesciaRownoczesnychStartow) {
+    Rowne_projekty(2);
+    {
+        Budowniczy pisarz(p2, Budowniczy::Istniejacy{});
+        pisarz.Wykonaj(QStringLiteral("UPDATE EMITORY SET WYSOKOSC = 11"));
+        pisarz.Zatwierdz();
+    }
+    // A fresh temporary folder: every process finds the engine's private folder missing or half made.
+    const QString tmp = Plik(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    QProcessEnvironment env = Srodowisko_uzytkownika();
+    env.insert("TMPDIR", tmp);
+    std::vector<QProcess*> procesy;
+    for (int i = 0; i < 20; ++i) procesy.push_back(Cli(Argumenty(), env));
+    for (QProcess* p : procesy) {
+        const Wynik w = Czekaj(p, 120000);
+        EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
+        EXPECT_EQ(QString::fromUtf8(w.wyjscie).count(QStringLiteral("\r\n")), 2);
+    }
+}
+
+TEST_F(Dostep, NieuzytecznyFolderTymczasowy) {
+    Rowne_projekty(1);
+    const QString plik = Plik(QStringLiteral("plik"));
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    for (const QString& tmpdir : {Plik(QStringLiteral("nie_ma")), plik, QString(), QStringLiteral("/")}) {
+        QProcessEnvironment env = Srodowisko_uzytkownika();
+        env.insert("TMPDIR", tmpdir);
+        const Wynik w = Uruchom_cli(Argumenty(), env);
+        EXPECT_EQ(w.kod, 2) << tmpdir.toStdString();
+        EXPECT_TRUE(w.bledy.contains("TMPDIR")) << w.bledy.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/porownaj_projekty-firebird-") + QString::number(geteuid())));
+}
+
+TEST_F(Dostep, FolderSilnikaZajetyPrzezKogosInnego) {
+    Rowne_projekty(1);
+    const QString tmp = Plik(QStringLiteral("tmp"));
+    const QString zajety = tmp + QStringLiteral("/porownaj_projekty-firebird-") + QString::number(geteuid());
+    ASSERT_TRUE(QDir().mkpath(zajety));
+    // Open to others: a folder that anybody could have planted must not choose the engine's plugins.
+    ASSERT_EQ(chmod(QFile::encodeName(zajety).constData(), 0777), 0);
+    QProcessEnvironment env = Srodowisko_uzytkownika();
+    env.insert("TMPDIR", tmp);
+    const Wynik w = Uruchom_cli(Argumenty(), env);
+    EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
+    EXPECT_TRUE(QDir(zajety).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    // The folder of that one process is gone after it.
+    const QStringList pozostale = QDir(tmp).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(pozostale, QStringList{QFileInfo(zajety).fileName()});
+}
+
+TEST_F(Dostep, ProjektTylkoDoOdczytuNaZamontowanymFolderze) {
+    if (geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        GTEST_SKIP() << "a read-only mount needs root and unshare";
+    if (!qEnvironmentVariable("ZELVOK_TEST_SERWER").isEmpty()) GTEST_SKIP() << "the server opens the files itself";
+    Rowne_projekty(2);
+    {
+        Budowniczy pisarz(p2, Budowniczy::Istniejacy{});
+        pisarz.Wykonaj(QStringLiteral("UPDATE EMITORY SET WYSOKOSC = 11"));
+        pisarz.Zatwierdz();
+    }
+    const QByteArray p2_przed = [&] {
+        QFile f(p2);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_TRUE(QFile::setPermissions(p2, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    // The test's folder is mounted read-only in a mount namespace of the command line alone.
+    QProcess p;
+    p.setProgram(QStringLiteral("unshare"));
+    const QString polecenie =
+        QStringLiteral("mount --bind -o ro \"$1\" \"$1\" && exec \"$2\" --tak --biblioteka \"$3\" "
+                       "\"$4\" \"$5\"");
+    p.setArguments({"-m", "--propagation", "private", "sh", "-c", polecenie, "sh", Folder(), SCIEZKA_CLI, lib, p1, p2});
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray bledy = p.readAllStandardError();
+    if (bledy.contains("mount:") || bledy.contains("unshare:")) GTEST_SKIP() << bledy.toStdString();
+    EXPECT_EQ(p.exitCode(), 1) << bledy.toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).count(QStringLiteral("Wysokości")), 2);
+    EXPECT_TRUE(bledy.contains("kopi\xC4\x99 tymczasow\xC4\x85")) << bledy.toStdString();
+    QFile f(p2);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), p2_przed);
+    // The copies are gone.
+    const QString folder_silnika = QDir::tempPath() + QStringLiteral("/porownaj_projekty-firebird-0");
+    EXPECT_TRUE(QDir(folder_silnika).entryList({QStringLiteral("kopia-*")}, QDir::Files).isEmpty());
+}
+
+TEST_F(Dostep, ProjektIBibliotekaZPrawamiTylkoDoOdczytu) {
+    // A server opens the files itself, with its own rights.
+    if (!qEnvironmentVariable("ZELVOK_TEST_SERWER").isEmpty()) GTEST_SKIP() << "the server opens the files itself";
+    Rowne_projekty(2);
+    {
+        Budowniczy pisarz(p2, Budowniczy::Istniejacy{});
+        pisarz.Wykonaj(QStringLiteral("UPDATE EMITORY SET WYSOKOSC = 11"));
+        pisarz.Zatwierdz();
+    }
+    const auto czytelne = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const QString& plik : {lib, p2}) ASSERT_TRUE(QFile::setPermissions(plik, czytelne)); // mode 444
+    RaportTestowy r;
+    ASSERT_EQ(Uruchom(r), WynikTestu::Ukonczony) << r.komunikaty.size();
+    EXPECT_EQ(test::Opisy(r.wiersze).count(QStringLiteral("Wysokości")), 2);
+    int kopie = 0;
+    for (const QString& s : r.statusy) kopie += s.contains(QStringLiteral("kopię tymczasową")) ? 1 : 0;
+    EXPECT_EQ(kopie, 2);
+    EXPECT_TRUE(QDir(Folder_silnika()).entryList({QStringLiteral("kopia-*")}, QDir::Files).isEmpty());
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(p2).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+// An ordinary user: made for the test, outside the engine's group, with nothing but the set-up.
+class ZwyklyUzytkownik : public Dostep {
+  protected:
+    void SetUp() override {
+        Dostep::SetUp();
+        if (!qEnvironmentVariable("ZELVOK_TEST_SERWER").isEmpty()) GTEST_SKIP() << "the server opens the files itself";
+        if (geteuid() != 0) GTEST_SKIP() << "making a user needs root";
+        if (QStandardPaths::findExecutable(QStringLiteral("useradd")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            GTEST_SKIP() << "useradd or setpriv missing";
+        if (!getpwnam(kNazwa)) {
+            QProcess::execute(QStringLiteral("useradd"), {"--system", "--no-create-home", "--shell",
+                                                          "/usr/sbin/nologin", QString::fromLatin1(kNazwa)});
+        }
+        const passwd* pw = getpwnam(kNazwa);
+        if (!pw) GTEST_SKIP() << "useradd failed";
+        uid_ = pw->pw_uid;
+        gid_ = pw->pw_gid;
+        // The user must reach the test's files through every folder above them.
+        for (QString f = Folder(); f != QLatin1String("/"); f = QFileInfo(f).path()) {
+            struct stat st {};
+            if (stat(QFile::encodeName(f).constData(), &st) != 0) GTEST_SKIP();
+            if (f == Folder()) continue;
+            if (!(st.st_mode & S_IXOTH)) GTEST_SKIP() << "the user cannot reach " << f.toStdString();
+        }
+        chmod(QFile::encodeName(Folder()).constData(), 0755);
+        domowy_ = Plik(QStringLiteral("dom"));
+        QDir().mkpath(domowy_ + QStringLiteral("/tmp"));
+        for (const QString& f : {domowy_, domowy_ + QStringLiteral("/tmp")})
+            if (chown(QFile::encodeName(f).constData(), uid_, gid_) != 0) GTEST_SKIP();
+    }
+    Wynik Jako_uzytkownik(const QStringList& argumenty) {
+        QProcessEnvironment env = Srodowisko_uzytkownika();
+        env.insert("HOME", domowy_);
+        env.insert("TMPDIR", domowy_ + QStringLiteral("/tmp"));
+        env.insert("ZELVOK_FOLDER_UZYTKOWNIKA", domowy_);
+        env.insert("ZELVOK_FOLDER_WSPOLNY", domowy_);
+        env.remove("FIREBIRD");
+        env.remove("FIREBIRD_LOCK");
+        QProcess p;
+        p.setProgram(QStringLiteral("setpriv"));
+        p.setArguments(QStringList{"--reuid", QString::number(uid_), "--regid", QString::number(gid_), "--clear-groups",
+                                   SCIEZKA_CLI} +
+                       argumenty);
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+    static constexpr const char* kNazwa = "porownaj-test";
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
+    QString domowy_;
+};
+
+TEST_F(ZwyklyUzytkownik, PorownujeTakzePlikiTylkoDoOdczytu) {
+    Rowne_projekty(2);
+    {
+        Budowniczy pisarz(p2, Budowniczy::Istniejacy{});
+        pisarz.Wykonaj(QStringLiteral("UPDATE EMITORY SET WYSOKOSC = 11"));
+        pisarz.Zatwierdz();
+    }
+    const auto czytelne = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const QString& plik : {lib, p1})
+        QFile::setPermissions(plik, czytelne | QFileDevice::WriteOwner | QFileDevice::WriteOther);
+    QFile::setPermissions(p2, czytelne); // mode 444
+    const Wynik w = Jako_uzytkownik(Argumenty());
+    EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
+    EXPECT_EQ(QString::fromUtf8(w.wyjscie).count(QStringLiteral("Wysokości")), 2) << w.bledy.toStdString();
+    EXPECT_TRUE(w.bledy.contains("kopi\xC4\x99 tymczasow\xC4\x85")) << w.bledy.toStdString();
+    // A second run of the same user, and a run of ours meanwhile, work as well.
+    EXPECT_EQ(Jako_uzytkownik(Argumenty()).kod, 1);
+    const Wynik nasz = Uruchom_cli(Argumenty());
+    EXPECT_EQ(nasz.kod, 1) << nasz.bledy.toStdString();
+}
+
+// A server that accepts connections and never answers.
+class MilczacySerwer {
+  public:
+    MilczacySerwer() {
+        gniazdo_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t dl = sizeof a;
+        if (bind(gniazdo_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(gniazdo_, 8) != 0 ||
+            getsockname(gniazdo_, reinterpret_cast<sockaddr*>(&a), &dl) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+        watek_ = std::thread([this] {
+            while (!koniec_) {
+                const int k = accept(gniazdo_, nullptr, nullptr);
+                if (k >= 0) polaczenia_.push_back(k);
+            }
+        });
+    }
+    ~MilczacySerwer() {
+        koniec_ = true;
+        shutdown(gniazdo_, SHUT_RDWR);
+        if (watek_.joinable()) watek_.join();
+        for (int k : polaczenia_) close(k);
+        close(gniazdo_);
+    }
+    int Port() const { return port_; }
+
+  private:
+    int gniazdo_ = -1;
+    int port_ = 0;
+    std::atomic<bool> koniec_{false};
+    std::vector<int> polaczenia_;
+    std::thread watek_;
+};
+
+TEST_F(Dostep, MilczacySerwerKonczySiePoUstawionymCzasie) {
+    Rowne_projekty(1);
+    MilczacySerwer serwer;
+    ASSERT_NE(serwer.Port(), 0);
+    PlikIni ini(Plik_ini_programu());
+    ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), QStringLiteral("127.0.0.1/%1").arg(serwer.Port()));
+    ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("CZAS_OCZEKIWANIA"), QStringLiteral("2"));
+    // Ended by the setting, far below the client's own three minutes.
+    const Wynik w = Czekaj(Cli(Argumenty()), 30000);
+    EXPECT_EQ(w.kod, 2);
+    EXPECT_TRUE(w.bledy.contains("nie odpowiedzia\xC5\x82")) << w.bledy.toStdString();
+}
+
+TEST_F(Dostep, WzgledneSciezkiPrzezSerwer) {
+    if (qEnvironmentVariable("ZELVOK_TEST_SERWER").isEmpty()) GTEST_SKIP() << "only through the test server";
+    Rowne_projekty(2);
+    {
+        Budowniczy pisarz(p2, Budowniczy::Istniejacy{});
+        pisarz.Wykonaj(QStringLiteral("UPDATE EMITORY SET WYSOKOSC = 11"));
+        pisarz.Zatwierdz();
+    }
+    QProcess* p = Cli({"--tak", "--biblioteka", QStringLiteral("SUBST.FB"), QStringLiteral("projekt1.zelvok"),
+                       QStringLiteral("./projekt2.zelvok")},
+                      Srodowisko_uzytkownika(), Folder());
+    const Wynik w = Czekaj(p);
+    EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
+    EXPECT_EQ(QString::fromUtf8(w.wyjscie).count(QStringLiteral("Wysokości")), 2);
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+// SIGINT, SIGTERM and SIGHUP: the command line stops with the rows found so far, the window stops
+// its run or closes, and the engine stays usable afterwards.
+#include "Generator.h"
+#include "Pomoc.h"
+#include "Schemat.h"
+
+#include "Okna.h"
+#include "SygnalyOkna.h"
+#include "baza/Sygnaly.h"
+#include "porownaj_projekty_u.h"
+#include "ustawienia/Konfiguracja.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace zelvok;
+using namespace zelvok::budowa;
+using zelvok::test::Przebieg;
+
+namespace {
+
+class Sygnaly : public Przebieg {
+  protected:
+    // A pair large enough for a run to be under way when the signal comes.
+    void Duza_para() {
+        ParametryGeneratora g;
+        g.emitory = 600;
+        g.substancje = 2;
+        g.okresy = 2;
+        g.frakcje = 1;
+        g.punkty = 10;
+        g.biblioteka = 20;
+        g.zmiany = 0.5;
+        const PlikiPary pary = Generuj_pare(Plik(QStringLiteral("para")), g);
+        p1 = pary.projekt1;
+        p2 = pary.projekt2;
+        lib = pary.biblioteka;
+    }
+    QStringList Argumenty() const { return {"--tak", "--biblioteka", lib, p1, p2}; }
+};
+
+struct Wynik {
+    int kod = -1;
+    QByteArray wyjscie, bledy;
+};
+
+Wynik Uruchom_cli(const QStringList& argumenty) {
+    QProcess p;
+    p.setProgram(QStringLiteral(SCIEZKA_CLI));
+    p.setArguments(argumenty);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start();
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+// The status texts go through a small pipe that is read until the emitters are being compared and
+// then left alone: the run cannot end before the signal, whatever the machine's speed.
+Wynik Uruchom_cli_z_sygnalem(const QStringList& argumenty, const QString& fifo, int sygnal) {
+    const QByteArray f = QFile::encodeName(fifo);
+    unlink(f.constData());
+    EXPECT_EQ(mkfifo(f.constData(), 0600), 0);
+    const int we = open(f.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(we, 0);
+    fcntl(we, F_SETPIPE_SZ, 4096);
+    QProcess p;
+    p.setProgram(QStringLiteral(SCIEZKA_CLI));
+    p.setArguments(argumenty);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(fifo);
+    p.start();
+    EXPECT_TRUE(p.waitForStarted(10000));
+    QByteArray bledy;
+    auto czytaj = [&](int ms) {
+        pollfd pf{we, POLLIN, 0};
+        if (poll(&pf, 1, ms) <= 0) return false;
+        char bufor[4096];
+        const ssize_t n = read(we, bufor, sizeof bufor);
+        if (n > 0) bledy.append(bufor, n);
+        return n > 0;
+    };
+    QElapsedTimer czas;
+    czas.start();
+    while (!bledy.contains("Odczyt emitora") && czas.elapsed() < 60000) czytaj(100);
+    EXPECT_TRUE(bledy.contains("Odczyt emitora")) << bledy.toStdString();
+    kill(static_cast<pid_t>(p.processId()), sygnal);
+    while (czas.elapsed() < 60000 && (czytaj(100) || p.state() == QProcess::Running)) p.waitForFinished(0);
+    EXPECT_EQ(p.state(), QProcess::NotRunning);
+    close(we);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), bledy};
+}
+
+TEST_F(Sygnaly, WierszPolecenZatrzymujeSieZWierszamiDotad) {
+    Duza_para();
+    const Wynik pelny = Uruchom_cli(Argumenty());
+    ASSERT_EQ(pelny.kod, 1) << pelny.bledy.toStdString();
+    struct Przypadek {
+        int sygnal;
+        int kod;
+        const char* nazwa;
+    };
+    for (const Przypadek& c :
+         {Przypadek{SIGINT, 130, "SIGINT"}, Przypadek{SIGTERM, 143, "SIGTERM"}, Przypadek{SIGHUP, 129, "SIGHUP"}}) {
+        const Wynik w = Uruchom_cli_z_sygnalem(Argumenty(), Plik(QStringLiteral("bledy.fifo")), c.sygnal);
+        EXPECT_EQ(w.kod, c.kod) << c.nazwa << "\n" << w.bledy.toStdString();
+        EXPECT_TRUE(w.bledy.contains(QByteArray("przerwane sygna\xC5\x82"
+                                                "em ") +
+                                     c.nazwa))
+            << w.bledy.toStdString();
+        EXPECT_FALSE(w.bledy.contains("uszkodzone")) << w.bledy.toStdString();
+        // The rows found so far: the start of the whole list, cut at a row's end.
+        EXPECT_FALSE(w.wyjscie.isEmpty()) << c.nazwa;
+        EXPECT_LT(w.wyjscie.size(), pelny.wyjscie.size()) << c.nazwa;
+        EXPECT_TRUE(pelny.wyjscie.startsWith(w.wyjscie)) << c.nazwa;
+        EXPECT_TRUE(w.wyjscie.endsWith("\r\n")) << c.nazwa;
+    }
+    // Later runs in the same lock folder work and give every row.
+    const Wynik znowu = Uruchom_cli(Argumenty());
+    EXPECT_EQ(znowu.kod, 1) << znowu.bledy.toStdString();
+    EXPECT_EQ(znowu.wyjscie, pelny.wyjscie);
+}
+
+// The window, with the program's own handlers in this test process.
+class SygnalyWOknie : public Sygnaly {
+  protected:
+    void SetUp() override {
+        Sygnaly::SetUp();
+        Zapisz_plik_biblioteki(lib);
+        Przejmij_sygnaly();
+        Odbierz_sygnal();
+        Zapomnij_sygnal();
+        gui::Ustaw_podglad_komunikatow([this](const QString& t, const QString& s, int f) {
+            komunikaty_.push_back(t + QStringLiteral(": ") + s);
+            return f == MB_YESNO_PYTANIE ? int(ID_TAK) : int(ID_OK);
+        });
+    }
+    void TearDown() override {
+        gui::Ustaw_podglad_komunikatow({});
+        struct sigaction domyslna {};
+        domyslna.sa_handler = SIG_DFL;
+        for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &domyslna, nullptr);
+        Zapomnij_sygnal();
+        Sygnaly::TearDown();
+    }
+    // Raises the signal once the run has shown its first emitter.
+    void Sygnal_w_trakcie(gui::TfrmPorownaj& okno, int sygnal) {
+        auto* zegar = new QTimer(&okno);
+        zegar->setInterval(0);
+        QObject::connect(zegar, &QTimer::timeout, [&okno, zegar, sygnal] {
+            if (okno.InfoLbl->text().startsWith(QStringLiteral("Odczyt emitora"))) {
+                zegar->stop();
+                raise(sygnal);
+            }
+        });
+        zegar->start();
+    }
+    int Wiersze_pelne() {
+        gui::TfrmPorownaj okno({p1, p2});
+        okno.TestujBtnClick();
+        return okno.ListView->topLevelItemCount();
+    }
+    // Messages other than the question about differing emitter counts.
+    QString Bledy() const {
+        QString t;
+        for (const QString& k : komunikaty_)
+            if (!k.startsWith(QStringLiteral("Potwierdzenie"))) t += k + QLatin1Char('\n');
+        return t;
+    }
+    std::vector<QString> komunikaty_;
+};
+
+TEST_F(SygnalyWOknie, SigintDzialaJakPrzerwij) {
+    Duza_para();
+    const int pelne = Wiersze_pelne();
+    ASSERT_GT(pelne, 0);
+    gui::TfrmPorownaj okno({p1, p2});
+    const gui::SygnalyOkna sygnaly(okno);
+    okno.show();
+    Sygnal_w_trakcie(okno, SIGINT);
+    okno.TestujBtnClick();
+    EXPECT_FALSE(okno.W_trakcie());
+    EXPECT_TRUE(okno.isVisible());
+    EXPECT_EQ(sygnaly.Kod_wyjscia(), 0);
+    const int przerwane = okno.ListView->topLevelItemCount();
+    EXPECT_LT(przerwane, pelne);
+    EXPECT_TRUE(Bledy().isEmpty()) << Bledy().toStdString();
+    // The same window compares again, in full.
+    okno.TestujBtnClick();
+    EXPECT_EQ(okno.ListView->topLevelItemCount(), pelne);
+    EXPECT_TRUE(Bledy().isEmpty()) << Bledy().toStdString();
+}
+
+TEST_F(SygnalyWOknie, SigtermISighupZamykajaOknoPoZatrzymaniuPrzebiegu) {
+    Duza_para();
+    const int pelne = Wiersze_pelne();
+    for (const int sygnal : {SIGTERM, SIGHUP}) {
+        gui::TfrmPorownaj okno({p1, p2});
+        const gui::SygnalyOkna sygnaly(okno);
+        okno.show();
+        Sygnal_w_trakcie(okno, sygnal);
+        okno.TestujBtnClick();
+        EXPECT_FALSE(okno.W_trakcie());
+        EXPECT_FALSE(okno.isVisible()) << sygnal;
+        EXPECT_EQ(sygnaly.Kod_wyjscia(), 128 + sygnal);
+        EXPECT_LT(okno.ListView->topLevelItemCount(), pelne);
+        EXPECT_TRUE(Bledy().isEmpty()) << Bledy().toStdString();
+    }
+    // The engine is not left shut down: a new window compares in full.
+    EXPECT_EQ(Wiersze_pelne(), pelne);
+}
+
+TEST_F(SygnalyWOknie, SigtermBezPrzebieguZamykaOkno) {
+    gui::TfrmPorownaj okno({p1, p2});
+    const gui::SygnalyOkna sygnaly(okno);
+    okno.show();
+    QTimer::singleShot(0, [] { raise(SIGTERM); });
+    QElapsedTimer czas;
+    czas.start();
+    while (okno.isVisible() && czas.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_FALSE(okno.isVisible());
+    EXPECT_EQ(sygnaly.Kod_wyjscia(), 143);
+}
+
+} // namespace
