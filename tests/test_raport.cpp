@@ -262,9 +262,10 @@ TEST(Raport, HtmlPoprawnyKazdyWierszRazPogrupowanyNaglowek) {
     EXPECT_TRUE(s.akapity.contains(m.podsumowanie));
     EXPECT_TRUE(s.akapity.contains(QStringLiteral("Tej sekcji nie porównano do końca.")));
     EXPECT_EQ(s.akapity.count(QStringLiteral("Nie porównano.")), 3); // grid, background, rose
-    for (const char* tekst : {"/dane/stary &quot;projekt&quot;.zelvok", "12345 B", "zmieniony 2026-03-01 08:30:00",
-                              "/dane/nowy;żółw.zelvok", "brak pliku", "2026-03-03 10:15:30", "1.0.0",
-                              "<td class=\"liczba\" align=\"right\">-2,5E-12</td>", "Rodzaj siatki &lt;&amp;&gt;"})
+    for (const char* tekst :
+         {"/dane/stary &quot;projekt&quot;.zelvok", "12345 B, zmieniony 2026-03-01 08:30:00", "/dane/nowy;żółw.zelvok",
+          "/dane/SUBST_WSK_ROZE.FB (brak pliku)", "2026-03-03 10:15:30", "1.0.0",
+          "<td class=\"liczba\" align=\"right\">-2,5E-12</td>", "Rodzaj siatki &lt;&amp;&gt;"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(tekst))) << tekst;
     EXPECT_FALSE(html.contains(QLatin1Char('\r')));
 

@@ -17,14 +17,13 @@ QString Xml(const QString& s) {
 QString Data(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString(); }
 
 QString Wiersz_pliku(const QString& nazwa, const OpisPliku& p) {
-    QString t = QStringLiteral("<tr><th align=\"left\">") + Xml(nazwa) + QStringLiteral("</th><td>") + Xml(p.sciezka) +
-                QStringLiteral("</td>");
+    QString t = QStringLiteral("<tr><th align=\"left\">") + Xml(nazwa) + QStringLiteral("</th><td>") + Xml(p.sciezka);
     if (p.rozmiar < 0)
-        t += QStringLiteral("<td colspan=\"2\">brak pliku</td>");
+        t += QStringLiteral(" (brak pliku)");
     else
-        t += QStringLiteral("<td align=\"right\">") + QString::number(p.rozmiar) + QStringLiteral(" B</td><td>") +
-             QStringLiteral("zmieniony ") + Data(p.zmieniony) + QStringLiteral("</td>");
-    return t + QStringLiteral("</tr>\n");
+        t += QStringLiteral("<br/><span class=\"plik\">") + QString::number(p.rozmiar) +
+             QStringLiteral(" B, zmieniony ") + Data(p.zmieniony) + QStringLiteral("</span>");
+    return t + QStringLiteral("</td></tr>\n");
 }
 
 QString Komorka(const QString& s) {
@@ -33,21 +32,23 @@ QString Komorka(const QString& s) {
     return QStringLiteral("<td>") + Xml(s) + QStringLiteral("</td>");
 }
 
-const char* const kStyl = "body { font-family: sans-serif; font-size: 10pt; margin: 1.5em; }\n"
-                          "h1 { font-size: 14pt; }\n"
-                          "h2 { font-size: 12pt; margin-top: 1.2em; page-break-after: avoid; }\n"
-                          "table { border-collapse: collapse; }\n"
-                          "table.roznice { width: 100%; }\n"
-                          "table.roznice th, table.roznice td { border: 1px solid #888; padding: 2px 6px; "
-                          "vertical-align: top; }\n"
-                          "table.naglowek th, table.naglowek td { padding: 1px 8px 1px 0; text-align: left; }\n"
-                          "tr.emitor th { background: #e8e8e8; text-align: left; }\n"
-                          "td.liczba { text-align: right; white-space: nowrap; }\n"
-                          "tr { page-break-inside: avoid; }\n"
-                          "thead { display: table-header-group; }\n"
-                          ".koniec { font-weight: bold; }\n"
-                          ".stan-zatrzymany, .stan-przerwany, .stan-blad, .stan-niewykonany { color: #a00000; }\n"
-                          ".uwaga { font-style: italic; }\n";
+const char* const kStyl =
+    "body { font-family: sans-serif; font-size: 10pt; }\n"
+    "h1 { font-size: 14pt; }\n"
+    "h2 { font-size: 12pt; margin-top: 1.2em; page-break-after: avoid; }\n"
+    "table { border-collapse: collapse; }\n"
+    "table.roznice { width: 100%; }\n"
+    "table.roznice th, table.roznice td { border: 1px solid #888; padding: 2px 6px; "
+    "vertical-align: top; }\n"
+    "table.naglowek th, table.naglowek td { padding: 1px 12px 1px 0; text-align: left; vertical-align: top; }\n"
+    ".plik { color: #444; font-size: 9pt; }\n"
+    "tr.emitor th { background: #e8e8e8; text-align: left; }\n"
+    "td.liczba { text-align: right; white-space: nowrap; }\n"
+    "tr { page-break-inside: avoid; }\n"
+    "thead { display: table-header-group; }\n"
+    ".koniec { font-weight: bold; }\n"
+    ".stan-zatrzymany, .stan-przerwany, .stan-blad, .stan-niewykonany { color: #a00000; }\n"
+    ".uwaga { font-style: italic; }\n";
 
 } // namespace
 
@@ -64,8 +65,8 @@ QString Raport_html(const ModelRaportu& m) {
     t += Wiersz_pliku(QStringLiteral("Projekt 1"), n.projekt1);
     t += Wiersz_pliku(QStringLiteral("Projekt 2"), n.projekt2);
     t += Wiersz_pliku(QStringLiteral("Biblioteka"), n.biblioteka);
-    t += QStringLiteral("<tr><th align=\"left\">Data porównania</th><td colspan=\"3\">") + Data(n.data) +
-         QStringLiteral("</td></tr>\n<tr><th align=\"left\">Wersja programu</th><td colspan=\"3\">") + Xml(n.wersja) +
+    t += QStringLiteral("<tr><th align=\"left\">Data porównania</th><td>") + Data(n.data) +
+         QStringLiteral("</td></tr>\n<tr><th align=\"left\">Wersja programu</th><td>") + Xml(n.wersja) +
          QStringLiteral("</td></tr>\n</table>\n");
 
     const QString klasa_stanu = QStringLiteral("stan-") + Klucz_stanu(m.stan);
