@@ -1,5 +1,6 @@
 // The report formats on a result with awkward texts: an emitter with several rows, quotes,
 // semicolons, tabs, carriage returns and Polish letters.
+#include "CzytnikiRaportow.h"
 #include "raport/Formaty.h"
 
 #include <QJsonArray>
@@ -10,60 +11,9 @@
 #include <gtest/gtest.h>
 
 using namespace zelvok;
+using namespace zelvok::test;
 
 namespace {
-
-// A strict reader of RFC 4180 text with ';' between fields: fails on a quote inside an unquoted
-// field, on text after a closing quote, on a bare CR or LF, and on a record without CR LF.
-struct Csv {
-    std::vector<QStringList> rekordy;
-    QString blad;
-};
-
-Csv Czytaj_csv(const QString& t) {
-    Csv w;
-    QStringList rekord;
-    QString pole;
-    qsizetype i = 0;
-    auto blad = [&](const char* co) {
-        w.blad = QString::fromLatin1(co) + QStringLiteral(" at ") + QString::number(i);
-        return w;
-    };
-    while (i < t.size()) {
-        pole.clear();
-        if (t[i] == QLatin1Char('"')) {
-            ++i;
-            for (;;) {
-                if (i >= t.size()) return blad("unterminated quoted field");
-                if (t[i] == QLatin1Char('"')) {
-                    if (i + 1 < t.size() && t[i + 1] == QLatin1Char('"')) {
-                        pole += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                pole += t[i++];
-            }
-        } else {
-            while (i < t.size() && t[i] != QLatin1Char(';') && t[i] != QLatin1Char('\r') && t[i] != QLatin1Char('\n')) {
-                if (t[i] == QLatin1Char('"')) return blad("quote in unquoted field");
-                pole += t[i++];
-            }
-        }
-        rekord << pole;
-        if (i < t.size() && t[i] == QLatin1Char(';')) {
-            ++i;
-            continue;
-        }
-        if (t.mid(i, 2) != QStringLiteral("\r\n")) return blad("record not ended by CR LF");
-        i += 2;
-        w.rekordy.push_back(rekord);
-        rekord.clear();
-    }
-    return w;
-}
 
 ModelRaportu Przyklad(StanKonca stan = StanKonca::Ukonczony, Sekcja sekcja = Sekcja::Roza) {
     ModelRaportu m;
@@ -112,19 +62,20 @@ TEST(Raport, JednaLiniaUsuwaZnakKoncaWierszaEmitoraIInneLamieWiersza) {
 }
 
 TEST(Raport, OpisKoncaKazdegoStanu) {
-    EXPECT_EQ(Przyklad().Opis_konca(), QStringLiteral("Porównanie ukończone."));
+    EXPECT_EQ(Przyklad().Opis_konca(), QStringLiteral("Porównanie zakończone."));
     EXPECT_TRUE(Przyklad().Nieporownane().empty());
     const ModelRaportu z = Przyklad(StanKonca::Zatrzymany, Sekcja::Okresy);
-    EXPECT_EQ(z.Opis_konca(), QStringLiteral("Porównanie zatrzymane (sekcja: okresy obliczeniowe). Nie porównano: "
-                                             "emitory, siatka obliczeniowa, tło i opcje substancji, róża wiatrów."));
+    EXPECT_EQ(z.Opis_konca(),
+              QStringLiteral("Porównanie zatrzymane przed końcem (sekcja: okresy obliczeniowe). Nie porównano: "
+                             "emitory, siatka obliczeniowa, tło i opcje substancji, róża wiatrów."));
     EXPECT_EQ(Przyklad(StanKonca::Przerwany, Sekcja::Tlo).Opis_konca(),
               QStringLiteral("Porównanie przerwane przez użytkownika (sekcja: tło i opcje substancji). Nie porównano: "
                              "róża wiatrów."));
     EXPECT_EQ(Przyklad(StanKonca::Blad, Sekcja::Roza).Opis_konca(),
-              QStringLiteral("Porównanie przerwał błąd (sekcja: róża wiatrów)."));
+              QStringLiteral("Porównanie przerwane przez błąd odczytu danych (sekcja: róża wiatrów)."));
     ModelRaportu n = Przyklad(StanKonca::Niewykonany);
     n.przyczyna = QStringLiteral("Nie znaleziono pliku: /x.zelvok");
-    EXPECT_EQ(n.Opis_konca(), QStringLiteral("Porównania nie wykonano. Nie znaleziono pliku: /x.zelvok"));
+    EXPECT_EQ(n.Opis_konca(), QStringLiteral("Porównanie nie zostało wykonane. Nie znaleziono pliku: /x.zelvok"));
     EXPECT_EQ(n.Nieporownane().size(), 5u);
 }
 
@@ -207,43 +158,6 @@ TEST(Raport, TekstWyrownanyBezZnakowPowrotuKaretki) {
     EXPECT_EQ(wys.mid(kol[1], szer[1]), QStringLiteral("10").rightJustified(szer[1]));
     const QString siatka = linie.filter(QStringLiteral("Rodzaj siatki")).value(0);
     EXPECT_EQ(siatka.mid(kol[1], szer[1]), QStringLiteral("tak").leftJustified(szer[1]));
-}
-
-// Reads the page as XML: every difference row is a <tr class="wiersz"> with three cells.
-struct Strona {
-    std::vector<QStringList> wiersze;
-    QStringList emitory, sekcje, akapity;
-    QString blad;
-};
-
-Strona Czytaj_html(const QString& html) {
-    Strona s;
-    QXmlStreamReader r(html);
-    QStringList wiersz;
-    QString klasa_wiersza;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            const QString n = r.name().toString();
-            if (n == QLatin1String("tr")) {
-                klasa_wiersza = r.attributes().value(QLatin1String("class")).toString();
-                wiersz.clear();
-            } else if (n == QLatin1String("td") && klasa_wiersza == QLatin1String("wiersz")) {
-                wiersz << r.readElementText(QXmlStreamReader::IncludeChildElements);
-            } else if (n == QLatin1String("th") && klasa_wiersza == QLatin1String("emitor")) {
-                s.emitory << r.readElementText();
-            } else if (n == QLatin1String("h2")) {
-                s.sekcje << r.readElementText();
-            } else if (n == QLatin1String("p")) {
-                s.akapity << r.readElementText(QXmlStreamReader::IncludeChildElements);
-            }
-        } else if (r.isEndElement() && r.name() == QLatin1String("tr") && klasa_wiersza == QLatin1String("wiersz")) {
-            s.wiersze.push_back(wiersz);
-            klasa_wiersza.clear();
-        }
-    }
-    if (r.hasError()) s.blad = r.errorString() + QStringLiteral(" line ") + QString::number(r.lineNumber());
-    return s;
 }
 
 TEST(Raport, HtmlPoprawnyKazdyWierszRazPogrupowanyNaglowek) {

@@ -1,7 +1,7 @@
 // "Zapisz raport…": the Polish save dialog, the three kinds of file, and the PDF looked at as pages.
 #include "Okna.h"
 #include "ZapisRaportu.h"
-#include "przebieg/Komunikat.h"
+#include "narzedzia/Komunikat.h"
 #include "raport/Formaty.h"
 
 #include <QApplication>

@@ -7,14 +7,16 @@
 #include "narzedzia/Pomoc_programu.h"
 #include "przebieg/Wiersze.h"
 #include "przebieg/porownanie.h"
+#include "raport/Formaty.h"
+#include "raport/ZapisPrzebiegu.h"
 #include "ustawienia/Konfiguracja.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 using namespace zelvok;
@@ -30,8 +32,21 @@ const char* const kPomoc = "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJ
                            "                     z pliku zelvok.ini, a bez niego SUBST_WSK_ROZE.FB obok programu)\n"
                            "  --tak              odpowiada \"Tak\" na pytanie o porównanie emitorów mimo różnej\n"
                            "                     ich liczby (bez tej opcji: \"Nie\", a przy terminalu pyta)\n"
-                           "  --format tsv|json  postać listy różnic (domyślnie tsv: opis, wartość w projekcie 1,\n"
-                           "                     wartość w projekcie 2, rozdzielone tabulatorem, wiersz kończy CR LF)\n"
+                           "  --format FORMAT    postać listy różnic:\n"
+                           "                       tsv   (domyślna) jak po \"Kopiuj\": opis, wartość w projekcie 1,\n"
+                           "                             wartość w projekcie 2, rozdzielone tabulatorem, wiersz\n"
+                           "                             kończy CR LF; opisy zachowują znaki CR\n"
+                           "                       csv   dla arkuszy: RFC 4180, pola rozdziela ';', UTF-8 ze znakiem\n"
+                           "                             BOM; kolumny sekcja, emitor, opis, projekt 1, projekt 2;\n"
+                           "                             na końcu wiersze sekcji \"przebieg\" z podsumowaniem\n"
+                           "                       html  jedna strona do wydruku: ścieżki, rozmiary i daty plików,\n"
+                           "                             biblioteka, data porównania, wersja, wynik, różnice\n"
+                           "                             według sekcji i emitorów\n"
+                           "                       tekst wyrównane kolumny dla terminala, bez znaków CR\n"
+                           "                       json  obiekt: wiersze (opis, projekt1, projekt2, sekcja, emitor),\n"
+                           "                             podsumowanie, wynik, koniec, nieporownane, naglowek, blad\n"
+                           "  --nowe-emitory     wymienia też emitory, których nie ma w projekcie nr 1\n"
+                           "                     (wiersze \"Brak w projekcie nr 1 emitora o symbolu: ...\")\n"
                            "  --separator ZNAK   separator dziesiętny liczb (domyślnie z ustawień regionalnych)\n"
                            "  -o PLIK            zapisuje listę do pliku zamiast na standardowe wyjście (nigdy do\n"
                            "                     pliku projektu ani biblioteki; plik powstaje w całości albo wcale)\n"
@@ -39,7 +54,9 @@ const char* const kPomoc = "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJ
                            "  --help             wyświetla ten opis\n"
                            "  --version          wyświetla wersję programu\n"
                            "\n"
-                           "Komunikaty i podsumowanie trafiają na standardowe wyjście błędów.\n"
+                           "Komunikaty i podsumowanie trafiają na standardowe wyjście błędów; ostatni wiersz mówi,\n"
+                           "jak porównanie się skończyło (ukończone, zatrzymane lub przerwane i których sekcji nie\n"
+                           "porównano, niewykonane, przerwane błędem).\n"
                            "Kod wyjścia: 0 - brak różnic, 1 - są różnice, 2 - porównania nie można było wykonać,\n"
                            "130, 143, 129 - porównanie przerwane sygnałem SIGINT, SIGTERM, SIGHUP (wypisane są\n"
                            "różnice znalezione do tej chwili).\n";
@@ -53,16 +70,12 @@ void Na_stderr(const QString& t) {
 class RaportKonsoli : public IRaport {
   public:
     bool tak = false;
-    TListaRoznic wiersze;
-    QString info2;
 
     void Status(const QString& tekst, bool) override {
         if (!tekst.isEmpty()) Na_stderr(tekst);
     }
-    void Podsumowanie(const QString& tekst) override { info2 = tekst; }
-    void Wiersz(const QString& opis, const QString& w1, const QString& w2) override {
-        wiersze.push_back({opis, w1, w2});
-    }
+    void Podsumowanie(const QString&) override {} // kept by the run's record, written at the end
+    void Wiersz(const QString&, const QString&, const QString&) override {}
     void Postep(int) override {}
     int Komunikat(const QString& tytul, const QString& tekst, int flagi) override {
         if (flagi != MB_YESNO_PYTANIE) {
@@ -80,20 +93,6 @@ class RaportKonsoli : public IRaport {
     void Dodaj_do_historii(const QString&, const QString&) override {}
     bool Przerwac() const override { return Otrzymany_sygnal() != 0; }
 };
-
-const char* Nazwa_wyniku(WynikTestu w) {
-    switch (w) {
-    case WynikTestu::Ukonczony:
-        return "ukonczony";
-    case WynikTestu::Zatrzymany:
-        return "zatrzymany";
-    case WynikTestu::Przerwany:
-        return "przerwany";
-    case WynikTestu::Niewykonany:
-        return "niewykonany";
-    }
-    return "";
-}
 
 int Blad_uzycia(const QString& tekst) {
     Na_stderr(tekst);
@@ -114,7 +113,9 @@ int Glowna(int argc, char** argv) {
     const auto pokaz = [](const Wiadomosc& w) { Na_stderr(w.tytul + QStringLiteral(": ") + w.tekst); };
     for (const Wiadomosc& w : Start_programu(QStringLiteral("porownaj_projekty"))) pokaz(w);
 
-    QString biblioteka, format = QStringLiteral("tsv"), wyjscie;
+    QString biblioteka, wyjscie;
+    FormatRaportu format = FormatRaportu::Tsv;
+    bool nowe_emitory = false;
     QStringList projekty;
     RaportKonsoli raport;
     const QStringList args = app.arguments().mid(1);
@@ -139,8 +140,12 @@ int Glowna(int argc, char** argv) {
         } else if (a == QLatin1String("--biblioteka")) {
             if (!wartosc(biblioteka)) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po --biblioteka"));
         } else if (a == QLatin1String("--format")) {
-            if (!wartosc(format) || (format != QLatin1String("tsv") && format != QLatin1String("json")))
-                return Blad_uzycia(QStringLiteral("Opcja --format przyjmuje tsv albo json"));
+            QString nazwa;
+            const std::optional<FormatRaportu> f = wartosc(nazwa) ? Format_z_nazwy(nazwa) : std::nullopt;
+            if (!f) return Blad_uzycia(QStringLiteral("Opcja --format przyjmuje tsv, csv, html, tekst albo json"));
+            format = *f;
+        } else if (a == QLatin1String("--nowe-emitory")) {
+            nowe_emitory = true;
         } else if (a == QLatin1String("--separator")) {
             QString s;
             if (!wartosc(s) || s.size() != 1)
@@ -161,6 +166,7 @@ int Glowna(int argc, char** argv) {
     for (const Wiadomosc& w : wiadomosci) pokaz(w);
     if (!biblioteka.isEmpty()) ustawienia.plik_biblioteki = biblioteka;
     ustawienia.ponawiaj_biblioteke = false;
+    ustawienia.nowe_emitory = nowe_emitory;
     Porownanie porownanie(ustawienia);
 
     WyjscieCli wyjscie_cli(wyjscie);
@@ -173,41 +179,22 @@ int Glowna(int argc, char** argv) {
         return 2;
     }
 
-    WynikTestu wynik = WynikTestu::Niewykonany;
-    QString blad;
-    try {
-        wynik = porownanie.Testuj(projekty[0], projekty[1], raport);
-    } catch (const BladBazy& b) {
-        blad = b.Komunikat();
-    } catch (const std::exception& e) {
-        blad = QString::fromLocal8Bit(e.what());
-    }
-    if (!blad.isEmpty()) Na_stderr(QStringLiteral("Błąd: ") + Opis_bledu_przebiegu(blad));
-    if (!raport.info2.isEmpty()) Na_stderr(raport.info2);
+    const ModelRaportu wynik = Porownaj_projekty(porownanie, projekty[0], projekty[1], raport);
+    if (wynik.stan == StanKonca::Blad) Na_stderr(QStringLiteral("Błąd: ") + Opis_bledu_przebiegu(wynik.przyczyna));
+    if (!wynik.podsumowanie.isEmpty()) Na_stderr(wynik.podsumowanie);
+    Na_stderr(wynik.Opis_konca());
 
-    QByteArray dane;
-    if (format == QLatin1String("json")) {
-        QJsonArray wiersze;
-        for (const WierszRoznicy& w : raport.wiersze)
-            wiersze.append(QJsonObject{{"opis", w.opis}, {"projekt1", w.projekt1}, {"projekt2", w.projekt2}});
-        QJsonObject o{{"wiersze", wiersze},
-                      {"podsumowanie", raport.info2},
-                      {"wynik", blad.isEmpty() ? QString::fromLatin1(Nazwa_wyniku(wynik)) : QStringLiteral("blad")}};
-        if (!blad.isEmpty()) o.insert("blad", blad);
-        dane = QJsonDocument(o).toJson(QJsonDocument::Indented);
-    } else {
-        dane = Tekst_schowka(raport.wiersze).toUtf8();
-    }
+    const QByteArray dane = Raport_w_formacie(format, wynik);
     if (const QString blad_zapisu = wyjscie_cli.Zapisz(dane); !blad_zapisu.isEmpty()) {
         Na_stderr(blad_zapisu);
         return 2;
     }
-    int kod = raport.wiersze.empty() ? 0 : 1;
-    if (!blad.isEmpty() || wynik == WynikTestu::Niewykonany) kod = 2;
+    int kod = wynik.wiersze.empty() ? 0 : 1;
+    if (wynik.stan == StanKonca::Blad || wynik.stan == StanKonca::Niewykonany) kod = 2;
     if (const int sygnal = Otrzymany_sygnal(); sygnal != 0) {
         Na_stderr(QStringLiteral("Porównanie przerwane sygnałem %1; wypisano różnice znalezione do tej chwili (%2).")
                       .arg(Nazwa_sygnalu(sygnal))
-                      .arg(raport.wiersze.size()));
+                      .arg(wynik.wiersze.size()));
         kod = 128 + sygnal;
     }
     return kod;

@@ -1,7 +1,7 @@
 #include "ZapisRaportu.h"
 
 #include "Okna.h"
-#include "przebieg/Komunikat.h"
+#include "narzedzia/Komunikat.h"
 #include "raport/Formaty.h"
 
 #include <QBuffer>

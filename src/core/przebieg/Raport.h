@@ -8,6 +8,10 @@
 
 namespace zelvok {
 
+// The sections of a comparison, in the order the run compares them; Przebieg holds what the run
+// itself says (its end).
+enum class Sekcja { Okresy, Emitory, Siatka, Tlo, Roza, Przebieg };
+
 class IRaport {
   public:
     virtual ~IRaport() = default;
@@ -24,6 +28,14 @@ class IRaport {
     virtual bool Przerwac() const = 0;
     // Lets pending events through without a new status text (long reading without status texts).
     virtual void Zdarzenia() {}
+    // The run begins a section; the rows that follow belong to it.
+    virtual void Poczatek_sekcji(Sekcja) {}
+    // A row of one emitter, named by its symbol in project 1 (or in project 2 for an emitter that
+    // only project 2 has).
+    virtual void Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) {
+        (void)symbol;
+        Wiersz(opis, w1, w2);
+    }
 };
 
 // What a run came to. Database errors do not return: they are thrown as BladBazy.

@@ -151,20 +151,34 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
     if (!Polacz_z_projektem(Baza1, sciezka1, raport)) return WynikTestu::Niewykonany;
     if (!Polacz_z_projektem(Baza2, sciezka2, raport)) return WynikTestu::Niewykonany;
 
-    KontekstSekcji k{raport,   wiersze,  Baza1,   Baza2,       IBQuery1,
-                     IBQuery2, qSymbole, zaklad_, substancje_, ustawienia_.odczyt_strumieniowy};
+    KontekstSekcji k{raport,
+                     wiersze,
+                     Baza1,
+                     Baza2,
+                     IBQuery1,
+                     IBQuery2,
+                     qSymbole,
+                     zaklad_,
+                     substancje_,
+                     ustawienia_.odczyt_strumieniowy,
+                     ustawienia_.nowe_emitory};
 
+    raport.Poczatek_sekcji(Sekcja::Okresy);
     raport.Status(QStringLiteral("Testowanie okresów"), true);
     if (!Testuj_okresy(k)) return raport.Przerwac() ? WynikTestu::Przerwany : WynikTestu::Zatrzymany;
     if (raport.Przerwac()) return WynikTestu::Przerwany;
 
+    raport.Poczatek_sekcji(Sekcja::Emitory);
     const WynikTestu emitory = Testuj_emitory(k);
     if (emitory != WynikTestu::Ukonczony) return emitory;
     if (raport.Przerwac()) return WynikTestu::Przerwany;
 
+    raport.Poczatek_sekcji(Sekcja::Siatka);
     if (!Testuj_siatke(k) || raport.Przerwac()) return WynikTestu::Przerwany;
+    raport.Poczatek_sekcji(Sekcja::Tlo);
     Testuj_tlo(k);
     if (raport.Przerwac()) return WynikTestu::Przerwany;
+    raport.Poczatek_sekcji(Sekcja::Roza);
     Testuj_id_rozy(k);
     raport.Status(QString(), false);
     return WynikTestu::Ukonczony;

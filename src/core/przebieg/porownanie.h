@@ -22,6 +22,9 @@ struct UstawieniaPorownania {
     // Emitters read with one pass per table (the default), or with the reference reader that runs
     // five statements per emitter. Both give the same rows.
     bool odczyt_strumieniowy = true;
+    // After project 1's emitters, name those that only project 2 has ("Brak w projekcie nr 1
+    // emitora o symbolu: ..."), in project 2's order.
+    bool nowe_emitory = false;
 
     // The library path and the connection parameters from the program's settings files; what their
     // reading must tell the user is added to *wiadomosci.
@@ -47,6 +50,7 @@ class Porownanie {
     void Ustaw_plik_biblioteki(const QString& plik) { ustawienia_.plik_biblioteki = plik; }
     // The library's substances as the last run read them.
     const Tlista_sub& Substancje() const { return substancje_; }
+    void Ustaw_nowe_emitory(bool wlaczone) { ustawienia_.nowe_emitory = wlaczone; }
 
   private:
     // False, after the message that names the path, when no file lies there.

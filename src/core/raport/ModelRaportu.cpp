@@ -88,19 +88,19 @@ QString ModelRaportu::Opis_konca() const {
     const QString w_sekcji = QStringLiteral(" (sekcja: ") + Nazwa_sekcji(sekcja_konca) + QStringLiteral(").");
     switch (stan) {
     case StanKonca::Ukonczony:
-        return QStringLiteral("Porównanie ukończone.");
+        return QStringLiteral("Porównanie zakończone.");
     case StanKonca::Zatrzymany:
-        t = QStringLiteral("Porównanie zatrzymane") + w_sekcji;
+        t = QStringLiteral("Porównanie zatrzymane przed końcem") + w_sekcji;
         break;
     case StanKonca::Przerwany:
         t = QStringLiteral("Porównanie przerwane przez użytkownika") + w_sekcji;
         break;
     case StanKonca::Niewykonany:
-        t = QStringLiteral("Porównania nie wykonano.");
+        t = QStringLiteral("Porównanie nie zostało wykonane.");
         if (!przyczyna.isEmpty()) t += QLatin1Char(' ') + Jedna_linia(przyczyna);
         return t;
     case StanKonca::Blad:
-        t = QStringLiteral("Porównanie przerwał błąd") + w_sekcji;
+        t = QStringLiteral("Porównanie przerwane przez błąd odczytu danych") + w_sekcji;
         break;
     }
     const std::vector<Sekcja> brak = Nieporownane();
@@ -117,6 +117,11 @@ TListaRoznic ModelRaportu::Lista() const {
     lista.reserve(wiersze.size());
     for (const WierszRaportu& w : wiersze) lista.push_back({w.opis, w.projekt1, w.projekt2});
     return lista;
+}
+
+QString Linia_podsumowania(const ModelRaportu& m) {
+    const QString p = m.podsumowanie.trimmed();
+    return p.isEmpty() ? m.Opis_konca() : p + QLatin1Char(' ') + m.Opis_konca();
 }
 
 QString Jedna_linia(const QString& s) {

@@ -2,6 +2,7 @@
 // emitter, the data of the compared files, and how the run ended.
 #pragma once
 
+#include "przebieg/Raport.h"
 #include "przebieg/Wiersze.h"
 
 #include <QDateTime>
@@ -10,9 +11,6 @@
 
 namespace zelvok {
 
-// The sections of a comparison, in the order the run compares them; Przebieg holds what the run
-// itself says (its end).
-enum class Sekcja { Okresy, Emitory, Siatka, Tlo, Roza, Przebieg };
 inline constexpr Sekcja kSekcjePorownania[] = {Sekcja::Okresy, Sekcja::Emitory, Sekcja::Siatka, Sekcja::Tlo,
                                                Sekcja::Roza};
 
@@ -60,12 +58,15 @@ struct ModelRaportu {
     // The sections the run did not reach (for a run that ended early, those after the one it ended in).
     std::vector<Sekcja> Nieporownane() const;
     bool Porownana(Sekcja s) const; // compared in full
-    // One sentence on how the run ended, e.g. "Porównanie zatrzymane (sekcja: okresy obliczeniowe).
-    // Nie porównano: ...".
+    // How the run ended, e.g. "Porównanie zatrzymane przed końcem (sekcja: okresy obliczeniowe).
+    // Nie porównano: emitory, ...".
     QString Opis_konca() const;
     // The rows as the window's list and the clipboard show them.
     TListaRoznic Lista() const;
 };
+
+// The summary line a front shows at the end: the run's last summary, then how it ended.
+QString Linia_podsumowania(const ModelRaportu& m);
 
 // A text on one line: the carriage return that ends an emitter's later rows is dropped, other line
 // breaks become blanks.

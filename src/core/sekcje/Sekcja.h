@@ -38,6 +38,7 @@ struct KontekstSekcji {
     TZaklad& zaklad;                           // periods written by the period section, read by the emitters
     const Tlista_sub& substancje;              // the library's substances, read before the sections run
     bool odczyt_strumieniowy;                  // emitters read table by table (else five statements per emitter)
+    bool nowe_emitory;                         // also name the emitters that only project 2 has
     NaglowekProjektu naglowek1{}, naglowek2{}; // written by the period section
 };
 

@@ -7,6 +7,7 @@
 #include "rekordy/emitor_v.h"
 #include "sekcje/porownaj_emitory.h"
 
+#include <QSet>
 #include <cmath>
 #include <memory>
 
@@ -50,6 +51,50 @@ DaneObuProjektow Czytaj_tabelami(KontekstSekcji& k, bool& przerwano) {
         return {};
     }
     return d;
+}
+
+// Names the emitters of project 2 whose symbol project 1 lacks, once each, in project 2's order.
+// False when the user stopped the run.
+bool Nazwij_nowe_emitory(KontekstSekcji& k, const DaneEmitorowProjektu* dane1, const DaneEmitorowProjektu* dane2) {
+    IRaport& raport = k.raport;
+    QStringList symbole2;
+    if (dane2) {
+        symbole2 = dane2->Symbole();
+    } else {
+        Zapytanie& q = k.IBQuery2;
+        q.Zamknij();
+        q.Ustaw_tekst(QStringLiteral("select symbol from emitory"));
+        q.Otworz();
+        for (; !q.Eof(); q.Nastepny()) symbole2.append(q.Pole_nr(0).Jako_tekst());
+        q.Zamknij();
+    }
+    // Without the single passes project 1 is asked as project 2 is for the other direction.
+    Zapytanie w_projekcie1(k.Baza1);
+    if (!dane1)
+        w_projekcie1.Ustaw_tekst(
+            QStringLiteral("select count(SYMBOL) from EMITORY WHERE SYMBOL = CAST(? AS VARCHAR(8191))"));
+    QSet<QString> nazwane;
+    for (const QString& symbol : symbole2) {
+        if (raport.Przerwac()) return false;
+        const QString klucz = Klucz_symbolu(symbol);
+        if (nazwane.contains(klucz)) continue;
+        int ile;
+        if (dane1) {
+            ile = dane1->Liczba(symbol);
+        } else {
+            w_projekcie1.Zamknij();
+            w_projekcie1.Ustaw_parametr(1, symbol);
+            w_projekcie1.Otworz();
+            ile = w_projekcie1.Pole_nr(0).Jako_calkowita();
+            w_projekcie1.Zamknij();
+        }
+        if (ile > 0) continue;
+        nazwane.insert(klucz);
+        raport.Wiersz_emitora(symbol,
+                              QStringLiteral("Brak w projekcie nr 1 emitora o symbolu: \"") + symbol + QLatin1Char('"'),
+                              QString(), QString());
+    }
+    return !raport.Przerwac();
 }
 
 } // namespace
@@ -120,12 +165,14 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
             k.qSymbole.Zamknij();
         }
         if (ile == 0) {
-            raport.Wiersz(QStringLiteral("Brak w projekcie nr 2 emitora o symbolu: \"") + symbol + QLatin1Char('"'),
-                          QString(), QString());
+            raport.Wiersz_emitora(
+                symbol, QStringLiteral("Brak w projekcie nr 2 emitora o symbolu: \"") + symbol + QLatin1Char('"'),
+                QString(), QString());
         } else if (ile > 1) {
-            raport.Wiersz(QStringLiteral("W projekcie nr 2 występują ") + QString::number(ile) +
-                              QStringLiteral(" emitory o symbolu: \"") + symbol + QLatin1Char('"'),
-                          QString(), QString());
+            raport.Wiersz_emitora(symbol,
+                                  QStringLiteral("W projekcie nr 2 występują ") + QString::number(ile) +
+                                      QStringLiteral(" emitory o symbolu: \"") + symbol + QLatin1Char('"'),
+                                  QString(), QString());
         } else {
             if (dane1) {
                 dane1->Wypelnij(dane1->Id(symbol), *E1, k.zaklad);
@@ -138,11 +185,12 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
             if (Porownaj_dane_emitorow(*E1, *E2, lista, k.zaklad, k.substancje))
                 ++zgodne;
             else
-                for (const WierszRoznicy& w : lista) raport.Wiersz(w.opis, w.projekt1, w.projekt2);
+                for (const WierszRoznicy& w : lista) raport.Wiersz_emitora(symbol, w.opis, w.projekt1, w.projekt2);
             raport.Postep(static_cast<int>(std::nearbyint(static_cast<double>(i) / n * 100)));
         }
         if (raport.Przerwac()) return WynikTestu::Przerwany;
     }
+    if (k.nowe_emitory && !Nazwij_nowe_emitory(k, dane1, dane2)) return WynikTestu::Przerwany;
     raport.Status(QString(), false);
     if (zgodne > 0)
         raport.Podsumowanie(QStringLiteral("Znaleziono ") + QString::number(zgodne) + QLatin1Char(' ') +

@@ -1,0 +1,69 @@
+#include "raport/ZapisPrzebiegu.h"
+
+#include "baza/BladBazy.h"
+#include "narzedzia/Bibl.h"
+#include "narzedzia/Komunikat.h"
+#include "ustawienia/Konfiguracja.h"
+
+namespace zelvok {
+
+void ZapisPrzebiegu::Podsumowanie(const QString& tekst) {
+    model.podsumowanie = tekst;
+    front_.Podsumowanie(tekst);
+}
+
+void ZapisPrzebiegu::Wiersz(const QString& opis, const QString& w1, const QString& w2) {
+    model.wiersze.push_back({model.sekcja_konca, QString(), opis, w1, w2});
+    front_.Wiersz(opis, w1, w2);
+}
+
+void ZapisPrzebiegu::Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) {
+    model.wiersze.push_back({model.sekcja_konca, symbol, opis, w1, w2});
+    front_.Wiersz_emitora(symbol, opis, w1, w2);
+}
+
+void ZapisPrzebiegu::Poczatek_sekcji(Sekcja s) {
+    model.sekcja_konca = s;
+    front_.Poczatek_sekcji(s);
+}
+
+int ZapisPrzebiegu::Komunikat(const QString& tytul, const QString& tekst, int flagi) {
+    if (flagi != MB_YESNO_PYTANIE) ostatni_komunikat = tekst;
+    return front_.Komunikat(tytul, tekst, flagi);
+}
+
+ModelRaportu Porownaj_projekty(Porownanie& porownanie, const QString& tekst1, const QString& tekst2, IRaport& front) {
+    ZapisPrzebiegu zapis(front);
+    ModelRaportu& m = zapis.model;
+    m.naglowek.data = QDateTime::currentDateTime();
+    m.naglowek.wersja = Wersja_programu(true);
+    m.naglowek.projekt1 = OpisPliku::Z_pliku(Bez_cudzyslowow(tekst1));
+    m.naglowek.projekt2 = OpisPliku::Z_pliku(Bez_cudzyslowow(tekst2));
+    try {
+        switch (porownanie.Testuj(tekst1, tekst2, zapis)) {
+        case WynikTestu::Ukonczony:
+            m.stan = StanKonca::Ukonczony;
+            break;
+        case WynikTestu::Zatrzymany:
+            m.stan = StanKonca::Zatrzymany;
+            break;
+        case WynikTestu::Przerwany:
+            m.stan = StanKonca::Przerwany;
+            break;
+        case WynikTestu::Niewykonany:
+            m.stan = StanKonca::Niewykonany;
+            m.przyczyna = zapis.ostatni_komunikat;
+            break;
+        }
+    } catch (const BladBazy& b) {
+        m.stan = StanKonca::Blad;
+        m.przyczyna = b.Komunikat();
+    } catch (const std::exception& e) {
+        m.stan = StanKonca::Blad;
+        m.przyczyna = QString::fromLocal8Bit(e.what());
+    }
+    m.naglowek.biblioteka = OpisPliku::Z_pliku(porownanie.Ustawienia().plik_biblioteki);
+    return std::move(zapis.model);
+}
+
+} // namespace zelvok

@@ -1,0 +1,39 @@
+// The comparison run with its result kept for the reports: every row with its section and
+// emitter, the summary, and how the run ended.
+#pragma once
+
+#include "przebieg/porownanie.h"
+#include "raport/ModelRaportu.h"
+
+namespace zelvok {
+
+// Passes everything on to the front's report and keeps what the reports need.
+class ZapisPrzebiegu : public IRaport {
+  public:
+    explicit ZapisPrzebiegu(IRaport& front) : front_(front) {}
+
+    void Status(const QString& tekst, bool pompuj) override { front_.Status(tekst, pompuj); }
+    void Podsumowanie(const QString& tekst) override;
+    void Wiersz(const QString& opis, const QString& w1, const QString& w2) override;
+    void Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) override;
+    void Poczatek_sekcji(Sekcja s) override;
+    void Postep(int pozycja) override { front_.Postep(pozycja); }
+    int Komunikat(const QString& tytul, const QString& tekst, int flagi) override;
+    bool Wybierz_plik_biblioteki(QString& sciezka) override { return front_.Wybierz_plik_biblioteki(sciezka); }
+    void Dodaj_do_historii(const QString& s1, const QString& s2) override { front_.Dodaj_do_historii(s1, s2); }
+    bool Przerwac() const override { return front_.Przerwac(); }
+    void Zdarzenia() override { front_.Zdarzenia(); }
+
+    ModelRaportu model;
+    QString ostatni_komunikat; // the text of the last message shown
+
+  private:
+    IRaport& front_;
+};
+
+// Runs the comparison of two project files. An error that ends the run is not thrown on: the
+// result says Blad, with the error's own text as przyczyna (shown by the front through
+// Opis_bledu_przebiegu); the rows added before it stay.
+ModelRaportu Porownaj_projekty(Porownanie& porownanie, const QString& tekst1, const QString& tekst2, IRaport& front);
+
+} // namespace zelvok
