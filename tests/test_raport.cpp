@@ -75,7 +75,9 @@ TEST(Raport, OpisKoncaKazdegoStanu) {
               QStringLiteral("Porównanie przerwane przez błąd odczytu danych (sekcja: róża wiatrów)."));
     ModelRaportu n = Przyklad(StanKonca::Niewykonany);
     n.przyczyna = QStringLiteral("Nie znaleziono pliku: /x.zelvok");
-    EXPECT_EQ(n.Opis_konca(), QStringLiteral("Porównanie nie zostało wykonane. Nie znaleziono pliku: /x.zelvok"));
+    EXPECT_EQ(n.Opis_konca(), QStringLiteral("Porównanie nie zostało wykonane."));
+    EXPECT_TRUE(
+        QString::fromUtf8(Raport_tekst(n)).endsWith(QStringLiteral("wykonane.\nNie znaleziono pliku: /x.zelvok\n")));
     EXPECT_EQ(n.Nieporownane().size(), 5u);
 }
 

@@ -180,8 +180,8 @@ TEST_F(RaportPrzebiegu, StanKoncaZatrzymanyPrzerwanyBladNiewykonany) {
         RaportTestowy r;
         const ModelRaportu m = Porownaj_projekty(Porownanie_testu(), Plik(QStringLiteral("nie_ma.zelvok")), p2, r);
         EXPECT_EQ(m.stan, StanKonca::Niewykonany);
-        EXPECT_EQ(m.Opis_konca(), QStringLiteral("Porównanie nie zostało wykonane. Nie znaleziono pliku: ") +
-                                      Plik(QStringLiteral("nie_ma.zelvok")));
+        EXPECT_EQ(m.Opis_konca(), QStringLiteral("Porównanie nie zostało wykonane."));
+        EXPECT_EQ(m.przyczyna, QStringLiteral("Nie znaleziono pliku: ") + Plik(QStringLiteral("nie_ma.zelvok")));
         EXPECT_EQ(m.naglowek.projekt1.rozmiar, -1);
     }
 }

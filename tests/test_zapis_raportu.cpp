@@ -1,4 +1,5 @@
 // "Zapisz raport…": the Polish save dialog, the three kinds of file, and the PDF looked at as pages.
+#include "DialogZapisu.h"
 #include "Okna.h"
 #include "ZapisRaportu.h"
 #include "narzedzia/Komunikat.h"
@@ -19,6 +20,7 @@
 
 using namespace zelvok;
 using namespace zelvok::gui;
+using zelvok::test::OdpowiedzDialogu;
 
 namespace {
 
@@ -51,29 +53,6 @@ QString Folder_wynikow() {
     QDir().mkpath(f);
     return f;
 }
-
-// Answers the next save dialog: checks its Polish texts, then types the name and picks the kind.
-struct OdpowiedzDialogu {
-    QString plik, filtr;
-    bool anuluj = false;
-    bool widziany = false;
-    QStringList etykiety, filtry;
-    void Uzbroj() {
-        QTimer::singleShot(0, [this] {
-            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!d) return Uzbroj(); // not open yet
-            widziany = true;
-            EXPECT_EQ(d->objectName(), QStringLiteral("ZapisRaportu"));
-            EXPECT_EQ(d->windowTitle(), QStringLiteral("Zapisz raport"));
-            for (QLabel* l : d->findChildren<QLabel*>()) etykiety << l->text();
-            filtry = d->nameFilters();
-            if (anuluj) return d->reject();
-            d->selectNameFilter(filtr);
-            d->selectFile(plik);
-            static_cast<QDialog*>(d)->accept(); // QFileDialog hides it
-        });
-    }
-};
 
 class ZapisRaportu : public ::testing::Test {
   protected:

@@ -2,22 +2,27 @@
 
 #include "ListaRoznic.h"
 #include "Okna.h"
+#include "OpcjaNowychEmitorow.h"
 #include "PanelBiblioteki.h"
 #include "PlikEdit.h"
 #include "Plik_IB.h"
 #include "Tlista.h"
+#include "ZapisRaportu.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
 #include "narzedzia/LICZEBN.h"
 #include "odczyt/numery_substancji.h"
 #include "odczyt/odczyt_substancji_osobno.h"
+#include "raport/ZapisPrzebiegu.h"
 #include "ustawienia/Konfiguracja.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,19 +45,19 @@ constexpr int kSzerokoscOpisu = 400, kSzerokoscPliku = 569;
 constexpr int kWierszFiltra = 177; // the row between the status labels and the list
 } // namespace
 
-StanKonca Stan_konca(WynikTestu wynik, bool blad) {
-    if (blad) return StanKonca::Blad;
-    switch (wynik) {
-    case WynikTestu::Ukonczony:
-        return StanKonca::Ukonczony;
-    case WynikTestu::Zatrzymany:
-        return StanKonca::Zatrzymany;
-    case WynikTestu::Przerwany:
-        return StanKonca::Przerwany;
-    case WynikTestu::Niewykonany:
+WynikTestu Wynik_testu(StanKonca stan) {
+    switch (stan) {
+    case StanKonca::Ukonczony:
+        return WynikTestu::Ukonczony;
+    case StanKonca::Zatrzymany:
+        return WynikTestu::Zatrzymany;
+    case StanKonca::Przerwany:
+    case StanKonca::Blad:
+        return WynikTestu::Przerwany;
+    case StanKonca::Niewykonany:
         break;
     }
-    return StanKonca::Niewykonany;
+    return WynikTestu::Niewykonany;
 }
 
 namespace {
@@ -201,6 +206,15 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     connect(FiltrEd, &QLineEdit::textChanged, this, &TfrmPorownaj::Filtruj);
     connect(SekcjaCb, &QComboBox::currentIndexChanged, this, &TfrmPorownaj::Filtruj);
 
+    // The report: saved as a file; rows for emitters only project 2 has, by choice.
+    ZapiszRaportBtn = new QPushButton(QStringLiteral("Zapisz raport…"), this);
+    ZapiszRaportBtn->setObjectName(QStringLiteral("ZapiszRaportBtn"));
+    ZapiszRaportBtn->setFlat(true);
+    ZapiszRaportBtn->setToolTip(QStringLiteral("Zapisuje listę różnic jako stronę HTML, arkusz CSV lub dokument PDF"));
+    ZapiszRaportBtn->setEnabled(false);
+    connect(ZapiszRaportBtn, &QPushButton::clicked, this, &TfrmPorownaj::ZapiszRaportBtnClick);
+    NoweEmitoryChk = Utworz_opcje_nowych_emitorow(this);
+
     Biblioteka = new PanelBiblioteki(this);
     connect(Biblioteka, &PanelBiblioteki::wybierz, this, &TfrmPorownaj::BibliotekaBtnClick);
 
@@ -242,6 +256,8 @@ void TfrmPorownaj::Rozmiesc() {
     fn1ed->setGeometry(56, 30, kSzerokoscPliku + dw, 22);
     fn2ed->setGeometry(56, 80, kSzerokoscPliku + dw, 22);
     HistorybTN->move(552 + dw, 112);
+    ZapiszRaportBtn->setGeometry(536 + dw, 135, 116, 20);
+    NoweEmitoryChk->setGeometry(200 + dw, 58, 400, 20);
     CloseBtn->move(662 + dw, 31);
     InfoBtn->move(662 + dw, 78);
     KopiujBtn->move(662 + dw, 118);
@@ -271,7 +287,6 @@ void TfrmPorownaj::TestujBtnClick() {
     if (w_trakcie_) return;
     w_trakcie_ = true;
     Przerwac_ = false;
-    przyczyna_.clear();
     polaczono_biblioteke_ = wczytano_substancje_ = postep_ = false;
     sciezka1_ = Bez_cudzyslowow(fn1ed->text());
     sciezka2_ = Bez_cudzyslowow(fn2ed->text());
@@ -286,18 +301,14 @@ void TfrmPorownaj::TestujBtnClick() {
     Status(QString(), false);
     Biblioteka->Ostrzezenie(QString());
     Info2_tekst(QString());
-    WynikTestu wynik = WynikTestu::Niewykonany;
-    QString blad;
-    try {
-        wynik = porownanie_.Testuj(fn1ed->text(), fn2ed->text(), *this);
-    } catch (const BladBazy& b) {
-        blad = Opis_bledu_przebiegu(b.Komunikat());
-    } catch (const std::exception& e) {
-        blad = Opis_bledu_przebiegu(QString::fromLocal8Bit(e.what()));
-    }
+    ZapiszRaportBtn->setEnabled(false);
+    porownanie_.Ustaw_nowe_emitory(NoweEmitoryChk->isChecked());
+    raport_ = Porownaj_projekty(porownanie_, fn1ed->text(), fn2ed->text(), *this);
     w_trakcie_ = false;
-    Koniec_przebiegu(wynik, !blad.isEmpty());
-    if (!blad.isEmpty()) Pokaz_komunikat(QStringLiteral("Błąd"), blad, MB_OK, this);
+    const bool blad = raport_.stan == StanKonca::Blad;
+    Koniec_przebiegu(Wynik_testu(raport_.stan), blad);
+    ZapiszRaportBtn->setEnabled(true);
+    if (blad) Pokaz_komunikat(QStringLiteral("Błąd"), Opis_bledu_przebiegu(raport_.przyczyna), MB_OK, this);
     if (zamknij_po_powrocie_) close();
 }
 
@@ -312,12 +323,9 @@ void TfrmPorownaj::Koniec_przebiegu(WynikTestu wynik, bool blad) {
         Biblioteka->Pokaz(porownanie_.Ustawienia().plik_biblioteki, porownanie_.Substancje().Count());
     const QString ostrzezenie = Sprawdz_numery_substancji();
     Biblioteka->Ostrzezenie(ostrzezenie);
-    ModelRaportu koniec;
-    koniec.stan = Stan_konca(wynik, blad);
-    koniec.sekcja_konca = sledzenie_.Biezaca();
-    koniec.przyczyna = przyczyna_;
-    // A warning about the library comes first: the buttons already show that the run has ended.
-    QString status = koniec.Opis_konca();
+    // How the run ended and which sections it did not compare. A warning about the library comes
+    // first: the buttons already show that the run has ended.
+    QString status = raport_.Opis_konca();
     if (!ostrzezenie.isEmpty()) status = ostrzezenie + QLatin1Char(' ') + status;
     Tekst_w_szerokosci(InfoLbl, status, 432 - 8 - 4);
     Odswiez_sekcje();
@@ -434,6 +442,10 @@ void TfrmPorownaj::Wiersz(const QString& opis, const QString& w1, const QString&
     ListView->Dodaj(opis, w1, w2, sledzenie_.Biezaca(), emitor ? sledzenie_.Symbol() : QString());
 }
 
+void TfrmPorownaj::Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) {
+    ListView->Dodaj(opis, w1, w2, Sekcja::Emitory, symbol);
+}
+
 void TfrmPorownaj::Postep(int pozycja) {
     postep_ = true;
     if (ProgressBar1->maximum() == 0) ProgressBar1->setRange(0, 100);
@@ -447,7 +459,6 @@ void TfrmPorownaj::Zdarzenia() {
 }
 
 int TfrmPorownaj::Komunikat(const QString& tytul, const QString& tekst, int flagi) {
-    if (w_trakcie_ && flagi != MB_YESNO_PYTANIE) przyczyna_ = tekst;
     return Pokaz_komunikat(tytul, tekst, flagi, this);
 }
 
@@ -496,6 +507,11 @@ void TfrmPorownaj::InfoBtnClick() {
 }
 
 TListaRoznic TfrmPorownaj::Wiersze() const { return ListView->Wszystkie(); }
+
+void TfrmPorownaj::ZapiszRaportBtnClick() {
+    const QFileInfo projekt(raport_.naglowek.projekt1.sciezka);
+    Zapisz_raport(raport_, projekt.isFile() ? projekt.absolutePath() : QString(), this);
+}
 
 void TfrmPorownaj::KopiujBtnClick() { QApplication::clipboard()->setText(Tekst_schowka(Wiersze())); }
 

@@ -5,11 +5,13 @@
 #include "SekcjeListy.h"
 #include "przebieg/Wiersze.h"
 #include "przebieg/porownanie.h"
+#include "raport/ModelRaportu.h"
 #include "ustawienia/Historia.h"
 
 #include <QWidget>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -35,9 +37,10 @@ class TfrmPorownaj : public QWidget, public IRaport {
     void HistorybTNClick();
     void InfoBtnClick();
     void KopiujBtnClick();
-    void ZamienBtnClick();     // swaps the two project paths
-    void BibliotekaBtnClick(); // another library file, checked and stored like the retry's choice
-    void Filtruj();            // applies the filter field and the section chooser
+    void ZapiszRaportBtnClick(); // "Zapisz raport…": the last run's result as HTML, CSV or PDF
+    void ZamienBtnClick();       // swaps the two project paths
+    void BibliotekaBtnClick();   // another library file, checked and stored like the retry's choice
+    void Filtruj();              // applies the filter field and the section chooser
 
     // The list as the clipboard gets it.
     TListaRoznic Wiersze() const;
@@ -53,6 +56,10 @@ class TfrmPorownaj : public QWidget, public IRaport {
     QComboBox* SekcjaCb;
     PanelBiblioteki* Biblioteka;
     ListaRoznic* ListView;
+    QPushButton* ZapiszRaportBtn;
+    QCheckBox* NoweEmitoryChk; // also name the emitters that only project 2 has
+    // The last run's result: rows with section and emitter, the files, how the run ended.
+    const ModelRaportu& Ostatni_raport() const { return raport_; }
     QProgressBar* ProgressBar1;
 
     // IRaport
@@ -60,6 +67,7 @@ class TfrmPorownaj : public QWidget, public IRaport {
     void Info2_tekst(const QString& tekst);
     void Podsumowanie(const QString& tekst) override;
     void Wiersz(const QString& opis, const QString& w1, const QString& w2) override;
+    void Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) override;
     void Postep(int pozycja) override;
     int Komunikat(const QString& tytul, const QString& tekst, int flagi) override;
     bool Wybierz_plik_biblioteki(QString& sciezka) override;
@@ -80,10 +88,10 @@ class TfrmPorownaj : public QWidget, public IRaport {
     QString Sprawdz_numery_substancji() const;
 
     Porownanie porownanie_;
+    ModelRaportu raport_;
     Historia historia_;
     SledzenieSekcji sledzenie_;
     QString podsumowanie_;        // the run's own summary text
-    QString przyczyna_;           // the last message of the run: why it could not go on
     QString sciezka1_, sciezka2_; // the paths the current run compares
     bool Przerwac_ = false;
     bool w_trakcie_ = false;
@@ -96,7 +104,7 @@ class TfrmPorownaj : public QWidget, public IRaport {
 // The developer switch that shows "Róża wiatrów": POROWNAJ_PROJEKTY_ROZA=1 in the environment.
 bool Przelacznik_rozy();
 
-// How a run ended, as the reports name it (blad: an error ended it).
-StanKonca Stan_konca(WynikTestu wynik, bool blad);
+// What the run returned, for a result that ended as given (an error counts as stopped).
+WynikTestu Wynik_testu(StanKonca stan);
 
 } // namespace zelvok::gui

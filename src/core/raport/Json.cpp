@@ -43,6 +43,7 @@ QByteArray Raport_json(const ModelRaportu& m) {
     if (m.stan != StanKonca::Ukonczony && m.stan != StanKonca::Niewykonany)
         o.insert(QStringLiteral("sekcja_konca"), Klucz_sekcji(m.sekcja_konca));
     if (m.stan == StanKonca::Blad) o.insert(QStringLiteral("blad"), m.przyczyna);
+    if (!m.przyczyna.isEmpty()) o.insert(QStringLiteral("przyczyna"), m.przyczyna);
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 

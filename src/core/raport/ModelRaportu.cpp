@@ -88,19 +88,19 @@ QString ModelRaportu::Opis_konca() const {
     const QString w_sekcji = QStringLiteral(" (sekcja: ") + Nazwa_sekcji(sekcja_konca) + QStringLiteral(").");
     switch (stan) {
     case StanKonca::Ukonczony:
-        return QStringLiteral("Porównanie zakończone.");
+        return QStringLiteral("Porównanie ukończone.");
     case StanKonca::Zatrzymany:
-        t = QStringLiteral("Porównanie zatrzymane przed końcem") + w_sekcji;
+        t = QStringLiteral("Porównanie zatrzymane") + w_sekcji;
         break;
     case StanKonca::Przerwany:
         t = QStringLiteral("Porównanie przerwane przez użytkownika") + w_sekcji;
         break;
     case StanKonca::Niewykonany:
-        t = QStringLiteral("Porównanie nie zostało wykonane.");
+        t = QStringLiteral("Porównania nie wykonano.");
         if (!przyczyna.isEmpty()) t += QLatin1Char(' ') + Jedna_linia(przyczyna);
         return t;
     case StanKonca::Blad:
-        t = QStringLiteral("Porównanie przerwane przez błąd odczytu danych") + w_sekcji;
+        t = QStringLiteral("Porównanie przerwał błąd") + w_sekcji;
         break;
     }
     const std::vector<Sekcja> brak = Nieporownane();

@@ -58,7 +58,7 @@ struct ModelRaportu {
     // The sections the run did not reach (for a run that ended early, those after the one it ended in).
     std::vector<Sekcja> Nieporownane() const;
     bool Porownana(Sekcja s) const; // compared in full
-    // How the run ended, e.g. "Porównanie zatrzymane przed końcem (sekcja: okresy obliczeniowe).
+    // How the run ended, e.g. "Porównanie zatrzymane (sekcja: okresy obliczeniowe).
     // Nie porównano: emitory, ...".
     QString Opis_konca() const;
     // The rows as the window's list and the clipboard show them.

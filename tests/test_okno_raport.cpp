@@ -1,0 +1,119 @@
+// The window's report: "Zapisz raport…" in each format through the save dialog, the check box
+// for emitters only project 2 has (kept in the settings), and the end named in the status line.
+#include "DialogZapisu.h"
+#include "Okna.h"
+#include "Pomoc.h"
+#include "Schemat.h"
+#include "narzedzia/Komunikat.h"
+#include "porownaj_projekty_u.h"
+#include "raport/Formaty.h"
+#include "ustawienia/Konfiguracja.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace zelvok;
+using namespace zelvok::budowa;
+using zelvok::test::OdpowiedzDialogu;
+using zelvok::test::Przebieg;
+
+namespace {
+
+class OknoRaport : public Przebieg {
+  protected:
+    void SetUp() override {
+        Przebieg::SetUp();
+        Zapisz_plik_biblioteki(lib);
+        gui::Ustaw_podglad_komunikatow([this](const QString& t, const QString& s, int f) {
+            komunikaty.push_back({t, s});
+            return f == MB_YESNO_PYTANIE ? int(ID_TAK) : int(ID_OK);
+        });
+        for (const bool drugi : {false, true}) {
+            Projekt p(drugi ? p2 : p1);
+            p.Emitor(QStringLiteral("E\"1;ż"), {{"WYSOKOSC", drugi ? 12.5 : 10.0}, {"XE", drugi ? 3.0 : 2.0}});
+            if (drugi) p.Emitor(QStringLiteral("NOWY"));
+        }
+    }
+    void TearDown() override { gui::Ustaw_podglad_komunikatow({}); }
+    QByteArray Czytaj(const QString& plik) {
+        QFile f(plik);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << plik.toStdString();
+        return f.readAll();
+    }
+    std::vector<std::pair<QString, QString>> komunikaty;
+};
+
+TEST_F(OknoRaport, OpcjaNowychEmitorowZapisanaIZapisRaportuWKazdymFormacie) {
+    {
+        gui::TfrmPorownaj okno({p1, p2});
+        EXPECT_FALSE(okno.NoweEmitoryChk->isChecked());  // off by default
+        EXPECT_FALSE(okno.ZapiszRaportBtn->isEnabled()); // nothing to save before a run
+        okno.NoweEmitoryChk->click();
+    }
+    gui::TfrmPorownaj okno({p1, p2});
+    ASSERT_TRUE(okno.NoweEmitoryChk->isChecked()) << "kept in the settings";
+    okno.TestujBtnClick();
+    const TListaRoznic oczekiwane = {{"Liczba emitorów ", "1", "2"},
+                                     {"E\"1;ż Wysokości ", "10", "12,5"},
+                                     {"      Współrzędna X\r", "2", "3"},
+                                     {"Brak w projekcie nr 1 emitora o symbolu: \"NOWY\"", "", ""}};
+    EXPECT_EQ(okno.Wiersze(), oczekiwane) << test::Opisy(okno.Wiersze()).toStdString();
+    // The list knows the emitter of each row, the new one included.
+    const auto opisy = okno.ListView->Opisy();
+    ASSERT_EQ(opisy.size(), 4u);
+    EXPECT_EQ(opisy[2].symbol, QStringLiteral("E\"1;ż"));
+    EXPECT_EQ(opisy[3].symbol, QStringLiteral("NOWY"));
+    EXPECT_EQ(okno.InfoLbl->text(), QStringLiteral("Porównanie zakończone."));
+    ASSERT_TRUE(okno.ZapiszRaportBtn->isEnabled());
+    const ModelRaportu& m = okno.Ostatni_raport();
+    EXPECT_EQ(m.Lista(), oczekiwane);
+
+    struct Rodzaj {
+        const char* nazwa;
+        const char* filtr;
+        QByteArray dane;
+    };
+    for (const Rodzaj& r : {Rodzaj{"raport.html", "Strona HTML (*.html *.htm)", Raport_html(m).toUtf8()},
+                            Rodzaj{"raport.csv", "Arkusz CSV (*.csv)", Raport_csv(m)},
+                            Rodzaj{"raport.pdf", "Dokument PDF (*.pdf)", QByteArray("%PDF-")}}) {
+        OdpowiedzDialogu d;
+        d.plik = Plik(QString::fromLatin1(r.nazwa));
+        d.filtr = QString::fromUtf8(r.filtr);
+        d.Uzbroj();
+        okno.ZapiszRaportBtn->click();
+        EXPECT_TRUE(d.widziany) << r.nazwa;
+        EXPECT_TRUE(d.etykiety.contains(QStringLiteral("Nazwa pliku:")));
+        const QByteArray zapisane = Czytaj(d.plik);
+        if (QByteArray(r.nazwa).endsWith(".pdf"))
+            EXPECT_TRUE(zapisane.startsWith(r.dane)) << r.nazwa;
+        else
+            EXPECT_EQ(zapisane, r.dane) << r.nazwa;
+    }
+    // The HTML report names both files and says how the run ended.
+    const QString html = QString::fromUtf8(Czytaj(Plik(QStringLiteral("raport.html"))));
+    EXPECT_TRUE(html.contains(p1.toHtmlEscaped()));
+    EXPECT_TRUE(html.contains(QStringLiteral("Porównanie zakończone.")));
+    EXPECT_TRUE(komunikaty.size() == 1 && komunikaty[0].first == QStringLiteral("Potwierdzenie"))
+        << "only the emitter count question";
+}
+
+TEST_F(OknoRaport, RaportPoZatrzymaniuMowiCzegoNiePorownano) {
+    gui::Ustaw_podglad_komunikatow(
+        [](const QString&, const QString&, int f) { return f == MB_YESNO_PYTANIE ? int(ID_NIE) : int(ID_OK); });
+    gui::TfrmPorownaj okno({p1, p2});
+    okno.TestujBtnClick();
+    const QString koniec = QStringLiteral("Porównanie zatrzymane przed końcem (sekcja: emitory). Nie porównano: "
+                                          "siatka obliczeniowa, tło i opcje substancji, róża wiatrów.");
+    EXPECT_EQ(okno.InfoLbl->text(), koniec);
+    OdpowiedzDialogu d;
+    d.plik = Plik(QStringLiteral("zatrzymany"));
+    d.filtr = QStringLiteral("Arkusz CSV (*.csv)");
+    d.Uzbroj();
+    okno.ZapiszRaportBtn->click();
+    const QString csv = QString::fromUtf8(Czytaj(Plik(QStringLiteral("zatrzymany.csv"))));
+    EXPECT_TRUE(csv.endsWith(QStringLiteral("przebieg;;") + koniec + QStringLiteral(";;\r\n"))) << csv.toStdString();
+}
+
+} // namespace
