@@ -2,6 +2,7 @@
 
 #include "Okna.h"
 #include "narzedzia/Komunikat.h"
+#include "narzedzia/Zapis_pliku.h"
 #include "raport/Formaty.h"
 
 #include <QBuffer>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 namespace zelvok::gui {
@@ -62,10 +62,10 @@ bool Zapisz_raport_do_pliku(const ModelRaportu& m, const QString& plik, QString*
         if (blad) *blad = QStringLiteral("Nieznany rodzaj pliku raportu: ") + plik;
         return false;
     }
-    // Written beside the target and renamed over it: the old file stays whole until the new one is.
-    QSaveFile f(plik);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dane) != dane.size() || !f.commit()) {
-        if (blad) *blad = QStringLiteral("Nie można zapisać pliku: ") + plik + QStringLiteral("\r\r") + f.errorString();
+    // Written in full beside the target and renamed over it; never through a planted link.
+    QString komunikat;
+    if (!Zapisz_plik(plik, dane, &komunikat)) {
+        if (blad) *blad = komunikat;
         return false;
     }
     return true;
