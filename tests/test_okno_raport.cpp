@@ -65,7 +65,7 @@ TEST_F(OknoRaport, OpcjaNowychEmitorowZapisanaIZapisRaportuWKazdymFormacie) {
     ASSERT_EQ(opisy.size(), 4u);
     EXPECT_EQ(opisy[2].symbol, QStringLiteral("E\"1;ż"));
     EXPECT_EQ(opisy[3].symbol, QStringLiteral("NOWY"));
-    EXPECT_EQ(okno.InfoLbl->text(), QStringLiteral("Porównanie zakończone."));
+    EXPECT_EQ(okno.InfoLbl->text(), QStringLiteral("Porównanie ukończone."));
     ASSERT_TRUE(okno.ZapiszRaportBtn->isEnabled());
     const ModelRaportu& m = okno.Ostatni_raport();
     EXPECT_EQ(m.Lista(), oczekiwane);
@@ -94,7 +94,7 @@ TEST_F(OknoRaport, OpcjaNowychEmitorowZapisanaIZapisRaportuWKazdymFormacie) {
     // The HTML report names both files and says how the run ended.
     const QString html = QString::fromUtf8(Czytaj(Plik(QStringLiteral("raport.html"))));
     EXPECT_TRUE(html.contains(p1.toHtmlEscaped()));
-    EXPECT_TRUE(html.contains(QStringLiteral("Porównanie zakończone.")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Porównanie ukończone.")));
     EXPECT_TRUE(komunikaty.size() == 1 && komunikaty[0].first == QStringLiteral("Potwierdzenie"))
         << "only the emitter count question";
 }
@@ -104,9 +104,10 @@ TEST_F(OknoRaport, RaportPoZatrzymaniuMowiCzegoNiePorownano) {
         [](const QString&, const QString&, int f) { return f == MB_YESNO_PYTANIE ? int(ID_NIE) : int(ID_OK); });
     gui::TfrmPorownaj okno({p1, p2});
     okno.TestujBtnClick();
-    const QString koniec = QStringLiteral("Porównanie zatrzymane przed końcem (sekcja: emitory). Nie porównano: "
+    const QString koniec = QStringLiteral("Porównanie zatrzymane (sekcja: emitory). Nie porównano: "
                                           "siatka obliczeniowa, tło i opcje substancji, róża wiatrów.");
-    EXPECT_EQ(okno.InfoLbl->text(), koniec);
+    // The label shows what fits; its tooltip holds the whole sentence.
+    EXPECT_EQ(okno.InfoLbl->toolTip(), koniec);
     OdpowiedzDialogu d;
     d.plik = Plik(QStringLiteral("zatrzymany"));
     d.filtr = QStringLiteral("Arkusz CSV (*.csv)");

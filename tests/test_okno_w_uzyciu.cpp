@@ -41,8 +41,6 @@ using zelvok::test::Przebieg;
 
 namespace {
 
-using Sekcja = zelvok::gui::Sekcja; // the list's sections, not the run's
-
 struct Odpowiedzi {
     std::vector<std::pair<QString, QString>> pokazane;
     std::function<int(const QString&, const QString&, int)> odpowiedz;

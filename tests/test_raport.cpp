@@ -62,22 +62,21 @@ TEST(Raport, JednaLiniaUsuwaZnakKoncaWierszaEmitoraIInneLamieWiersza) {
 }
 
 TEST(Raport, OpisKoncaKazdegoStanu) {
-    EXPECT_EQ(Przyklad().Opis_konca(), QStringLiteral("Porównanie zakończone."));
+    EXPECT_EQ(Przyklad().Opis_konca(), QStringLiteral("Porównanie ukończone."));
     EXPECT_TRUE(Przyklad().Nieporownane().empty());
     const ModelRaportu z = Przyklad(StanKonca::Zatrzymany, Sekcja::Okresy);
-    EXPECT_EQ(z.Opis_konca(),
-              QStringLiteral("Porównanie zatrzymane przed końcem (sekcja: okresy obliczeniowe). Nie porównano: "
-                             "emitory, siatka obliczeniowa, tło i opcje substancji, róża wiatrów."));
+    EXPECT_EQ(z.Opis_konca(), QStringLiteral("Porównanie zatrzymane (sekcja: okresy obliczeniowe). Nie porównano: "
+                                             "emitory, siatka obliczeniowa, tło i opcje substancji, róża wiatrów."));
     EXPECT_EQ(Przyklad(StanKonca::Przerwany, Sekcja::Tlo).Opis_konca(),
               QStringLiteral("Porównanie przerwane przez użytkownika (sekcja: tło i opcje substancji). Nie porównano: "
                              "róża wiatrów."));
     EXPECT_EQ(Przyklad(StanKonca::Blad, Sekcja::Roza).Opis_konca(),
-              QStringLiteral("Porównanie przerwane przez błąd odczytu danych (sekcja: róża wiatrów)."));
+              QStringLiteral("Porównanie przerwał błąd (sekcja: róża wiatrów)."));
     ModelRaportu n = Przyklad(StanKonca::Niewykonany);
     n.przyczyna = QStringLiteral("Nie znaleziono pliku: /x.zelvok");
-    EXPECT_EQ(n.Opis_konca(), QStringLiteral("Porównanie nie zostało wykonane."));
-    EXPECT_TRUE(
-        QString::fromUtf8(Raport_tekst(n)).endsWith(QStringLiteral("wykonane.\nNie znaleziono pliku: /x.zelvok\n")));
+    EXPECT_EQ(n.Opis_konca(), QStringLiteral("Porównania nie wykonano. Nie znaleziono pliku: /x.zelvok"));
+    EXPECT_TRUE(QString::fromUtf8(Raport_tekst(n))
+                    .endsWith(QStringLiteral("Porównania nie wykonano. Nie znaleziono pliku: /x.zelvok\n")));
     EXPECT_EQ(n.Nieporownane().size(), 5u);
 }
 

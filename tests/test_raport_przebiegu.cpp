@@ -149,9 +149,8 @@ TEST_F(RaportPrzebiegu, StanKoncaZatrzymanyPrzerwanyBladNiewykonany) {
         EXPECT_EQ(m.stan, StanKonca::Zatrzymany);
         EXPECT_EQ(m.sekcja_konca, Sekcja::Emitory);
         EXPECT_EQ(m.wiersze.size(), 1u);
-        EXPECT_EQ(m.Opis_konca(),
-                  QStringLiteral("Porównanie zatrzymane przed końcem (sekcja: emitory). Nie porównano: siatka "
-                                 "obliczeniowa, tło i opcje substancji, róża wiatrów."));
+        EXPECT_EQ(m.Opis_konca(), QStringLiteral("Porównanie zatrzymane (sekcja: emitory). Nie porównano: siatka "
+                                                 "obliczeniowa, tło i opcje substancji, róża wiatrów."));
     }
     {
         RaportTestowy r;
@@ -180,7 +179,8 @@ TEST_F(RaportPrzebiegu, StanKoncaZatrzymanyPrzerwanyBladNiewykonany) {
         RaportTestowy r;
         const ModelRaportu m = Porownaj_projekty(Porownanie_testu(), Plik(QStringLiteral("nie_ma.zelvok")), p2, r);
         EXPECT_EQ(m.stan, StanKonca::Niewykonany);
-        EXPECT_EQ(m.Opis_konca(), QStringLiteral("Porównanie nie zostało wykonane."));
+        EXPECT_EQ(m.Opis_konca(), QStringLiteral("Porównania nie wykonano. Nie znaleziono pliku: ") +
+                                      Plik(QStringLiteral("nie_ma.zelvok")));
         EXPECT_EQ(m.przyczyna, QStringLiteral("Nie znaleziono pliku: ") + Plik(QStringLiteral("nie_ma.zelvok")));
         EXPECT_EQ(m.naglowek.projekt1.rozmiar, -1);
     }
@@ -212,13 +212,11 @@ struct Przypadek {
 
 TEST_F(RaportPrzebiegu, KazdyFormatWierszeIKoniecPrzebieguUkonczonyZatrzymanyBlad) {
     Para();
-    const QString ukonczony = QStringLiteral("Porównanie zakończone.");
-    const QString zatrzymany =
-        QStringLiteral("Porównanie zatrzymane przed końcem (sekcja: emitory). Nie porównano: siatka "
-                       "obliczeniowa, tło i opcje substancji, róża wiatrów.");
-    const QString blad = QStringLiteral(
-        "Porównanie przerwane przez błąd odczytu danych (sekcja: tło i opcje substancji). Nie porównano: "
-        "róża wiatrów.");
+    const QString ukonczony = QStringLiteral("Porównanie ukończone.");
+    const QString zatrzymany = QStringLiteral("Porównanie zatrzymane (sekcja: emitory). Nie porównano: siatka "
+                                              "obliczeniowa, tło i opcje substancji, róża wiatrów.");
+    const QString blad = QStringLiteral("Porównanie przerwał błąd (sekcja: tło i opcje substancji). Nie porównano: "
+                                        "róża wiatrów.");
     std::vector<Przypadek> przypadki = {
         {"complete", {QStringLiteral("--tak"), QStringLiteral("--nowe-emitory")}, Oczekiwane(true), ukonczony, 1},
         {"stopped", {}, {Oczekiwane(false).front()}, zatrzymany, 1},

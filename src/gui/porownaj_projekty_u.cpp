@@ -45,21 +45,6 @@ constexpr int kSzerokoscOpisu = 400, kSzerokoscPliku = 569;
 constexpr int kWierszFiltra = 177; // the row between the status labels and the list
 } // namespace
 
-WynikTestu Wynik_testu(StanKonca stan) {
-    switch (stan) {
-    case StanKonca::Ukonczony:
-        return WynikTestu::Ukonczony;
-    case StanKonca::Zatrzymany:
-        return WynikTestu::Zatrzymany;
-    case StanKonca::Przerwany:
-    case StanKonca::Blad:
-        return WynikTestu::Przerwany;
-    case StanKonca::Niewykonany:
-        break;
-    }
-    return WynikTestu::Niewykonany;
-}
-
 namespace {
 // The run's settings from the settings files; what their reading must tell the user is shown here.
 UstawieniaPorownania Ustawienia_z_plikow() {
@@ -306,13 +291,13 @@ void TfrmPorownaj::TestujBtnClick() {
     raport_ = Porownaj_projekty(porownanie_, fn1ed->text(), fn2ed->text(), *this);
     w_trakcie_ = false;
     const bool blad = raport_.stan == StanKonca::Blad;
-    Koniec_przebiegu(Wynik_testu(raport_.stan), blad);
+    Koniec_przebiegu();
     ZapiszRaportBtn->setEnabled(true);
     if (blad) Pokaz_komunikat(QStringLiteral("Błąd"), Opis_bledu_przebiegu(raport_.przyczyna), MB_OK, this);
     if (zamknij_po_powrocie_) close();
 }
 
-void TfrmPorownaj::Koniec_przebiegu(WynikTestu wynik, bool blad) {
+void TfrmPorownaj::Koniec_przebiegu() {
     // However the run ended, the window is ready for the next one and says how it ended.
     PrzerwijBtn->setEnabled(false);
     TestujBtn->setEnabled(true);
@@ -331,7 +316,7 @@ void TfrmPorownaj::Koniec_przebiegu(WynikTestu wynik, bool blad) {
     Odswiez_sekcje();
     const int wierszy = ListView->topLevelItemCount();
     QString podsumowanie = podsumowanie_;
-    if (wynik == WynikTestu::Ukonczony || wierszy > 0) {
+    if (raport_.stan == StanKonca::Ukonczony || wierszy > 0) {
         if (!podsumowanie.isEmpty()) podsumowanie += QLatin1Char(' ');
         podsumowanie += Podsumowanie_sekcji(Liczby_w_sekcjach(ListView->Opisy()));
     }

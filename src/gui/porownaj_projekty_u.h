@@ -83,7 +83,7 @@ class TfrmPorownaj : public QWidget, public IRaport {
     void Utworz_nowe_kontrolki(); // filter, section chooser, library, swap, keyboard
     void Rozmiesc();              // the list fills the window below its top margin, the progress bar the bottom edge
     void Wczytaj_historie();
-    void Koniec_przebiegu(WynikTestu wynik, bool blad);
+    void Koniec_przebiegu(); // the window ready again, the end of raport_ shown
     void Odswiez_sekcje();
     QString Sprawdz_numery_substancji() const;
 
@@ -103,8 +103,5 @@ class TfrmPorownaj : public QWidget, public IRaport {
 
 // The developer switch that shows "Róża wiatrów": POROWNAJ_PROJEKTY_ROZA=1 in the environment.
 bool Przelacznik_rozy();
-
-// What the run returned, for a result that ended as given (an error counts as stopped).
-WynikTestu Wynik_testu(StanKonca stan);
 
 } // namespace zelvok::gui
