@@ -195,23 +195,31 @@ TEST_F(OknoWUzyciu, PasekPostepuOdZeraIRuchomyPodczasOdczytu) {
     Gotowe_do_nastepnego(okno);
 }
 
-TEST(FiltrListy, SekcjeISymboleZWierszy) {
-    SledzenieSekcji s;
-    std::vector<std::pair<QString, std::pair<Sekcja, QString>>> kroki = {
-        {"Znaleziono 3 substancje.", {Sekcja::Przebieg, ""}},
-        {"Testowanie okresów", {Sekcja::Okresy, ""}},
-        {"Testowanie emitorów...", {Sekcja::Emitory, ""}},
-        {"Odczyt emitora E1 ", {Sekcja::Emitory, "E1 "}},
-        {"", {Sekcja::Emitory, "E1 "}},
-        {"Testowanie sieci obliczeniowej...", {Sekcja::Siatka, ""}},
-        {"Testowanie tła obliczanych w sieci substancji...", {Sekcja::Tlo, ""}},
-        {"Testowanie id róży wiatrów...", {Sekcja::Roza, ""}},
+// Every row of the list keeps the section and the emitter the run gave it, as the saved report does.
+TEST_F(OknoWUzyciu, WierszeListyWSekcjachPrzebiegu) {
+    Projekty(1);
+    Odpowiedzi k;
+    k.odpowiedz = [](const QString&, const QString&, int f) {
+        return f == MB_YESNO_PYTANIE ? int(ID_TAK) : int(ID_OK);
     };
-    for (const auto& [tekst, oczekiwane] : kroki) {
-        s.Status(tekst);
-        EXPECT_EQ(s.Biezaca(), oczekiwane.first) << tekst.toStdString();
-        EXPECT_EQ(s.Symbol(), oczekiwane.second) << tekst.toStdString();
+    TfrmPorownaj okno({p1, p2});
+    okno.TestujBtnClick();
+    const std::vector<OpisWiersza> lista = okno.ListView->Opisy();
+    const std::vector<WierszRaportu>& model = okno.Ostatni_raport().wiersze;
+    ASSERT_EQ(lista.size(), model.size());
+    ASSERT_GE(lista.size(), 3u);
+    bool jest_bez_emitora = false, jest_emitor = false;
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        SCOPED_TRACE(lista[i].opis.toStdString());
+        EXPECT_EQ(lista[i].sekcja, Sekcja::Emitory);
+        EXPECT_EQ(lista[i].sekcja, model[i].sekcja);
+        EXPECT_EQ(lista[i].symbol, model[i].emitor);
+        jest_bez_emitora |= lista[i].symbol.isEmpty(); // "Liczba emitorów"
+        jest_emitor |= lista[i].symbol == QLatin1String("E1");
     }
+    EXPECT_TRUE(jest_bez_emitora);
+    EXPECT_TRUE(jest_emitor);
+    Gotowe_do_nastepnego(okno);
 }
 
 TEST(FiltrListy, TekstSymbolISekcja) {

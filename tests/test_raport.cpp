@@ -108,6 +108,36 @@ TEST(Raport, CsvCzytanyScislePrzezCzytnikRfc4180) {
     }
 }
 
+// Texts from a project that a spreadsheet would run as a formula are kept as text; numbers, also
+// negative ones, stay numbers.
+TEST(Raport, CsvNieUruchamiaFormulZProjektu) {
+    const struct {
+        const char* tekst;
+        const char* w_pliku;
+    } przypadki[] = {
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+1+cmd", "'+1+cmd"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"-2,5", "-2,5"},
+        {"-2,5E-12", "-2,5E-12"},
+        {"+3", "+3"},
+        {"-", "'-"},
+        {"E-1", "E-1"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tekst);
+        ModelRaportu m;
+        m.wiersze = {{Sekcja::Emitory, QString::fromUtf8(p.tekst), QStringLiteral("opis"), QString::fromUtf8(p.tekst),
+                      QString()}};
+        const QString t = QString::fromUtf8(Raport_csv(m).mid(3));
+        const QString w = QString::fromUtf8(p.w_pliku);
+        EXPECT_TRUE(
+            t.contains(QStringLiteral("\r\nemitory;") + w + QStringLiteral(";opis;") + w + QStringLiteral(";\r\n")))
+            << t.toStdString();
+    }
+}
+
 TEST(Raport, TekstWyrownanyBezZnakowPowrotuKaretki) {
     const ModelRaportu m = Przyklad(StanKonca::Zatrzymany, Sekcja::Siatka);
     const QString t = QString::fromUtf8(Raport_tekst(m));

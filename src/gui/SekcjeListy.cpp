@@ -2,32 +2,6 @@
 
 namespace zelvok::gui {
 
-void SledzenieSekcji::Status(const QString& tekst) {
-    static const QString odczyt_emitora = QStringLiteral("Odczyt emitora ");
-    if (tekst.startsWith(odczyt_emitora)) {
-        sekcja_ = Sekcja::Emitory;
-        symbol_ = tekst.mid(odczyt_emitora.size());
-        return;
-    }
-    const struct {
-        const char16_t* poczatek;
-        Sekcja sekcja;
-    } znane[] = {
-        {u"Testowanie okresów", Sekcja::Okresy},
-        {u"Testowanie emitorów", Sekcja::Emitory},
-        {u"Testowanie sieci obliczeniowej", Sekcja::Siatka},
-        {u"Testowanie tła", Sekcja::Tlo},
-        {u"Testowanie id róży", Sekcja::Roza},
-    };
-    for (const auto& z : znane)
-        if (tekst.startsWith(QString::fromUtf16(z.poczatek))) {
-            sekcja_ = z.sekcja;
-            symbol_.clear();
-            return;
-        }
-    // Other texts (an empty status, the substance count) leave the section as it is.
-}
-
 std::vector<bool> Widoczne_wiersze(const std::vector<OpisWiersza>& wiersze, const QString& tekst, int sekcja) {
     const std::size_t n = wiersze.size();
     std::vector<bool> widoczne(n, false);

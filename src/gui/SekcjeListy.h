@@ -1,4 +1,4 @@
-// Which section and which emitter each difference row belongs to, and the list's filter.
+// The list's filter by text and section, and the counts of rows by section.
 #pragma once
 
 #include "raport/ModelRaportu.h"
@@ -11,20 +11,6 @@
 namespace zelvok::gui {
 
 constexpr int kLiczbaSekcji = static_cast<int>(Sekcja::Przebieg) + 1;
-
-// Follows the run's status texts: each section announces itself, and every emitter is read
-// under a status that names its symbol. Before the first section the run itself is the section.
-class SledzenieSekcji {
-  public:
-    void Status(const QString& tekst);
-    void Reset() { *this = SledzenieSekcji(); }
-    Sekcja Biezaca() const { return sekcja_; }
-    const QString& Symbol() const { return symbol_; }
-
-  private:
-    Sekcja sekcja_ = Sekcja::Przebieg;
-    QString symbol_;
-};
 
 struct OpisWiersza {
     QString opis, w1, w2;

@@ -279,7 +279,7 @@ void TfrmPorownaj::TestujBtnClick() {
     TestujBtn->setEnabled(false);
     Biblioteka->Przycisk()->setEnabled(false);
     ListView->Wyczysc();
-    sledzenie_.Reset();
+    sekcja_ = Sekcja::Przebieg;
     Odswiez_sekcje();
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
@@ -404,7 +404,6 @@ void TfrmPorownaj::Odswiez_sekcje() {
 }
 
 void TfrmPorownaj::Status(const QString& tekst, bool pompuj) {
-    sledzenie_.Status(tekst);
     if (polaczono_biblioteke_ && tekst.startsWith(QStringLiteral("Znaleziono "))) wczytano_substancje_ = true;
     if (Przerwac_ && w_trakcie_) return; // "Przerywanie porównania..." stays until the run returns
     InfoLbl->setText(tekst);
@@ -423,9 +422,10 @@ void TfrmPorownaj::Podsumowanie(const QString& tekst) {
 }
 
 void TfrmPorownaj::Wiersz(const QString& opis, const QString& w1, const QString& w2) {
-    const bool emitor = sledzenie_.Biezaca() == Sekcja::Emitory;
-    ListView->Dodaj(opis, w1, w2, sledzenie_.Biezaca(), emitor ? sledzenie_.Symbol() : QString());
+    ListView->Dodaj(opis, w1, w2, sekcja_, QString());
 }
+
+void TfrmPorownaj::Poczatek_sekcji(Sekcja sekcja) { sekcja_ = sekcja; }
 
 void TfrmPorownaj::Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) {
     ListView->Dodaj(opis, w1, w2, Sekcja::Emitory, symbol);

@@ -67,6 +67,7 @@ class TfrmPorownaj : public QWidget, public IRaport {
     void Info2_tekst(const QString& tekst);
     void Podsumowanie(const QString& tekst) override;
     void Wiersz(const QString& opis, const QString& w1, const QString& w2) override;
+    void Poczatek_sekcji(Sekcja sekcja) override;
     void Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) override;
     void Postep(int pozycja) override;
     int Komunikat(const QString& tytul, const QString& tekst, int flagi) override;
@@ -90,9 +91,9 @@ class TfrmPorownaj : public QWidget, public IRaport {
     Porownanie porownanie_;
     ModelRaportu raport_;
     Historia historia_;
-    SledzenieSekcji sledzenie_;
-    QString podsumowanie_;        // the run's own summary text
-    QString sciezka1_, sciezka2_; // the paths the current run compares
+    Sekcja sekcja_ = Sekcja::Przebieg; // the section the run is in; its rows belong to it
+    QString podsumowanie_;             // the run's own summary text
+    QString sciezka1_, sciezka2_;      // the paths the current run compares
     bool Przerwac_ = false;
     bool w_trakcie_ = false;
     bool zamknij_po_powrocie_ = false;

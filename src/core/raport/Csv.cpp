@@ -1,11 +1,25 @@
 #include "raport/Formaty.h"
 
+#include <QRegularExpression>
+
 namespace zelvok {
 
 namespace {
 
+// A spreadsheet runs a cell that begins with "=", "+", "-" or "@" as a formula. Texts come from
+// the projects (symbols, names), so such a text gets a leading apostrophe, which the spreadsheet
+// shows as text; numbers ("-2,5", "+3") stay numbers.
+bool Jak_formula(const QString& t) {
+    if (t.isEmpty()) return false;
+    const QChar c = t.front();
+    if (c != QLatin1Char('=') && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('@')) return false;
+    static const QRegularExpression liczba(QStringLiteral("^[-+]?[0-9]+([.,][0-9]+)?([Ee][-+]?[0-9]+)?$"));
+    return !liczba.match(t).hasMatch();
+}
+
 QString Pole(const QString& tekst) {
-    const QString t = Jedna_linia(tekst);
+    QString t = Jedna_linia(tekst);
+    if (Jak_formula(t)) t.prepend(QLatin1Char('\''));
     const bool cudzyslow = t.contains(QLatin1Char(';')) || t.contains(QLatin1Char('"')) ||
                            (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace()));
     if (!cudzyslow) return t;
