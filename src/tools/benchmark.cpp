@@ -30,8 +30,9 @@ const char* const kPomoc =
     "zajmuje. Każdy czas jest medianą kilku pomiarów: porównanie, przejście silnika bazy po tych samych\n"
     "tabelach, pełny odczyt wszystkich wierszy przez warstwę bazy, czytnik \"per emitor\" (przerywany,\n"
     "gdy trwa dłużej niż 25 razy porównanie lub 20 s) oraz szczyt pamięci porównania (w procesie\n"
-    "potomnym). Ostatni wiersz, dla skryptów:\n"
-    "  ratios: engine=R1 raw=R2 per_emitter=R3 rss_mb=M\n"
+    "potomnym). Na koniec naciska \"Przerwij\" w kilku chwilach porównania i podaje najdłuższe\n"
+    "opóźnienie zatrzymania. Ostatni wiersz, dla skryptów:\n"
+    "  ratios: engine=R1 raw=R2 per_emitter=R3 rss_mb=M abort_ms=A\n"
     "\n"
     "Opcje:\n"
     "  --powtorzenia N  liczba pomiarów każdego czasu (3)\n"
@@ -169,7 +170,8 @@ void Wizyta_silnika(const TabelePlikow& t) {
     }
 }
 
-// Every row and column of the same tables through our database layer.
+// Every row and column of the same tables through our database layer, each value converted once
+// the way its column's type asks: numbers as numbers, texts, dates and blobs as texts.
 void Pelny_odczyt(const TabelePlikow& t) {
     double suma = 0;
     qsizetype znaki = 0;
@@ -180,15 +182,13 @@ void Pelny_odczyt(const TabelePlikow& t) {
             Zapytanie q(b);
             q.Ustaw_tekst("SELECT * FROM " + tabela);
             q.Otworz();
-            for (; !q.Eof(); q.Nastepny())
-                for (int i = 0; i < q.Liczba_pol(); ++i) {
-                    const Pole& pole = q.Pole_nr(i);
-                    try {
-                        suma += pole.Jako_double();
-                    } catch (const BladBazy&) {
-                        znaki += pole.Jako_tekst().size();
-                    }
-                }
+            std::vector<const Pole*> liczby, teksty;
+            for (int i = 0; i < q.Liczba_pol(); ++i)
+                (q.Pole_nr(i).Jest_liczba() ? liczby : teksty).push_back(&q.Pole_nr(i));
+            for (; !q.Eof(); q.Nastepny()) {
+                for (const Pole* pole : liczby) suma += pole->Jako_double();
+                for (const Pole* pole : teksty) znaki += pole->Jako_tekst().size();
+            }
         }
     }
     if (suma == -1 && znaki == -1) std::puts("");

@@ -412,6 +412,20 @@ QString Pole::Jako_tekst() const {
     }
 }
 
+bool Pole::Jest_liczba() const {
+    switch (typ_) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool Pole::Jako_flaga() const {
     if (Jest_null()) return false;
     const unsigned char* d = Dane();

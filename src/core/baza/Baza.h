@@ -100,7 +100,8 @@ class Pole {
     int Jako_calkowita() const { return static_cast<int>(Jako_int64()); }
     double Jako_double() const;
     QString Jako_tekst() const;
-    bool Jako_flaga() const; // only the text "T" means yes
+    bool Jako_flaga() const;  // only the text "T" means yes
+    bool Jest_liczba() const; // an integer, fixed-point or floating-point column
 
   private:
     friend class Zapytanie;
