@@ -2,7 +2,8 @@
 # Builds everything and runs all tests: first a normal build, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the tests of the threaded reading under
 # ThreadSanitizer. Missing Debian packages (those of the program and those of the tests) are
-# installed first: directly as root, through sudo as another user.
+# installed first: directly as root, through sudo as another user. Every build treats a warning in
+# our code as an error (OSTRZEZENIA_JAKO_BLEDY).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --testy
@@ -15,11 +16,11 @@ zatrzymaj_serwery() {
 }
 trap zatrzymaj_serwery EXIT
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DOSTRZEZENIA_JAKO_BLEDY=ON
 cmake --build build -j"$JOBS"
 (cd build && ctest --output-on-failure -j"$JOBS")
 
-cmake -S . -B build-asan -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON
+cmake -S . -B build-asan -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DOSTRZEZENIA_JAKO_BLEDY=ON
 cmake --build build-asan -j"$JOBS"
 # Leak detection stays off: LeakSanitizer's stop-the-world pass crashes now and then on the embedded
 # Firebird engine's own threads at process exit ("Tracer caught signal 11"), whatever we release.
@@ -30,7 +31,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The reading of both projects runs in worker threads: its tests (the equivalence of the readers on
 # random pairs, the run on them, many threaded readings with stops) once more under ThreadSanitizer.
 # Only these, to keep the CI time short; the embedded engine's own code is not instrumented.
-cmake -S . -B build-tsan -DSANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON
+cmake -S . -B build-tsan -DSANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DOSTRZEZENIA_JAKO_BLEDY=ON
 cmake --build build-tsan -j"$JOBS" --target test_strumien
 # The engine holds more locks at once than the deadlock detector can follow; see tests/tsan.supp.
 export TSAN_OPTIONS="halt_on_error=1:detect_deadlocks=0:suppressions=$PWD/tests/tsan.supp"

@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+using namespace Qt::StringLiterals;
+
 namespace zelvok::test {
 
 void Srodowisko::SetUp() {
@@ -33,7 +35,7 @@ int RaportTestowy::Komunikat(const QString& t, const QString& s, int flagi) {
 QString Opisy(const TListaRoznic& w) {
     QString t;
     for (const auto& r : w)
-        t += r.opis + QStringLiteral(" | ") + r.projekt1 + QStringLiteral(" | ") + r.projekt2 + '\n';
+        t += r.opis + QStringLiteral(" | ") + r.projekt1 + QStringLiteral(" | ") + r.projekt2 + u'\n';
     return t;
 }
 
@@ -43,9 +45,9 @@ namespace zelvok::test {
 
 void Przebieg::SetUp() {
     Srodowisko::SetUp();
-    lib = Plik("SUBST.FB");
-    p1 = Plik("projekt1.zelvok");
-    p2 = Plik("projekt2.zelvok");
+    lib = Plik(u"SUBST.FB"_s);
+    p1 = Plik(u"projekt1.zelvok"_s);
+    p2 = Plik(u"projekt2.zelvok"_s);
     budowa::Biblioteka b(lib);
     b.Substancja(QStringLiteral("dwutlenek siarki"), 10);
     b.Substancja(QStringLiteral("pył ogółem"), 801);

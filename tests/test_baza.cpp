@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 using zelvok::test::Srodowisko;
 
@@ -13,29 +15,29 @@ class WarstwaBazy : public Srodowisko {
   protected:
     void SetUp() override {
         Srodowisko::SetUp();
-        sciezka = Plik("typy.fdb");
+        sciezka = Plik(u"typy.fdb"_s);
         budowa::Budowniczy b(sciezka);
         b.Wykonaj(
-            "CREATE TABLE TYPY (ID INTEGER, S SMALLINT, I INTEGER, B BIGINT, N92 NUMERIC(9,2), N184 NUMERIC(18,4),"
+            u"CREATE TABLE TYPY (ID INTEGER, S SMALLINT, I INTEGER, B BIGINT, N92 NUMERIC(9,2), N184 NUMERIC(18,4),"
             " D51 DECIMAL(5,1), F FLOAT, DP DOUBLE PRECISION, C CHAR(5), V VARCHAR(20),"
-            " VN VARCHAR(20) CHARACTER SET NONE, T BLOB SUB_TYPE TEXT, DT DATE, TS TIMESTAMP, FL CHAR(1))");
+            " VN VARCHAR(20) CHARACTER SET NONE, T BLOB SUB_TYPE TEXT, DT DATE, TS TIMESTAMP, FL CHAR(1))"_s);
         b.Zatwierdz();
-        b.Wstaw("TYPY", {{"ID", qint64(1)},
-                         {"S", qint64(-7)},
-                         {"I", qint64(123456)},
-                         {"B", qint64(9000000000LL)},
-                         {"N92", 0.3},
-                         {"N184", -12.3456},
-                         {"D51", 2.5},
-                         {"F", 1.5},
-                         {"DP", 0.1},
-                         {"C", QStringLiteral("ab")},
-                         {"V", QStringLiteral("Zażółć gęślą")},
-                         {"VN", QStringLiteral("żółw")},
-                         {"T", QStringLiteral("linia 1\r\nróża")},
-                         {"FL", QStringLiteral("T")}});
-        b.Wykonaj("UPDATE TYPY SET DT = '2024-02-29', TS = '2024-02-29 13:45:10'");
-        b.Wstaw("TYPY", {{"ID", qint64(2)}}); // every other column NULL
+        b.Wstaw(u"TYPY"_s, {{u"ID"_s, qint64(1)},
+                            {u"S"_s, qint64(-7)},
+                            {u"I"_s, qint64(123456)},
+                            {u"B"_s, qint64(9000000000LL)},
+                            {u"N92"_s, 0.3},
+                            {u"N184"_s, -12.3456},
+                            {u"D51"_s, 2.5},
+                            {u"F"_s, 1.5},
+                            {u"DP"_s, 0.1},
+                            {u"C"_s, QStringLiteral("ab")},
+                            {u"V"_s, QStringLiteral("Zażółć gęślą")},
+                            {u"VN"_s, QStringLiteral("żółw")},
+                            {u"T"_s, QStringLiteral("linia 1\r\nróża")},
+                            {u"FL"_s, QStringLiteral("T")}});
+        b.Wykonaj(u"UPDATE TYPY SET DT = '2024-02-29', TS = '2024-02-29 13:45:10'"_s);
+        b.Wstaw(u"TYPY"_s, {{u"ID"_s, qint64(2)}}); // every other column NULL
         b.Zatwierdz();
     }
     QString sciezka;
@@ -45,27 +47,27 @@ TEST_F(WarstwaBazy, TypyWartosciINull) {
     Baza baza;
     baza.Polacz(sciezka, ParametryPolaczenia{});
     Zapytanie q(baza);
-    q.Ustaw_tekst("SELECT * FROM TYPY ORDER BY ID");
+    q.Ustaw_tekst(u"SELECT * FROM TYPY ORDER BY ID"_s);
     q.Otworz();
     ASSERT_FALSE(q.Eof());
-    EXPECT_EQ(q.Pole_o_nazwie("s").Jako_calkowita(), -7);
-    EXPECT_EQ(q.Pole_o_nazwie("I").Jako_double(), 123456.0);
-    EXPECT_EQ(q.Pole_o_nazwie("B").Jako_int64(), 9000000000LL);
-    EXPECT_EQ(q.Pole_o_nazwie("N92").Jako_double(), 0.3); // the stored 30 divided by 100: the double nearest 0.3
-    EXPECT_EQ(q.Pole_o_nazwie("N184").Jako_double(), -12.3456);
-    EXPECT_EQ(q.Pole_o_nazwie("N92").Jako_tekst(), QStringLiteral("0.30"));
-    EXPECT_EQ(q.Pole_o_nazwie("D51").Jako_calkowita(), 2); // halves to even
-    EXPECT_EQ(q.Pole_o_nazwie("F").Jako_double(), 1.5);
-    EXPECT_EQ(q.Pole_o_nazwie("Dp").Jako_double(), 0.1);
-    EXPECT_EQ(q.Pole_o_nazwie("C").Jako_tekst(), QStringLiteral("ab   "));
-    EXPECT_EQ(q.Pole_o_nazwie("V").Jako_tekst(), QStringLiteral("Zażółć gęślą"));
-    EXPECT_EQ(q.Pole_o_nazwie("VN").Jako_tekst(),
+    EXPECT_EQ(q.Pole_o_nazwie(u"s"_s).Jako_calkowita(), -7);
+    EXPECT_EQ(q.Pole_o_nazwie(u"I"_s).Jako_double(), 123456.0);
+    EXPECT_EQ(q.Pole_o_nazwie(u"B"_s).Jako_int64(), 9000000000LL);
+    EXPECT_EQ(q.Pole_o_nazwie(u"N92"_s).Jako_double(), 0.3); // the stored 30 divided by 100: the double nearest 0.3
+    EXPECT_EQ(q.Pole_o_nazwie(u"N184"_s).Jako_double(), -12.3456);
+    EXPECT_EQ(q.Pole_o_nazwie(u"N92"_s).Jako_tekst(), QStringLiteral("0.30"));
+    EXPECT_EQ(q.Pole_o_nazwie(u"D51"_s).Jako_calkowita(), 2); // halves to even
+    EXPECT_EQ(q.Pole_o_nazwie(u"F"_s).Jako_double(), 1.5);
+    EXPECT_EQ(q.Pole_o_nazwie(u"Dp"_s).Jako_double(), 0.1);
+    EXPECT_EQ(q.Pole_o_nazwie(u"C"_s).Jako_tekst(), QStringLiteral("ab   "));
+    EXPECT_EQ(q.Pole_o_nazwie(u"V"_s).Jako_tekst(), QStringLiteral("Zażółć gęślą"));
+    EXPECT_EQ(q.Pole_o_nazwie(u"VN"_s).Jako_tekst(),
               QStringLiteral("żółw")); // raw bytes of a NONE column, read as WIN1250
-    EXPECT_EQ(q.Pole_o_nazwie("T").Jako_tekst(), QStringLiteral("linia 1\r\nróża"));
-    EXPECT_EQ(q.Pole_o_nazwie("DT").Jako_tekst(), QStringLiteral("2024-02-29"));
-    EXPECT_EQ(q.Pole_o_nazwie("TS").Jako_tekst(), QStringLiteral("2024-02-29 13:45:10"));
-    EXPECT_TRUE(q.Pole_o_nazwie("FL").Jako_flaga());
-    EXPECT_FALSE(q.Pole_o_nazwie("FL").Jest_null());
+    EXPECT_EQ(q.Pole_o_nazwie(u"T"_s).Jako_tekst(), QStringLiteral("linia 1\r\nróża"));
+    EXPECT_EQ(q.Pole_o_nazwie(u"DT"_s).Jako_tekst(), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(q.Pole_o_nazwie(u"TS"_s).Jako_tekst(), QStringLiteral("2024-02-29 13:45:10"));
+    EXPECT_TRUE(q.Pole_o_nazwie(u"FL"_s).Jako_flaga());
+    EXPECT_FALSE(q.Pole_o_nazwie(u"FL"_s).Jest_null());
     q.Nastepny();
     ASSERT_FALSE(q.Eof());
     for (int i = 1; i < q.Liczba_pol(); ++i) {
@@ -85,12 +87,12 @@ TEST_F(WarstwaBazy, PolaPoNazwieBezWzgleduNaWielkoscLiter) {
     Baza baza;
     baza.Polacz(sciezka, ParametryPolaczenia{});
     Zapytanie q(baza);
-    q.Ustaw_tekst("select id, v as Opis from typy where id = 1");
+    q.Ustaw_tekst(u"select id, v as Opis from typy where id = 1"_s);
     q.Otworz();
-    EXPECT_EQ(q.Pole_o_nazwie("OPIS").Jako_tekst(), QStringLiteral("Zażółć gęślą"));
-    EXPECT_NE(q.Znajdz_pole("opis"), nullptr);
-    EXPECT_EQ(q.Znajdz_pole("BRAK"), nullptr);
-    EXPECT_THROW(q.Pole_o_nazwie("BRAK"), BrakPola);
+    EXPECT_EQ(q.Pole_o_nazwie(u"OPIS"_s).Jako_tekst(), QStringLiteral("Zażółć gęślą"));
+    EXPECT_NE(q.Znajdz_pole(u"opis"_s), nullptr);
+    EXPECT_EQ(q.Znajdz_pole(u"BRAK"_s), nullptr);
+    EXPECT_THROW(q.Pole_o_nazwie(u"BRAK"_s), BrakPola);
 }
 
 TEST_F(WarstwaBazy, ParametryWiazaneNieZmieniajaZapytania) {
@@ -98,15 +100,17 @@ TEST_F(WarstwaBazy, ParametryWiazaneNieZmieniajaZapytania) {
     baza.Polacz(sciezka, ParametryPolaczenia{});
     Zapytanie q(baza);
     // A value longer than the column would be truncated by the server; the cast lets it compare.
-    q.Ustaw_tekst("SELECT COUNT(*) FROM TYPY WHERE V = CAST(? AS VARCHAR(8191))");
-    for (const auto& [wartosc, ile] : std::vector<std::pair<QString, int>>{
-             {"Zażółć gęślą", 1}, {"Zażółć gęślą   ", 1}, {"' OR 1=1 --", 0}, {"x'); DELETE FROM TYPY; --", 0}}) {
+    q.Ustaw_tekst(u"SELECT COUNT(*) FROM TYPY WHERE V = CAST(? AS VARCHAR(8191))"_s);
+    for (const auto& [wartosc, ile] : std::vector<std::pair<QString, int>>{{u"Zażółć gęślą"_s, 1},
+                                                                           {u"Zażółć gęślą   "_s, 1},
+                                                                           {u"' OR 1=1 --"_s, 0},
+                                                                           {u"x'); DELETE FROM TYPY; --"_s, 0}}) {
         q.Ustaw_parametr(1, wartosc);
         q.Otworz();
         EXPECT_EQ(q.Pole_nr(0).Jako_calkowita(), ile) << wartosc.toStdString();
         q.Zamknij();
     }
-    q.Ustaw_tekst("SELECT ID FROM TYPY WHERE I = ? AND DP = ?");
+    q.Ustaw_tekst(u"SELECT ID FROM TYPY WHERE I = ? AND DP = ?"_s);
     q.Ustaw_parametr(1, qint64(123456));
     q.Ustaw_parametr(2, 0.1);
     q.Otworz();
@@ -117,9 +121,9 @@ TEST_F(WarstwaBazy, TransakcjaTylkoDoOdczytu) {
     Baza baza;
     baza.Polacz(sciezka, ParametryPolaczenia{});
     Zapytanie q(baza);
-    q.Ustaw_tekst("DELETE FROM TYPY");
+    q.Ustaw_tekst(u"DELETE FROM TYPY"_s);
     EXPECT_THROW(q.Wykonaj(), BladBazy);
-    q.Ustaw_tekst("SELECT COUNT(*) FROM TYPY");
+    q.Ustaw_tekst(u"SELECT COUNT(*) FROM TYPY"_s);
     q.Otworz();
     EXPECT_EQ(q.Pole_nr(0).Jako_calkowita(), 2);
 }
@@ -127,7 +131,7 @@ TEST_F(WarstwaBazy, TransakcjaTylkoDoOdczytu) {
 TEST_F(WarstwaBazy, BledySerweraZKodemSqlIKomunikatem) {
     Baza baza;
     try {
-        baza.Polacz(Plik("nie_ma.fdb"), ParametryPolaczenia{});
+        baza.Polacz(Plik(u"nie_ma.fdb"_s), ParametryPolaczenia{});
         FAIL() << "brak pliku nie dał błędu";
     } catch (const BladBazy& b) {
         EXPECT_EQ(b.Sqlcode(), -902);
@@ -136,7 +140,7 @@ TEST_F(WarstwaBazy, BledySerweraZKodemSqlIKomunikatem) {
     EXPECT_FALSE(baza.Polaczona());
     baza.Polacz(sciezka, ParametryPolaczenia{});
     Zapytanie q(baza);
-    q.Ustaw_tekst("SELECT * FROM NIE_MA_TABELI");
+    q.Ustaw_tekst(u"SELECT * FROM NIE_MA_TABELI"_s);
     try {
         q.Otworz();
         FAIL();
@@ -149,7 +153,7 @@ TEST_F(WarstwaBazy, BledySerweraZKodemSqlIKomunikatem) {
 TEST_F(WarstwaBazy, ZapytanieDzialaPoPonownymPolaczeniu) {
     Baza baza;
     Zapytanie q(baza);
-    q.Ustaw_tekst("SELECT COUNT(*) FROM TYPY");
+    q.Ustaw_tekst(u"SELECT COUNT(*) FROM TYPY"_s);
     for (int i = 0; i < 3; ++i) {
         baza.Polacz(sciezka, ParametryPolaczenia{});
         q.Otworz();
@@ -161,7 +165,7 @@ TEST_F(WarstwaBazy, ZapytanieDzialaPoPonownymPolaczeniu) {
 }
 
 TEST_F(WarstwaBazy, PlikKtoryNieJestBaza) {
-    QFile f(Plik("tekst.zelvok"));
+    QFile f(Plik(u"tekst.zelvok"_s));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(20000, 'x'));
     f.close();

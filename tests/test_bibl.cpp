@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 
 namespace {
@@ -104,11 +106,11 @@ TEST(Napisy, DopelnijPodzielICudzyslowy) {
     EXPECT_EQ(Spacje(-1), QString());
     QStringList t;
     EXPECT_EQ(Podziel(t, QStringLiteral("\t"), QStringLiteral("x\t y")), 2);
-    EXPECT_EQ(t, (QStringList{"x", " y"}));
+    EXPECT_EQ(t, (QStringList{u"x"_s, u" y"_s}));
     EXPECT_EQ(Podziel(t, QStringLiteral("\t"), QString()), 1);
     EXPECT_EQ(t, QStringList{QString()});
     EXPECT_EQ(Podziel(t, QStringLiteral("K"), QStringLiteral("aKbK")), 3);
-    EXPECT_EQ(t, (QStringList{"a", "b", ""}));
+    EXPECT_EQ(t, (QStringList{u"a"_s, u"b"_s, u""_s}));
     EXPECT_EQ(Bez_cudzyslowow(QStringLiteral("\" /a/b c\"")), QStringLiteral(" /a/b c"));
     EXPECT_EQ(W_cudzyslowie(QStringLiteral("a b")), QStringLiteral("\"a b\""));
     EXPECT_EQ(W_cudzyslowie(QStringLiteral("\"a b\"")), QStringLiteral("\"a b\""));

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 using namespace zelvok::budowa;
 using zelvok::test::Przebieg;
@@ -39,12 +41,12 @@ class WierszPolecen : public Przebieg {
     void Projekty_z_roznicami() {
         for (const bool drugi : {false, true}) {
             Projekt p(drugi ? p2 : p1);
-            p.Emitor("E1", {{"WYSOKOSC", drugi ? 12.5 : 10.0}, {"XE", drugi ? 3.0 : 2.0}});
-            if (!drugi) p.Emitor("E2");
+            p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, drugi ? 12.5 : 10.0}, {u"XE"_s, drugi ? 3.0 : 2.0}});
+            if (!drugi) p.Emitor(u"E2"_s);
         }
     }
     QStringList Argumenty(const QStringList& dodatkowe = {}) {
-        return QStringList{"--biblioteka", lib, "--separator", ","} + dodatkowe + QStringList{p1, p2};
+        return QStringList{u"--biblioteka"_s, lib, u"--separator"_s, u","_s} + dodatkowe + QStringList{p1, p2};
     }
 };
 
@@ -55,20 +57,20 @@ TEST_F(WierszPolecen, WyjscieTsvBajtPoBajcieIKodyWyjscia) {
     EXPECT_EQ(nie.wyjscie, QByteArray("Liczba emitor\xC3\xB3w \t2\t1\r\n"));
     EXPECT_TRUE(nie.bledy.contains("Testowanie emitor\xC3\xB3w..."));
 
-    const Wynik tak = Uruchom_cli(Argumenty({"--tak"}));
+    const Wynik tak = Uruchom_cli(Argumenty({u"--tak"_s}));
     EXPECT_EQ(tak.kod, 1) << tak.bledy.toStdString();
     EXPECT_EQ(QString::fromUtf8(tak.wyjscie),
               QStringLiteral("Liczba emitorów \t2\t1\r\nE1 Wysokości \t10\t12,5\r\n   Współrzędna X\r\t2\t3\r\n"
                              "Brak w projekcie nr 2 emitora o symbolu: \"E2\"\t\t\r\n"));
 
-    const Wynik kropka = Uruchom_cli({"--tak", "--separator", ".", "--biblioteka", lib, p1, p2});
+    const Wynik kropka = Uruchom_cli({u"--tak"_s, u"--separator"_s, u"."_s, u"--biblioteka"_s, lib, p1, p2});
     EXPECT_TRUE(kropka.wyjscie.contains("\t12.5\r\n"));
 }
 
 TEST_F(WierszPolecen, BezRoznicKod0) {
     for (const QString& plik : {p1, p2}) {
         Projekt p(plik);
-        p.Emitor("E1");
+        p.Emitor(u"E1"_s);
     }
     const Wynik w = Uruchom_cli(Argumenty());
     EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
@@ -78,28 +80,28 @@ TEST_F(WierszPolecen, BezRoznicKod0) {
 
 TEST_F(WierszPolecen, JsonIPlikWyjsciowy) {
     Projekty_z_roznicami();
-    const QString plik = Plik("wynik.json");
-    const Wynik w = Uruchom_cli(Argumenty({"--tak", "--format", "json", "-o", plik}));
+    const QString plik = Plik(u"wynik.json"_s);
+    const Wynik w = Uruchom_cli(Argumenty({u"--tak"_s, u"--format"_s, u"json"_s, u"-o"_s, plik}));
     EXPECT_EQ(w.kod, 1);
     EXPECT_TRUE(w.wyjscie.isEmpty());
     QFile f(plik);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-    EXPECT_EQ(o["wynik"].toString(), QStringLiteral("ukonczony"));
-    EXPECT_EQ(o["podsumowanie"].toString(), QString());
-    const QJsonArray wiersze = o["wiersze"].toArray();
+    EXPECT_EQ(o[u"wynik"_s].toString(), QStringLiteral("ukonczony"));
+    EXPECT_EQ(o[u"podsumowanie"_s].toString(), QString());
+    const QJsonArray wiersze = o[u"wiersze"_s].toArray();
     ASSERT_EQ(wiersze.size(), 4);
-    EXPECT_EQ(wiersze[2].toObject()["opis"].toString(), QStringLiteral("   Współrzędna X\r"));
-    EXPECT_EQ(wiersze[1].toObject()["projekt2"].toString(), QStringLiteral("12,5"));
+    EXPECT_EQ(wiersze[2].toObject()[u"opis"_s].toString(), QStringLiteral("   Współrzędna X\r"));
+    EXPECT_EQ(wiersze[1].toObject()[u"projekt2"_s].toString(), QStringLiteral("12,5"));
 }
 
 TEST_F(WierszPolecen, BledyKod2IWierszeDotadZachowane) {
     Projekty_z_roznicami();
-    const Wynik brak_pliku = Uruchom_cli({"--biblioteka", lib, Plik("nie_ma.zelvok"), p2});
+    const Wynik brak_pliku = Uruchom_cli({u"--biblioteka"_s, lib, Plik(u"nie_ma.zelvok"_s), p2});
     EXPECT_EQ(brak_pliku.kod, 2);
     EXPECT_TRUE(brak_pliku.bledy.contains("Informacja: brak pliku : Nie znaleziono pliku: "));
 
-    const Wynik brak_biblioteki = Uruchom_cli({"--biblioteka", Plik("nie_ma.fb"), p1, p2});
+    const Wynik brak_biblioteki = Uruchom_cli({u"--biblioteka"_s, Plik(u"nie_ma.fb"_s), p1, p2});
     EXPECT_EQ(brak_biblioteki.kod, 2);
     EXPECT_TRUE(
         brak_biblioteki.bledy.contains("B\xC5\x82\xC4\x85\x64 podczas pr\xC3\xB3\x62y po\xC5\x82\xC4\x85\x63zenia: "));
@@ -107,20 +109,20 @@ TEST_F(WierszPolecen, BledyKod2IWierszeDotadZachowane) {
 
     {
         Projekt p(p2);
-        p.Emitor("E1", {{"WYSOKOSC", 11.0}});
-        p.Emitor("E2");
-        p.Wykonaj("DROP TABLE OPCJE_ZANIECZ");
+        p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, 11.0}});
+        p.Emitor(u"E2"_s);
+        p.Wykonaj(u"DROP TABLE OPCJE_ZANIECZ"_s);
     }
-    const Wynik blad = Uruchom_cli(Argumenty({"--format", "json"}));
+    const Wynik blad = Uruchom_cli(Argumenty({u"--format"_s, u"json"_s}));
     EXPECT_EQ(blad.kod, 2);
     const QJsonObject o = QJsonDocument::fromJson(blad.wyjscie).object();
-    EXPECT_EQ(o["wynik"].toString(), QStringLiteral("blad"));
-    EXPECT_TRUE(o["blad"].toString().contains(QStringLiteral("OPCJE_ZANIECZ")));
-    EXPECT_EQ(o["wiersze"].toArray().size(), 2); // E1: height and X, before the failing section
+    EXPECT_EQ(o[u"wynik"_s].toString(), QStringLiteral("blad"));
+    EXPECT_TRUE(o[u"blad"_s].toString().contains(QStringLiteral("OPCJE_ZANIECZ")));
+    EXPECT_EQ(o[u"wiersze"_s].toArray().size(), 2); // E1: height and X, before the failing section
 
-    EXPECT_EQ(Uruchom_cli({"--format", "xml", p1, p2}).kod, 2);
+    EXPECT_EQ(Uruchom_cli({u"--format"_s, u"xml"_s, p1, p2}).kod, 2);
     EXPECT_EQ(Uruchom_cli({p1}).kod, 2);
-    const Wynik pomoc = Uruchom_cli({"--help"});
+    const Wynik pomoc = Uruchom_cli({u"--help"_s});
     EXPECT_EQ(pomoc.kod, 0);
     EXPECT_TRUE(pomoc.wyjscie.startsWith("U\xC5\xBCycie: porownaj_projekty_cli"));
 }
@@ -131,9 +133,9 @@ TEST_F(WierszPolecen, DrugiProcesOtwieraProjektTrzymanyPrzezNas) {
     test::RaportTestowy r;
     r.odpowiedz_tak = true;
     ASSERT_EQ(Uruchom(r), WynikTestu::Ukonczony);
-    const Wynik w = Uruchom_cli(Argumenty({"--tak"}));
+    const Wynik w = Uruchom_cli(Argumenty({u"--tak"_s}));
     EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
-    EXPECT_EQ(QString::fromUtf8(w.wyjscie).count("\r\n"), 4);
+    EXPECT_EQ(QString::fromUtf8(w.wyjscie).count(u"\r\n"_s), 4);
 }
 
 QByteArray Skrot(const QString& p) {
@@ -144,31 +146,31 @@ QByteArray Skrot(const QString& p) {
 
 TEST_F(WierszPolecen, WyjscieNigdyNaPlikuProjektuAniBiblioteki) {
     Projekty_z_roznicami();
-    ASSERT_TRUE(QDir().mkpath(Plik("pod")));
-    ASSERT_TRUE(QFile::link(p2, Plik("pod/link.zelvok")));
-    ASSERT_TRUE(QFile::link(p1, Plik("link1.zelvok")));
-    ASSERT_TRUE(QFile::link(lib, Plik("pod/biblioteka")));
-    ASSERT_EQ(::link(QFile::encodeName(lib).constData(), QFile::encodeName(Plik("twarda.fb")).constData()), 0);
+    ASSERT_TRUE(QDir().mkpath(Plik(u"pod"_s)));
+    ASSERT_TRUE(QFile::link(p2, Plik(u"pod/link.zelvok"_s)));
+    ASSERT_TRUE(QFile::link(p1, Plik(u"link1.zelvok"_s)));
+    ASSERT_TRUE(QFile::link(lib, Plik(u"pod/biblioteka"_s)));
+    ASSERT_EQ(::link(QFile::encodeName(lib).constData(), QFile::encodeName(Plik(u"twarda.fb"_s)).constData()), 0);
     const QByteArray skroty[] = {Skrot(p1), Skrot(p2), Skrot(lib)};
     const struct {
         QString o, opis;
     } przypadki[] = {
-        {p1, "plikiem projektu 1"},
-        {p2, "plikiem projektu 2"},
-        {lib, "plikiem biblioteki"},
-        {"projekt1.zelvok", "plikiem projektu 1"},        // relative, from the test's folder
-        {"pod/../projekt2.zelvok", "plikiem projektu 2"}, // another spelling
-        {"./link1.zelvok", "plikiem projektu 1"},         // a link to it
-        {Plik("pod/link.zelvok"), "plikiem projektu 2"},
-        {"pod/biblioteka", "plikiem biblioteki"},
-        {Plik("twarda.fb"), "plikiem biblioteki"}, // a hard link
+        {p1, u"plikiem projektu 1"_s},
+        {p2, u"plikiem projektu 2"_s},
+        {lib, u"plikiem biblioteki"_s},
+        {u"projekt1.zelvok"_s, u"plikiem projektu 1"_s},        // relative, from the test's folder
+        {u"pod/../projekt2.zelvok"_s, u"plikiem projektu 2"_s}, // another spelling
+        {u"./link1.zelvok"_s, u"plikiem projektu 1"_s},         // a link to it
+        {Plik(u"pod/link.zelvok"_s), u"plikiem projektu 2"_s},
+        {u"pod/biblioteka"_s, u"plikiem biblioteki"_s},
+        {Plik(u"twarda.fb"_s), u"plikiem biblioteki"_s}, // a hard link
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.o.toStdString());
-        const Wynik w = Uruchom_cli(Argumenty({"--tak", "-o", p.o}), Folder());
+        const Wynik w = Uruchom_cli(Argumenty({u"--tak"_s, u"-o"_s, p.o}), Folder());
         EXPECT_EQ(w.kod, 2);
         EXPECT_TRUE(w.wyjscie.isEmpty());
-        EXPECT_TRUE(w.bledy.startsWith(("Plik wyj\xC5\x9B\x63iowy " + p.o + " jest " + p.opis).toUtf8()))
+        EXPECT_TRUE(w.bledy.startsWith((u"Plik wyjściowy "_s + p.o + u" jest "_s + p.opis).toUtf8()))
             << w.bledy.toStdString();
         EXPECT_FALSE(w.bledy.contains("Testowanie")); // refused before any work
         EXPECT_EQ(Skrot(p1), skroty[0]);
@@ -177,20 +179,20 @@ TEST_F(WierszPolecen, WyjscieNigdyNaPlikuProjektuAniBiblioteki) {
     }
     // The library named by the settings counts as well.
     Zapisz_plik_biblioteki(lib);
-    const Wynik w = Uruchom_cli({"-o", "SUBST.FB", p1, p2}, Folder());
+    const Wynik w = Uruchom_cli({u"-o"_s, u"SUBST.FB"_s, p1, p2}, Folder());
     EXPECT_EQ(w.kod, 2);
     EXPECT_EQ(Skrot(lib), skroty[2]);
-    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).filter(".SUBST"), QStringList());
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).filter(u".SUBST"_s), QStringList());
 }
 
 TEST_F(WierszPolecen, BledyZapisuKod2ZKomunikatem) {
     Projekty_z_roznicami();
-    if (QFileInfo::exists("/dev/full")) {
-        const Wynik plik = Uruchom_cli(Argumenty({"--tak", "-o", "/dev/full"}));
+    if (QFileInfo::exists(u"/dev/full"_s)) {
+        const Wynik plik = Uruchom_cli(Argumenty({u"--tak"_s, u"-o"_s, u"/dev/full"_s}));
         EXPECT_EQ(plik.kod, 2);
         EXPECT_TRUE(plik.bledy.contains("Nie mo\xC5\xBCna zapisa\xC4\x87 pliku: /dev/full\nBrak miejsca na dysku."))
             << plik.bledy.toStdString();
-        const Wynik wyjscie = Uruchom_cli(Argumenty({"--tak"}), QString(), "/dev/full");
+        const Wynik wyjscie = Uruchom_cli(Argumenty({u"--tak"_s}), QString(), u"/dev/full"_s);
         EXPECT_EQ(wyjscie.kod, 2);
         EXPECT_TRUE(
             wyjscie.bledy.contains("B\xC5\x82\xC4\x85\x64 zapisu na standardowe wyj\xC5\x9B\x63ie: Brak miejsca"))
@@ -199,8 +201,8 @@ TEST_F(WierszPolecen, BledyZapisuKod2ZKomunikatem) {
     // Standard output closed by the caller: reported, and the list lands in no file opened later (the
     // engine itself writes to the databases it opens, so their contents are searched for the row).
     QProcess sh;
-    sh.start(QStringLiteral("/bin/sh"),
-             {"-c", "exec \"$0\" \"$@\" >&-", QStringLiteral(SCIEZKA_CLI), "--biblioteka", lib, "--tak", p1, p2});
+    sh.start(QStringLiteral("/bin/sh"), {u"-c"_s, u"exec \"$0\" \"$@\" >&-"_s, QStringLiteral(SCIEZKA_CLI),
+                                         u"--biblioteka"_s, lib, u"--tak"_s, p1, p2});
     ASSERT_TRUE(sh.waitForFinished(60000));
     EXPECT_EQ(sh.exitCode(), 2);
     EXPECT_TRUE(sh.readAllStandardError().contains("standardowe wyj\xC5\x9B\x63ie: jest zamkni\xC4\x99te."));
@@ -211,23 +213,23 @@ TEST_F(WierszPolecen, BledyZapisuKod2ZKomunikatem) {
     }
 
     // A folder that does not exist is found before the comparison.
-    const Wynik brak = Uruchom_cli(Argumenty({"-o", Plik("brak/wynik.tsv")}));
+    const Wynik brak = Uruchom_cli(Argumenty({u"-o"_s, Plik(u"brak/wynik.tsv"_s)}));
     EXPECT_EQ(brak.kod, 2);
     EXPECT_TRUE(brak.bledy.contains("Folder nie istnieje.")) << brak.bledy.toStdString();
     EXPECT_FALSE(brak.bledy.contains("Testowanie"));
 
     // A link planted in a shared folder at the output's name: its target stays as it was.
-    const QString wspolny = Plik("wspolny");
+    const QString wspolny = Plik(u"wspolny"_s);
     ASSERT_TRUE(QDir().mkpath(wspolny));
     ::chmod(QFile::encodeName(wspolny).constData(), 01777);
-    const QString ofiara = Plik("ofiara.txt");
+    const QString ofiara = Plik(u"ofiara.txt"_s);
     {
         QFile f(ofiara);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("tajne\n");
     }
-    ASSERT_TRUE(QFile::link(ofiara, wspolny + "/wynik.tsv"));
-    const Wynik link = Uruchom_cli(Argumenty({"-o", wspolny + "/wynik.tsv"}));
+    ASSERT_TRUE(QFile::link(ofiara, wspolny + u"/wynik.tsv"_s));
+    const Wynik link = Uruchom_cli(Argumenty({u"-o"_s, wspolny + u"/wynik.tsv"_s}));
     EXPECT_EQ(link.kod, 2);
     EXPECT_TRUE(link.bledy.contains("dowi\xC4\x85zanie symboliczne")) << link.bledy.toStdString();
     QFile f(ofiara);
@@ -235,27 +237,28 @@ TEST_F(WierszPolecen, BledyZapisuKod2ZKomunikatem) {
     EXPECT_EQ(f.readAll(), QByteArray("tajne\n"));
 
     // A good output replaces the earlier file only when complete; nothing temporary stays.
-    const Wynik dobry = Uruchom_cli(Argumenty({"--tak", "-o", Plik("wynik.tsv")}));
+    const Wynik dobry = Uruchom_cli(Argumenty({u"--tak"_s, u"-o"_s, Plik(u"wynik.tsv"_s)}));
     EXPECT_EQ(dobry.kod, 1);
-    QFile wynik(Plik("wynik.tsv"));
+    QFile wynik(Plik(u"wynik.tsv"_s));
     ASSERT_TRUE(wynik.open(QIODevice::ReadOnly));
     EXPECT_EQ(wynik.readAll().count("\r\n"), 4);
-    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).filter(".wynik"), QStringList());
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).filter(u".wynik"_s), QStringList());
 }
 
 TEST_F(WierszPolecen, PodwojnyMyslnikKonczyOpcje) {
     if (!qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER"))
         GTEST_SKIP() << "serwer otrzymuje ścieżkę względną bez zmian";
     Projekty_z_roznicami();
-    ASSERT_TRUE(QFile::copy(p1, Plik("-p.zelvok")));
-    const Wynik w = Uruchom_cli({"--biblioteka", lib, "--separator", ",", "--", "-p.zelvok", p2}, Folder());
+    ASSERT_TRUE(QFile::copy(p1, Plik(u"-p.zelvok"_s)));
+    const Wynik w =
+        Uruchom_cli({u"--biblioteka"_s, lib, u"--separator"_s, u","_s, u"--"_s, u"-p.zelvok"_s, p2}, Folder());
     EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
     EXPECT_EQ(w.wyjscie, QByteArray("Liczba emitor\xC3\xB3w \t2\t1\r\n"));
-    const Wynik bez = Uruchom_cli({"--biblioteka", lib, "-p.zelvok", p2}, Folder());
+    const Wynik bez = Uruchom_cli({u"--biblioteka"_s, lib, u"-p.zelvok"_s, p2}, Folder());
     EXPECT_EQ(bez.kod, 2);
     EXPECT_TRUE(bez.bledy.contains("Nieznana opcja: -p.zelvok"));
     // After "--" even "--tak" is a file name.
-    const Wynik plik = Uruchom_cli({"--biblioteka", lib, "--", "--tak", p2}, Folder());
+    const Wynik plik = Uruchom_cli({u"--biblioteka"_s, lib, u"--"_s, u"--tak"_s, p2}, Folder());
     EXPECT_EQ(plik.kod, 2);
     EXPECT_TRUE(plik.bledy.contains("Nie znaleziono pliku: --tak"));
 }
@@ -264,18 +267,20 @@ TEST_F(WierszPolecen, SciezkaZDwukropkiemToPlikLokalny) {
     if (!qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER"))
         GTEST_SKIP() << "ścieżka z dwukropkiem dotyczy silnika wbudowanego";
     Projekty_z_roznicami();
-    const Wynik wzor = Uruchom_cli(Argumenty({"--tak"}));
+    const Wynik wzor = Uruchom_cli(Argumenty({u"--tak"_s}));
     ASSERT_EQ(wzor.kod, 1);
-    ASSERT_TRUE(QDir().mkpath(Plik("a:b")));
-    ASSERT_TRUE(QFile::copy(p1, Plik("a:b/p.zelvok")));
-    ASSERT_TRUE(QFile::copy(p2, Plik("localhost:p.zelvok")));
-    QStringList pary[] = {{Plik("a:b/p.zelvok"), "localhost:p.zelvok"}, {"a:b/p.zelvok", Plik("localhost:p.zelvok")}};
+    ASSERT_TRUE(QDir().mkpath(Plik(u"a:b"_s)));
+    ASSERT_TRUE(QFile::copy(p1, Plik(u"a:b/p.zelvok"_s)));
+    ASSERT_TRUE(QFile::copy(p2, Plik(u"localhost:p.zelvok"_s)));
+    QStringList pary[] = {{Plik(u"a:b/p.zelvok"_s), u"localhost:p.zelvok"_s},
+                          {u"a:b/p.zelvok"_s, Plik(u"localhost:p.zelvok"_s)}};
     // Another file system than the temporary folder's, where no hard link can be made.
     const QString shm = QStringLiteral("/dev/shm/porownaj-test-%1:x").arg(getpid());
-    if (QDir().mkpath(shm) && QFile::copy(p2, shm + "/q.zelvok")) pary[1][1] = shm + "/q.zelvok";
+    if (QDir().mkpath(shm) && QFile::copy(p2, shm + u"/q.zelvok"_s)) pary[1][1] = shm + u"/q.zelvok"_s;
     for (const QStringList& para : pary) {
-        SCOPED_TRACE(para.join(" ").toStdString());
-        const Wynik w = Uruchom_cli({"--biblioteka", lib, "--separator", ",", "--tak", para[0], para[1]}, Folder());
+        SCOPED_TRACE(para.join(u" "_s).toStdString());
+        const Wynik w =
+            Uruchom_cli({u"--biblioteka"_s, lib, u"--separator"_s, u","_s, u"--tak"_s, para[0], para[1]}, Folder());
         EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
         EXPECT_EQ(w.wyjscie, wzor.wyjscie);
     }

@@ -21,6 +21,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 using namespace zelvok::budowa;
 using zelvok::test::Przebieg;
@@ -40,7 +42,8 @@ class Dostep : public Przebieg {
         for (const QString& plik : {p1, p2}) {
             Projekt p(plik);
             for (int i = 1; i <= ile; ++i) {
-                const int id = p.Emitor(QStringLiteral("E%1").arg(i), {{"WYSOKOSC", 10.0}, {"ILE_ZAN", qint64(1)}});
+                const int id =
+                    p.Emitor(QStringLiteral("E%1").arg(i), {{u"WYSOKOSC"_s, 10.0}, {u"ILE_ZAN"_s, qint64(1)}});
                 p.Emisja(id, 1, 1, 5.0);
             }
         }
@@ -72,7 +75,7 @@ class Dostep : public Przebieg {
     Wynik Uruchom_cli(const QStringList& argumenty, const QProcessEnvironment& env = Srodowisko_uzytkownika()) {
         return Czekaj(Cli(argumenty, env));
     }
-    QStringList Argumenty() const { return {"--tak", "--biblioteka", lib, p1, p2}; }
+    QStringList Argumenty() const { return {u"--tak"_s, u"--biblioteka"_s, lib, p1, p2}; }
     void TearDown() override {
         for (auto& p : procesy_)
             if (p->state() != QProcess::NotRunning) {
@@ -142,7 +145,7 @@ TEST_F(Dostep, DwadziesciaRownoczesnychStartow) {
     const QString tmp = Plik(QStringLiteral("tmp"));
     ASSERT_TRUE(QDir().mkpath(tmp));
     QProcessEnvironment env = Srodowisko_uzytkownika();
-    env.insert("TMPDIR", tmp);
+    env.insert(u"TMPDIR"_s, tmp);
     std::vector<QProcess*> procesy;
     for (int i = 0; i < 20; ++i) procesy.push_back(Cli(Argumenty(), env));
     for (QProcess* p : procesy) {
@@ -160,7 +163,7 @@ TEST_F(Dostep, NieuzytecznyFolderTymczasowy) {
     f.close();
     for (const QString& tmpdir : {Plik(QStringLiteral("nie_ma")), plik, QString(), QStringLiteral("/")}) {
         QProcessEnvironment env = Srodowisko_uzytkownika();
-        env.insert("TMPDIR", tmpdir);
+        env.insert(u"TMPDIR"_s, tmpdir);
         const Wynik w = Uruchom_cli(Argumenty(), env);
         EXPECT_EQ(w.kod, 2) << tmpdir.toStdString();
         EXPECT_TRUE(w.bledy.contains("TMPDIR")) << w.bledy.toStdString();
@@ -176,7 +179,7 @@ TEST_F(Dostep, FolderSilnikaZajetyPrzezKogosInnego) {
     // Open to others: a folder that anybody could have planted must not choose the engine's plugins.
     ASSERT_EQ(chmod(QFile::encodeName(zajety).constData(), 0777), 0);
     QProcessEnvironment env = Srodowisko_uzytkownika();
-    env.insert("TMPDIR", tmp);
+    env.insert(u"TMPDIR"_s, tmp);
     const Wynik w = Uruchom_cli(Argumenty(), env);
     EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
     EXPECT_TRUE(QDir(zajety).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
@@ -206,7 +209,8 @@ TEST_F(Dostep, ProjektTylkoDoOdczytuNaZamontowanymFolderze) {
     const QString polecenie =
         QStringLiteral("mount --bind -o ro \"$1\" \"$1\" && exec \"$2\" --tak --biblioteka \"$3\" "
                        "\"$4\" \"$5\"");
-    p.setArguments({"-m", "--propagation", "private", "sh", "-c", polecenie, "sh", Folder(), SCIEZKA_CLI, lib, p1, p2});
+    p.setArguments({u"-m"_s, u"--propagation"_s, u"private"_s, u"sh"_s, u"-c"_s, polecenie, u"sh"_s, Folder(),
+                    QStringLiteral(SCIEZKA_CLI), lib, p1, p2});
     p.setStandardInputFile(QProcess::nullDevice());
     p.start();
     ASSERT_TRUE(p.waitForFinished(60000));
@@ -257,8 +261,8 @@ class ZwyklyUzytkownik : public Dostep {
             QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
             GTEST_SKIP() << "useradd or setpriv missing";
         if (!getpwnam(kNazwa)) {
-            QProcess::execute(QStringLiteral("useradd"), {"--system", "--no-create-home", "--shell",
-                                                          "/usr/sbin/nologin", QString::fromLatin1(kNazwa)});
+            QProcess::execute(QStringLiteral("useradd"), {u"--system"_s, u"--no-create-home"_s, u"--shell"_s,
+                                                          u"/usr/sbin/nologin"_s, QString::fromLatin1(kNazwa)});
         }
         const passwd* pw = getpwnam(kNazwa);
         if (!pw) GTEST_SKIP() << "useradd failed";
@@ -279,16 +283,16 @@ class ZwyklyUzytkownik : public Dostep {
     }
     Wynik Jako_uzytkownik(const QStringList& argumenty) {
         QProcessEnvironment env = Srodowisko_uzytkownika();
-        env.insert("HOME", domowy_);
-        env.insert("TMPDIR", domowy_ + QStringLiteral("/tmp"));
-        env.insert("ZELVOK_FOLDER_UZYTKOWNIKA", domowy_);
-        env.insert("ZELVOK_FOLDER_WSPOLNY", domowy_);
-        env.remove("FIREBIRD");
-        env.remove("FIREBIRD_LOCK");
+        env.insert(u"HOME"_s, domowy_);
+        env.insert(u"TMPDIR"_s, domowy_ + QStringLiteral("/tmp"));
+        env.insert(u"ZELVOK_FOLDER_UZYTKOWNIKA"_s, domowy_);
+        env.insert(u"ZELVOK_FOLDER_WSPOLNY"_s, domowy_);
+        env.remove(u"FIREBIRD"_s);
+        env.remove(u"FIREBIRD_LOCK"_s);
         QProcess p;
         p.setProgram(QStringLiteral("setpriv"));
-        p.setArguments(QStringList{"--reuid", QString::number(uid_), "--regid", QString::number(gid_), "--clear-groups",
-                                   SCIEZKA_CLI} +
+        p.setArguments(QStringList{u"--reuid"_s, QString::number(uid_), u"--regid"_s, QString::number(gid_),
+                                   u"--clear-groups"_s, QStringLiteral(SCIEZKA_CLI)} +
                        argumenty);
         p.setProcessEnvironment(env);
         p.setStandardInputFile(QProcess::nullDevice());
@@ -381,7 +385,7 @@ TEST_F(Dostep, WzgledneSciezkiPrzezSerwer) {
         pisarz.Wykonaj(QStringLiteral("UPDATE EMITORY SET WYSOKOSC = 11"));
         pisarz.Zatwierdz();
     }
-    QProcess* p = Cli({"--tak", "--biblioteka", QStringLiteral("SUBST.FB"), QStringLiteral("projekt1.zelvok"),
+    QProcess* p = Cli({u"--tak"_s, u"--biblioteka"_s, QStringLiteral("SUBST.FB"), QStringLiteral("projekt1.zelvok"),
                        QStringLiteral("./projekt2.zelvok")},
                       Srodowisko_uzytkownika(), Folder());
     const Wynik w = Czekaj(p);

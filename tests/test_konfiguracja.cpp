@@ -1,10 +1,12 @@
+#include "Pomoc.h"
 #include "ustawienia/Ini.h"
 #include "ustawienia/Konfiguracja.h"
-#include "Pomoc.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
+using namespace Qt::StringLiterals;
 
 using namespace zelvok;
 using zelvok::test::Srodowisko;
@@ -24,19 +26,19 @@ void Zapisz(const QString& p, const QByteArray& d) {
 class Konfiguracja : public Srodowisko {};
 
 TEST_F(Konfiguracja, PlikIniPakietuZmienionyKluczReszteZachowuje) {
-    const QString p = Plik("zelvok.ini");
+    const QString p = Plik(u"zelvok.ini"_s);
     // As the package's programs write it: CR LF, comments, other sections, a Polish key.
     Zapisz(p,
            "; ustawienia pakietu\r\n[Czcionki]\r\nArial=Arial CE\r\n\r\n[BIBLIOTEKA]\r\nPLIK=C:\\Zelvok\\SUBST.FB\r\n"
            "INNY=1\r\n[ARCHIWIZACJA]\r\nPRZYPOMINAĆ=0\r\n");
     PlikIni ini(p);
-    EXPECT_EQ(ini.Czytaj("biblioteka", "plik"), QStringLiteral("C:\\Zelvok\\SUBST.FB"));
-    EXPECT_FALSE(ini.Czytaj_bool("ARCHIWIZACJA", "PRZYPOMINAĆ", true));
-    EXPECT_EQ(ini.Czytaj_int("ARCHIWIZACJA", "DNI", 7), 7);
-    EXPECT_EQ(ini.Czytaj("BRAK", "X", "dom"), QStringLiteral("dom"));
-    ASSERT_TRUE(ini.Zapisz("Biblioteka", "Plik", "/dane/biblioteka.fb"));
-    ASSERT_TRUE(ini.Zapisz_int("ARCHIWIZACJA", "DNI", 14));
-    ASSERT_TRUE(ini.Zapisz("NOWA", "KLUCZ", "wartość"));
+    EXPECT_EQ(ini.Czytaj(u"biblioteka"_s, u"plik"_s), QStringLiteral("C:\\Zelvok\\SUBST.FB"));
+    EXPECT_FALSE(ini.Czytaj_bool(u"ARCHIWIZACJA"_s, u"PRZYPOMINAĆ"_s, true));
+    EXPECT_EQ(ini.Czytaj_int(u"ARCHIWIZACJA"_s, u"DNI"_s, 7), 7);
+    EXPECT_EQ(ini.Czytaj(u"BRAK"_s, u"X"_s, u"dom"_s), QStringLiteral("dom"));
+    ASSERT_TRUE(ini.Zapisz(u"Biblioteka"_s, u"Plik"_s, u"/dane/biblioteka.fb"_s));
+    ASSERT_TRUE(ini.Zapisz_int(u"ARCHIWIZACJA"_s, u"DNI"_s, 14));
+    ASSERT_TRUE(ini.Zapisz(u"NOWA"_s, u"KLUCZ"_s, u"wartość"_s));
     EXPECT_EQ(QString::fromUtf8(Czytaj(p)),
               QStringLiteral("; ustawienia pakietu\r\n[Czcionki]\r\nArial=Arial CE\r\n\r\n[BIBLIOTEKA]\r\n"
                              "PLIK=/dane/biblioteka.fb\r\nINNY=1\r\n[ARCHIWIZACJA]\r\nPRZYPOMINAĆ=0\r\nDNI=14\r\n"
@@ -44,12 +46,12 @@ TEST_F(Konfiguracja, PlikIniPakietuZmienionyKluczReszteZachowuje) {
 }
 
 TEST_F(Konfiguracja, PlikIniWWin1250CzytanyIZapisywanyWTymKodowaniu) {
-    const QString p = Plik("stary.ini");
+    const QString p = Plik(u"stary.ini"_s);
     Zapisz(p, "[ARCHIWIZACJA]\r\nPRZYPOMINA\xC6=1\r\nOPIS=\xB3\xF3\x64\x9F\r\n"); // "PRZYPOMINAĆ", "łódź" in WIN1250
     PlikIni ini(p);
-    EXPECT_EQ(ini.Czytaj("ARCHIWIZACJA", "OPIS"), QStringLiteral("łódź"));
-    EXPECT_TRUE(ini.Czytaj_bool("ARCHIWIZACJA", "PRZYPOMINAĆ", false));
-    ASSERT_TRUE(ini.Zapisz("ARCHIWIZACJA", "DNI", "3"));
+    EXPECT_EQ(ini.Czytaj(u"ARCHIWIZACJA"_s, u"OPIS"_s), QStringLiteral("łódź"));
+    EXPECT_TRUE(ini.Czytaj_bool(u"ARCHIWIZACJA"_s, u"PRZYPOMINAĆ"_s, false));
+    ASSERT_TRUE(ini.Zapisz(u"ARCHIWIZACJA"_s, u"DNI"_s, u"3"_s));
     EXPECT_EQ(Czytaj(p), QByteArray("[ARCHIWIZACJA]\r\nPRZYPOMINA\xC6=1\r\nOPIS=\xB3\xF3\x64\x9F\r\nDNI=3\r\n"));
 }
 
@@ -69,8 +71,10 @@ TEST_F(Konfiguracja, FolderyZeZmiennychSrodowiskaIPodfolderuPakietu) {
 }
 
 TEST_F(Konfiguracja, ProgramPakietuRozpoznanyPoNazwie) {
-    for (const auto& [nazwa, pakietu] : std::vector<std::pair<QString, bool>>{
-             {"zelvok_test", true}, {"Torvelin", true}, {"xVASKODENx", true}, {"porownaj_projekty", false}}) {
+    for (const auto& [nazwa, pakietu] : std::vector<std::pair<QString, bool>>{{u"zelvok_test"_s, true},
+                                                                              {u"Torvelin"_s, true},
+                                                                              {u"xVASKODENx"_s, true},
+                                                                              {u"porownaj_projekty"_s, false}}) {
         Ustaw_nazwe_programu(nazwa);
         EXPECT_EQ(Program_pakietu(), pakietu) << nazwa.toStdString();
     }
@@ -95,8 +99,8 @@ TEST_F(Konfiguracja, ParametryPolaczeniaDomyslneIZUstawien) {
     EXPECT_EQ(p.uzytkownik, QStringLiteral("SYSDBA"));
     EXPECT_EQ(p.haslo, QStringLiteral("qupfdlonx"));
     EXPECT_TRUE(p.serwer.isEmpty());
-    PlikIni(Plik_ini_programu()).Zapisz("FIREBIRD", "SERWER", "localhost");
-    PlikIni(Plik_ini_programu()).Zapisz("FIREBIRD", "HASLO", "inne");
+    PlikIni(Plik_ini_programu()).Zapisz(u"FIREBIRD"_s, u"SERWER"_s, u"localhost"_s);
+    PlikIni(Plik_ini_programu()).Zapisz(u"FIREBIRD"_s, u"HASLO"_s, u"inne"_s);
     p = Parametry_polaczenia();
     EXPECT_EQ(p.serwer, QStringLiteral("localhost"));
     EXPECT_EQ(p.haslo, QStringLiteral("inne"));

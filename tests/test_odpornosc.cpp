@@ -11,6 +11,8 @@
 #include <random>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 using namespace zelvok::budowa;
 using zelvok::test::Opisy;
@@ -37,13 +39,13 @@ QByteArray Skrot(const QString& plik) {
     Baza b;
     b.Polacz(plik, {});
     Zapytanie t(b);
-    t.Ustaw_tekst("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1");
+    t.Ustaw_tekst(u"SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1"_s);
     QCryptographicHash h(QCryptographicHash::Sha256);
     QStringList tabele;
     for (t.Otworz(); !t.Eof(); t.Nastepny()) tabele << t.Pole_nr(0).Jako_tekst();
     for (const QString& tabela : tabele) {
         Zapytanie q(b);
-        q.Ustaw_tekst("SELECT * FROM " + tabela);
+        q.Ustaw_tekst(u"SELECT * FROM "_s + tabela);
         h.addData(tabela.toUtf8());
         for (q.Otworz(); !q.Eof(); q.Nastepny())
             for (int i = 0; i < q.Liczba_pol(); ++i)
@@ -59,17 +61,17 @@ class Odpornosc : public Przebieg {
         Przebieg::SetUp();
         for (const bool drugi : {false, true}) {
             Projekt p(drugi ? p2 : p1);
-            p.Zaklad({{"ILE_OKRESOW", qint64(2)}});
+            p.Zaklad({{u"ILE_OKRESOW"_s, qint64(2)}});
             p.Okres(2, 1, 0.5);
-            const int a = p.Emitor("A", {{"ILE_ZAN", qint64(1)}, {"WYSOKOSC", drugi ? 2.0 : 1.0}});
+            const int a = p.Emitor(u"A"_s, {{u"ILE_ZAN"_s, qint64(1)}, {u"WYSOKOSC"_s, drugi ? 2.0 : 1.0}});
             p.Emisja(a, 1, 1, 1.0);
             p.Emisokres(a, 1, 1, 10);
-            p.Emitor("B", {{"ILE_FRAKCJI", qint64(2)}});
+            p.Emitor(u"B"_s, {{u"ILE_FRAKCJI"_s, qint64(2)}});
             p.Frakcja(2, 1, 0, 2.5, 40);
             p.Punkt(3, 1, 1, 1);
             p.Opcje_zan(1, true, 1);
         }
-        dobre = {{"A Wysokości ", "1", "2"}};
+        dobre = {{u"A Wysokości "_s, u"1"_s, u"2"_s}};
     }
     // A run on the given pair; a failure must be a message or a database error, and the same
     // object must then compare a good pair.
@@ -102,7 +104,8 @@ class Odpornosc : public Przebieg {
     int Kod_cli(const QString& a, const QString& b, const QString& biblioteka = QString()) {
         QProcess p;
         p.setStandardInputFile(QProcess::nullDevice());
-        p.start(QStringLiteral(SCIEZKA_CLI), {"--tak", "--biblioteka", biblioteka.isEmpty() ? lib : biblioteka, a, b});
+        p.start(QStringLiteral(SCIEZKA_CLI),
+                {u"--tak"_s, u"--biblioteka"_s, biblioteka.isEmpty() ? lib : biblioteka, a, b});
         EXPECT_TRUE(p.waitForFinished(120000));
         EXPECT_FALSE(p.readAllStandardError().isEmpty());
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -125,23 +128,23 @@ class Odpornosc : public Przebieg {
 namespace {
 
 TEST_F(Odpornosc, ZlePlikiProjektow) {
-    Zapisz(Plik("pusty.zelvok"), {});
-    Zapisz(Plik("losowy.zelvok"), Losowe_bajty(65536, 5));
-    Zapisz(Plik("tekst.zelvok"), QByteArray("[BIBLIOTEKA]\r\nPLIK=x\r\n").repeated(500));
+    Zapisz(Plik(u"pusty.zelvok"_s), {});
+    Zapisz(Plik(u"losowy.zelvok"_s), Losowe_bajty(65536, 5));
+    Zapisz(Plik(u"tekst.zelvok"_s), QByteArray("[BIBLIOTEKA]\r\nPLIK=x\r\n").repeated(500));
     QFile dobry(p2);
     ASSERT_TRUE(dobry.open(QIODevice::ReadOnly));
     const QByteArray calosc = dobry.readAll();
-    Zapisz(Plik("obciety.zelvok"), calosc.left(calosc.size() / 2));
-    Zapisz(Plik("naglowek.zelvok"), calosc.left(1024));
-    QDir().mkpath(Plik("katalog.zelvok"));
+    Zapisz(Plik(u"obciety.zelvok"_s), calosc.left(calosc.size() / 2));
+    Zapisz(Plik(u"naglowek.zelvok"_s), calosc.left(1024));
+    QDir().mkpath(Plik(u"katalog.zelvok"_s));
     {
-        Budowniczy inny(Plik("inny.zelvok"));
-        inny.Wykonaj("CREATE TABLE FAKTURY (NR INTEGER, KWOTA NUMERIC(15,2))");
+        Budowniczy inny(Plik(u"inny.zelvok"_s));
+        inny.Wykonaj(u"CREATE TABLE FAKTURY (NR INTEGER, KWOTA NUMERIC(15,2))"_s);
     }
     int przypadki = 0;
-    for (const char* nazwa : {"pusty.zelvok", "losowy.zelvok", "tekst.zelvok", "obciety.zelvok", "naglowek.zelvok",
-                              "katalog.zelvok", "inny.zelvok"}) {
-        SCOPED_TRACE(nazwa);
+    for (const QString& nazwa : {u"pusty.zelvok"_s, u"losowy.zelvok"_s, u"tekst.zelvok"_s, u"obciety.zelvok"_s,
+                                 u"naglowek.zelvok"_s, u"katalog.zelvok"_s, u"inny.zelvok"_s}) {
+        SCOPED_TRACE(nazwa.toStdString());
         const std::string wynik = Uruchom_zly(p1, Plik(nazwa));
         EXPECT_NE(wynik, "ukonczony");
         EXPECT_EQ(Kod_cli(p1, Plik(nazwa)), 2);
@@ -152,7 +155,7 @@ TEST_F(Odpornosc, ZlePlikiProjektow) {
 
 TEST_F(Odpornosc, BrakPrawDoOdczytu) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    const QString plik = Plik("zamkniety.zelvok");
+    const QString plik = Plik(u"zamkniety.zelvok"_s);
     QFile::copy(p2, plik);
     QFile::setPermissions(plik, QFileDevice::WriteOwner);
     EXPECT_NE(Uruchom_zly(p1, plik), "ukonczony");
@@ -162,9 +165,9 @@ TEST_F(Odpornosc, ProjektOtwartyWylacznieWInnymProcesie) {
     // isql of the installed engine in its default mode opens the file exclusively.
     QProcess isql;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("FIREBIRD", "/usr/lib/x86_64-linux-gnu/firebird/3.0");
+    env.insert(u"FIREBIRD"_s, u"/usr/lib/x86_64-linux-gnu/firebird/3.0"_s);
     isql.setProcessEnvironment(env);
-    isql.start("isql-fb", {"-q", p2});
+    isql.start(u"isql-fb"_s, {u"-q"_s, p2});
     if (!isql.waitForStarted(10000)) GTEST_SKIP() << "brak isql-fb";
     isql.write("select count(*) from emitory;\n");
     ASSERT_TRUE(isql.waitForReadyRead(20000));
@@ -180,63 +183,69 @@ TEST_F(Odpornosc, ProjektOtwartyWylacznieWInnymProcesie) {
 }
 
 TEST_F(Odpornosc, BrakujaceTabeleIKolumny) {
-    const std::vector<std::pair<const char*, QStringList>> kolumny = {
-        {"ZAKLAD",
-         {"ILE_OKRESOW", "NR_ROZY", "ROZA_NAZWA", "KSZTALT_SIATKI", "JAK_SZORSTK", "STALA_SZORSTK", "ILE_PKTOW",
-          "ILE_DODATK", "ALFA", "UKRYC_WEWN", "POCZ_X", "SKOK_X", "KONIEC_X", "POCZ_Y", "SKOK_Y", "KONIEC_Y"}},
-        {"OKRESY", {"NR_OKRESU", "SEZON", "ULAMEK", "NAZWA"}},
-        {"EMITORY", {"SYMBOL",
-                     "NAZWA",
-                     "MODEL_TEOR",
-                     "ZADASZONY",
-                     "BOCZNY",
-                     "OKRAGLY",
-                     "WYSOKOSC",
-                     "WYMIAR_A",
-                     "WYMIAR_B",
-                     "PREDK1",
-                     "TEMP2",
-                     "CIEPLO_WL",
-                     "ILE_ZAN",
-                     "XE",
-                     "YE",
-                     "Z0",
-                     "Z0_GRZ",
-                     "Z0_LAT",
-                     "ODL_BUD",
-                     "WYS_BUD",
-                     "XBUD",
-                     "YBUD",
-                     "MNOZN_EMAX11",
-                     "MIN_PREDK_UN",
-                     "WPIS_CZASU",
-                     "WPIS_EMISWOKR",
-                     "EMAX_KGH",
-                     "ILE_FRAKCJI",
-                     "GEST_PYLU",
-                     "PREDKOSC_OBL",
-                     "NR_WZORCA_FR",
-                     "CZAS_OKR1",
-                     "VN_SUCHE",
-                     "VN_WILG",
-                     "ILE_ZIARN",
-                     "WSP_KSZT",
-                     "NR_WSP_KSZT",
-                     "UPROSZCZ_E",
-                     "JEDN_UPR_E",
-                     "STALE_PARAM",
-                     "METODY_SZORSTK",
-                     "ILE_POW_R",
-                     "ILE_POW_G",
-                     "ILE_POW_L",
-                     "KREAT_EMAX_PROP",
-                     "ILE_WARIANT_EMI"}},
-        {"EMISJA", {"ID_EMITORA", "NR_KOL_ZAN", "ID_ZRODLA", "WYBOR", "EROK", "STEZ", "ZALEZY_OD_PREDK"}},
-        {"EMISOKRES", {"ID_EMITORA", "NR_KOL_ZAN", "NR_OKRESU", "ID_ZRODLA", "EMAX", "EMAX_KGH", "UDZ_EMPYLU"}},
-        {"FRAKCJE",
-         {"ID_EMITORA", "NR_FRAKCJI", "NR_OKRESU", "ID_ZRODLA", "TYP", "ZAKRES_D", "ZAKRES_G", "UDZIAL", "PREDK_OPAD"}},
-        {"PUNKTY", {"TYP", "NR_PUNKTU", "X", "Y", "Z0_ROK", "Z0_GRZ", "Z0_LAT", "OBSZAR"}},
-        {"OPCJE_ZANIECZ", {"NR_ZAN", "TYP", "OBLICZANE", "TLO", "ILE_STEZ_Z", "KOMA_MAX", "KOMA_SR"}},
+    const std::vector<std::pair<QString, QStringList>> kolumny = {
+        {u"ZAKLAD"_s,
+         {u"ILE_OKRESOW"_s, u"NR_ROZY"_s, u"ROZA_NAZWA"_s, u"KSZTALT_SIATKI"_s, u"JAK_SZORSTK"_s, u"STALA_SZORSTK"_s,
+          u"ILE_PKTOW"_s, u"ILE_DODATK"_s, u"ALFA"_s, u"UKRYC_WEWN"_s, u"POCZ_X"_s, u"SKOK_X"_s, u"KONIEC_X"_s,
+          u"POCZ_Y"_s, u"SKOK_Y"_s, u"KONIEC_Y"_s}},
+        {u"OKRESY"_s, {u"NR_OKRESU"_s, u"SEZON"_s, u"ULAMEK"_s, u"NAZWA"_s}},
+        {u"EMITORY"_s,
+         {u"SYMBOL"_s,
+          u"NAZWA"_s,
+          u"MODEL_TEOR"_s,
+          u"ZADASZONY"_s,
+          u"BOCZNY"_s,
+          u"OKRAGLY"_s,
+          u"WYSOKOSC"_s,
+          u"WYMIAR_A"_s,
+          u"WYMIAR_B"_s,
+          u"PREDK1"_s,
+          u"TEMP2"_s,
+          u"CIEPLO_WL"_s,
+          u"ILE_ZAN"_s,
+          u"XE"_s,
+          u"YE"_s,
+          u"Z0"_s,
+          u"Z0_GRZ"_s,
+          u"Z0_LAT"_s,
+          u"ODL_BUD"_s,
+          u"WYS_BUD"_s,
+          u"XBUD"_s,
+          u"YBUD"_s,
+          u"MNOZN_EMAX11"_s,
+          u"MIN_PREDK_UN"_s,
+          u"WPIS_CZASU"_s,
+          u"WPIS_EMISWOKR"_s,
+          u"EMAX_KGH"_s,
+          u"ILE_FRAKCJI"_s,
+          u"GEST_PYLU"_s,
+          u"PREDKOSC_OBL"_s,
+          u"NR_WZORCA_FR"_s,
+          u"CZAS_OKR1"_s,
+          u"VN_SUCHE"_s,
+          u"VN_WILG"_s,
+          u"ILE_ZIARN"_s,
+          u"WSP_KSZT"_s,
+          u"NR_WSP_KSZT"_s,
+          u"UPROSZCZ_E"_s,
+          u"JEDN_UPR_E"_s,
+          u"STALE_PARAM"_s,
+          u"METODY_SZORSTK"_s,
+          u"ILE_POW_R"_s,
+          u"ILE_POW_G"_s,
+          u"ILE_POW_L"_s,
+          u"KREAT_EMAX_PROP"_s,
+          u"ILE_WARIANT_EMI"_s}},
+        {u"EMISJA"_s,
+         {u"ID_EMITORA"_s, u"NR_KOL_ZAN"_s, u"ID_ZRODLA"_s, u"WYBOR"_s, u"EROK"_s, u"STEZ"_s, u"ZALEZY_OD_PREDK"_s}},
+        {u"EMISOKRES"_s,
+         {u"ID_EMITORA"_s, u"NR_KOL_ZAN"_s, u"NR_OKRESU"_s, u"ID_ZRODLA"_s, u"EMAX"_s, u"EMAX_KGH"_s, u"UDZ_EMPYLU"_s}},
+        {u"FRAKCJE"_s,
+         {u"ID_EMITORA"_s, u"NR_FRAKCJI"_s, u"NR_OKRESU"_s, u"ID_ZRODLA"_s, u"TYP"_s, u"ZAKRES_D"_s, u"ZAKRES_G"_s,
+          u"UDZIAL"_s, u"PREDK_OPAD"_s}},
+        {u"PUNKTY"_s, {u"TYP"_s, u"NR_PUNKTU"_s, u"X"_s, u"Y"_s, u"Z0_ROK"_s, u"Z0_GRZ"_s, u"Z0_LAT"_s, u"OBSZAR"_s}},
+        {u"OPCJE_ZANIECZ"_s,
+         {u"NR_ZAN"_s, u"TYP"_s, u"OBLICZANE"_s, u"TLO"_s, u"ILE_STEZ_Z"_s, u"KOMA_MAX"_s, u"KOMA_SR"_s}},
     };
     int bledy = 0, wszystkie = 0;
     QStringList bez_bledu;
@@ -245,16 +254,16 @@ TEST_F(Odpornosc, BrakujaceTabeleIKolumny) {
         for (const QString& k : lista) zmiany << QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabela, k);
         for (const QString& zmiana : zmiany) {
             SCOPED_TRACE(zmiana.toStdString());
-            const QString plik = Kopia_projektu("bez.zelvok", [&](Budowniczy& b) {
-                if (zmiana.startsWith("ALTER TABLE EMITORY DROP SYMBOL")) b.Wykonaj("DROP INDEX EMITORY_SYMBOL");
-                if (zmiana.startsWith("DROP TABLE EMITORY") || zmiana.contains("EMITORY DROP ID"))
-                    b.Wykonaj("ALTER TABLE EMITORY DROP CONSTRAINT INTEG_3");
-                if (zmiana.startsWith("DROP TABLE EMISJA") || zmiana.contains("EMISJA DROP ID_EMITORA"))
-                    b.Wykonaj("DROP INDEX EMISJA_EMITOR");
-                if (zmiana.startsWith("DROP TABLE EMISOKRES") || zmiana.contains("EMISOKRES DROP ID_EMITORA"))
-                    b.Wykonaj("DROP INDEX EMISOKRES_EMITOR");
-                if (zmiana.startsWith("DROP TABLE FRAKCJE") || zmiana.contains("FRAKCJE DROP ID_EMITORA"))
-                    b.Wykonaj("DROP INDEX FRAKCJE_EMITOR");
+            const QString plik = Kopia_projektu(u"bez.zelvok"_s, [&](Budowniczy& b) {
+                if (zmiana.startsWith(u"ALTER TABLE EMITORY DROP SYMBOL"_s)) b.Wykonaj(u"DROP INDEX EMITORY_SYMBOL"_s);
+                if (zmiana.startsWith(u"DROP TABLE EMITORY"_s) || zmiana.contains(u"EMITORY DROP ID"_s))
+                    b.Wykonaj(u"ALTER TABLE EMITORY DROP CONSTRAINT INTEG_3"_s);
+                if (zmiana.startsWith(u"DROP TABLE EMISJA"_s) || zmiana.contains(u"EMISJA DROP ID_EMITORA"_s))
+                    b.Wykonaj(u"DROP INDEX EMISJA_EMITOR"_s);
+                if (zmiana.startsWith(u"DROP TABLE EMISOKRES"_s) || zmiana.contains(u"EMISOKRES DROP ID_EMITORA"_s))
+                    b.Wykonaj(u"DROP INDEX EMISOKRES_EMITOR"_s);
+                if (zmiana.startsWith(u"DROP TABLE FRAKCJE"_s) || zmiana.contains(u"FRAKCJE DROP ID_EMITORA"_s))
+                    b.Wykonaj(u"DROP INDEX FRAKCJE_EMITOR"_s);
                 b.Wykonaj(zmiana);
             });
             const std::string wynik = Uruchom_zly(p1, plik);
@@ -268,80 +277,85 @@ TEST_F(Odpornosc, BrakujaceTabeleIKolumny) {
     // A missing column fails only where it is read: UPROSZCZ_E is not read while ZMIENNOSC_EMISJI
     // holds a letter, and no point is read while ILE_PKTOW is 0.
     EXPECT_EQ(bledy + bez_bledu.size(), wszystkie);
-    EXPECT_EQ(bez_bledu.join(';').toStdString(),
+    EXPECT_EQ(bez_bledu.join(u';').toStdString(),
               "ALTER TABLE EMITORY DROP UPROSZCZ_E;ALTER TABLE PUNKTY DROP X;ALTER TABLE PUNKTY DROP Y;ALTER TABLE "
               "PUNKTY DROP "
               "Z0_ROK;ALTER TABLE PUNKTY DROP Z0_GRZ;ALTER TABLE PUNKTY DROP Z0_LAT;ALTER TABLE PUNKTY DROP OBSZAR");
 }
 
 TEST_F(Odpornosc, WartosciNullIAbsurdalne) {
-    const QString nulle = Kopia_projektu("null.zelvok", [](Budowniczy& b) {
-        for (const char* t : {"ZAKLAD", "OKRESY", "EMISJA", "EMISOKRES", "FRAKCJE", "PUNKTY", "OPCJE_ZANIECZ"}) {
+    const QString nulle = Kopia_projektu(u"null.zelvok"_s, [](Budowniczy& b) {
+        for (const QString& t :
+             {u"ZAKLAD"_s, u"OKRESY"_s, u"EMISJA"_s, u"EMISOKRES"_s, u"FRAKCJE"_s, u"PUNKTY"_s, u"OPCJE_ZANIECZ"_s}) {
             Baza& baza = b.Polaczenie();
             Zapytanie q(baza);
             q.Ustaw_tekst(QStringLiteral("SELECT * FROM ") + t);
             q.Otworz();
             QStringList przypisania;
             for (int i = 0; i < q.Liczba_pol(); ++i)
-                if (q.Pole_nr(i).Nazwa() != "NR_OKRESU") przypisania << q.Pole_nr(i).Nazwa() + " = NULL"; // NOT NULL
+                if (q.Pole_nr(i).Nazwa() != u"NR_OKRESU"_s)
+                    przypisania << q.Pole_nr(i).Nazwa() + u" = NULL"_s; // NOT NULL
             q.Zamknij();
-            b.Wykonaj(QStringLiteral("UPDATE %1 SET %2").arg(t, przypisania.join(',')));
+            b.Wykonaj(QStringLiteral("UPDATE %1 SET %2").arg(t, przypisania.join(u',')));
         }
-        b.Wykonaj("UPDATE EMITORY SET NAZWA = NULL, WYSOKOSC = NULL, OKRAGLY = NULL, ILE_ZAN = NULL, CIEPLO_WL = NULL, "
-                  "ZMIENNOSC_EMISJI = NULL, METODY_SZORSTK = NULL, MIN_DIST = NULL, ILE_FRAKCJI = NULL");
+        b.Wykonaj(
+            u"UPDATE EMITORY SET NAZWA = NULL, WYSOKOSC = NULL, OKRAGLY = NULL, ILE_ZAN = NULL, CIEPLO_WL = NULL, "
+            "ZMIENNOSC_EMISJI = NULL, METODY_SZORSTK = NULL, MIN_DIST = NULL, ILE_FRAKCJI = NULL"_s);
     });
     EXPECT_NE(Uruchom_zly(p1, nulle), "blad");
-    const QString absurd = Kopia_projektu("absurd.zelvok", [](Budowniczy& b) {
-        b.Wykonaj("DROP INDEX EMITORY_SYMBOL");
-        b.Wykonaj("ALTER TABLE EMITORY ALTER SYMBOL TYPE VARCHAR(10000)");
+    const QString absurd = Kopia_projektu(u"absurd.zelvok"_s, [](Budowniczy& b) {
+        b.Wykonaj(u"DROP INDEX EMITORY_SYMBOL"_s);
+        b.Wykonaj(u"ALTER TABLE EMITORY ALTER SYMBOL TYPE VARCHAR(10000)"_s);
         b.Zatwierdz();
-        b.Wykonaj("UPDATE EMITORY SET ILE_ZAN = 32000, ILE_FRAKCJI = 500, MODEL_TEOR = 300, WYSOKOSC = -1e300, "
-                  "JEDN_UPR_E = -7, ZMIENNOSC_EMISJI = 'T', ILE_ZIARN = 1e300, MIN_DIST = -1e300");
-        b.Wykonaj("UPDATE ZAKLAD SET KSZTALT_SIATKI = 999, JAK_SZORSTK = -1, ILE_PKTOW = 2000000000, ILE_DODATK = -5");
-        b.Wykonaj("INSERT INTO OKRESY (NR_OKRESU, SEZON, ULAMEK) VALUES (0, 200, 1e300)");
-        b.Wykonaj("INSERT INTO OKRESY (NR_OKRESU, SEZON, ULAMEK) VALUES (-5, 9, -1)");
-        b.Wykonaj("INSERT INTO OKRESY (NR_OKRESU, SEZON, ULAMEK) VALUES (81, 9, 1)");
-        b.Wykonaj("INSERT INTO EMISJA (ID_EMITORA, NR_KOL_ZAN, WYBOR) VALUES (1, 32000, 5)");
-        b.Wykonaj("INSERT INTO EMISOKRES (ID_EMITORA, NR_KOL_ZAN, NR_OKRESU, EMAX) VALUES (1, 1, 32000, 1)");
-        b.Wykonaj("INSERT INTO FRAKCJE (ID_EMITORA, NR_FRAKCJI, ZAKRES_D) VALUES (2, 500, 1)");
-        b.Wykonaj("INSERT INTO OPCJE_ZANIECZ (NR_ZAN, OBLICZANE, ILE_STEZ_Z) VALUES (-1, 'T', 32000)");
-        b.Wykonaj("INSERT INTO OPCJE_ZANIECZ (NR_ZAN, OBLICZANE, ILE_STEZ_Z) VALUES (2, 'T', 32000)");
-        b.Wykonaj("INSERT INTO PUNKTY (TYP, NR_PUNKTU) VALUES (3, -2147483647)");
-        b.Wykonaj("INSERT INTO EMITORY (ID, SYMBOL) VALUES (100, ?)", {QString(10000, 'x')});
-        b.Wykonaj("INSERT INTO EMITORY (ID, SYMBOL) VALUES (101, ?)", {QStringLiteral("x'); DELETE FROM EMITORY; --")});
-        b.Wykonaj("INSERT INTO EMITORY (ID, SYMBOL) VALUES (102, '')");
+        b.Wykonaj(u"UPDATE EMITORY SET ILE_ZAN = 32000, ILE_FRAKCJI = 500, MODEL_TEOR = 300, WYSOKOSC = -1e300, "
+                  "JEDN_UPR_E = -7, ZMIENNOSC_EMISJI = 'T', ILE_ZIARN = 1e300, MIN_DIST = -1e300"_s);
+        b.Wykonaj(
+            u"UPDATE ZAKLAD SET KSZTALT_SIATKI = 999, JAK_SZORSTK = -1, ILE_PKTOW = 2000000000, ILE_DODATK = -5"_s);
+        b.Wykonaj(u"INSERT INTO OKRESY (NR_OKRESU, SEZON, ULAMEK) VALUES (0, 200, 1e300)"_s);
+        b.Wykonaj(u"INSERT INTO OKRESY (NR_OKRESU, SEZON, ULAMEK) VALUES (-5, 9, -1)"_s);
+        b.Wykonaj(u"INSERT INTO OKRESY (NR_OKRESU, SEZON, ULAMEK) VALUES (81, 9, 1)"_s);
+        b.Wykonaj(u"INSERT INTO EMISJA (ID_EMITORA, NR_KOL_ZAN, WYBOR) VALUES (1, 32000, 5)"_s);
+        b.Wykonaj(u"INSERT INTO EMISOKRES (ID_EMITORA, NR_KOL_ZAN, NR_OKRESU, EMAX) VALUES (1, 1, 32000, 1)"_s);
+        b.Wykonaj(u"INSERT INTO FRAKCJE (ID_EMITORA, NR_FRAKCJI, ZAKRES_D) VALUES (2, 500, 1)"_s);
+        b.Wykonaj(u"INSERT INTO OPCJE_ZANIECZ (NR_ZAN, OBLICZANE, ILE_STEZ_Z) VALUES (-1, 'T', 32000)"_s);
+        b.Wykonaj(u"INSERT INTO OPCJE_ZANIECZ (NR_ZAN, OBLICZANE, ILE_STEZ_Z) VALUES (2, 'T', 32000)"_s);
+        b.Wykonaj(u"INSERT INTO PUNKTY (TYP, NR_PUNKTU) VALUES (3, -2147483647)"_s);
+        b.Wykonaj(u"INSERT INTO EMITORY (ID, SYMBOL) VALUES (100, ?)"_s, {QString(10000, u'x')});
+        b.Wykonaj(u"INSERT INTO EMITORY (ID, SYMBOL) VALUES (101, ?)"_s,
+                  {QStringLiteral("x'); DELETE FROM EMITORY; --")});
+        b.Wykonaj(u"INSERT INTO EMITORY (ID, SYMBOL) VALUES (102, '')"_s);
     });
     EXPECT_NE(Uruchom_zly(p1, absurd), "blad");
-    const QString nan = Kopia_projektu("nan.zelvok", [](Budowniczy& b) {
+    const QString nan = Kopia_projektu(u"nan.zelvok"_s, [](Budowniczy& b) {
         const double n = std::nan(""), inf = HUGE_VAL;
         b.Wykonaj(
-            "UPDATE EMITORY SET WYSOKOSC = ?, XE = ?, YE = ?, WYMIAR_A = ?, OKRAGLY = 'N', ILE_ZIARN = ?, MIN_DIST = ?",
+            u"UPDATE EMITORY SET WYSOKOSC = ?, XE = ?, YE = ?, WYMIAR_A = ?, OKRAGLY = 'N', ILE_ZIARN = ?, MIN_DIST = ?"_s,
             {n, inf, -inf, n, inf, n});
-        b.Wykonaj("UPDATE OKRESY SET ULAMEK = ?", {n});
-        b.Wykonaj("UPDATE EMISOKRES SET EMAX = ?, EMAX_KGH = 0", {inf});
-        b.Wykonaj("UPDATE ZAKLAD SET SKOK_X = ?, ILE_OKRESOW = 2", {n});
-        b.Wykonaj("UPDATE OPCJE_ZANIECZ SET TLO = ?", {-inf});
+        b.Wykonaj(u"UPDATE OKRESY SET ULAMEK = ?"_s, {n});
+        b.Wykonaj(u"UPDATE EMISOKRES SET EMAX = ?, EMAX_KGH = 0"_s, {inf});
+        b.Wykonaj(u"UPDATE ZAKLAD SET SKOK_X = ?, ILE_OKRESOW = 2"_s, {n});
+        b.Wykonaj(u"UPDATE OPCJE_ZANIECZ SET TLO = ?"_s, {-inf});
     });
     RaportTestowy r;
     r.odpowiedz_tak = true;
     EXPECT_EQ(Uruchom(r, p1, nan), WynikTestu::Ukonczony);
-    EXPECT_NE(Opisy(r.wiersze).indexOf("Wysokości  | 1 | NAN"), -1) << Opisy(r.wiersze).toStdString();
-    EXPECT_NE(Opisy(r.wiersze).indexOf("Czas trwania okresu nr 1 | 8760,0 | NAN"), -1)
+    EXPECT_NE(Opisy(r.wiersze).indexOf(u"Wysokości  | 1 | NAN"_s), -1) << Opisy(r.wiersze).toStdString();
+    EXPECT_NE(Opisy(r.wiersze).indexOf(u"Czas trwania okresu nr 1 | 8760,0 | NAN"_s), -1)
         << Opisy(r.wiersze).toStdString();
     EXPECT_NE(Uruchom_zly(absurd, absurd), "blad");
     const QString okresy =
-        Kopia_projektu("okresy.zelvok", [](Budowniczy& b) { b.Wykonaj("UPDATE ZAKLAD SET ILE_OKRESOW = 200"); });
+        Kopia_projektu(u"okresy.zelvok"_s, [](Budowniczy& b) { b.Wykonaj(u"UPDATE ZAKLAD SET ILE_OKRESOW = 200"_s); });
     EXPECT_NE(Uruchom_zly(okresy, okresy), "blad");
 }
 
 TEST_F(Odpornosc, ZlaBiblioteka) {
-    Zapisz(Plik("losowa.fb"), Losowe_bajty(20000, 9));
+    Zapisz(Plik(u"losowa.fb"_s), Losowe_bajty(20000, 9));
     {
-        Budowniczy b(Plik("bez_tabeli.fb"));
-        b.Wykonaj("CREATE TABLE INNA (X INTEGER)");
+        Budowniczy b(Plik(u"bez_tabeli.fb"_s));
+        b.Wykonaj(u"CREATE TABLE INNA (X INTEGER)"_s);
     }
-    for (const char* nazwa : {"nie_ma.fb", "losowa.fb", "bez_tabeli.fb"}) {
-        SCOPED_TRACE(nazwa);
+    for (const QString& nazwa : {u"nie_ma.fb"_s, u"losowa.fb"_s, u"bez_tabeli.fb"_s}) {
+        SCOPED_TRACE(nazwa.toStdString());
         EXPECT_NE(Uruchom_zly(p1, p2, Plik(nazwa)), "ukonczony");
         EXPECT_EQ(Kod_cli(p1, p2, Plik(nazwa)), 2);
     }
@@ -353,10 +367,11 @@ TEST_F(Odpornosc, NicNieJestZapisywane) {
     EXPECT_EQ(Uruchom(pelny), WynikTestu::Ukonczony);
     RaportTestowy przerwany;
     przerwany.przerwij_gdy = [](const RaportTestowy& r) {
-        return !r.statusy.empty() && r.statusy.back().startsWith("Odczyt");
+        return !r.statusy.empty() && r.statusy.back().startsWith(u"Odczyt"_s);
     };
     EXPECT_EQ(Uruchom(przerwany), WynikTestu::Przerwany);
-    const QString zepsuty = Kopia_projektu("zepsuty.zelvok", [](Budowniczy& b) { b.Wykonaj("DROP TABLE PUNKTY"); });
+    const QString zepsuty =
+        Kopia_projektu(u"zepsuty.zelvok"_s, [](Budowniczy& b) { b.Wykonaj(u"DROP TABLE PUNKTY"_s); });
     RaportTestowy nieudany;
     EXPECT_THROW(Uruchom(nieudany, p1, zepsuty), BladBazy);
     ustawienia.odczyt_strumieniowy = false;
@@ -380,20 +395,20 @@ TEST_F(Odpornosc, LosoweWartosci) {
             pliki[i] = Plik(QStringLiteral("los%1_%2.zelvok").arg(runda).arg(i));
             Projekt p(pliki[i]);
             const int okresy = los(-3, 90);
-            p.Zaklad({{"ILE_OKRESOW", qint64(runda % 2 ? okresy : 5)},
-                      {"KSZTALT_SIATKI", qint64(los(-2, 9))},
-                      {"JAK_SZORSTK", qint64(los(-1, 3))},
-                      {"ILE_DODATK", qint64(los(-5, 5))},
-                      {"OPCJE", QString(los(0, 12), QChar('N'))}});
+            p.Zaklad({{u"ILE_OKRESOW"_s, qint64(runda % 2 ? okresy : 5)},
+                      {u"KSZTALT_SIATKI"_s, qint64(los(-2, 9))},
+                      {u"JAK_SZORSTK"_s, qint64(los(-1, 3))},
+                      {u"ILE_DODATK"_s, qint64(los(-5, 5))},
+                      {u"OPCJE"_s, QString(los(0, 12), QChar(u'N'))}});
             for (int o = 0; o < 6; ++o) p.Okres(los(-2, 85), los(-1, 9), dziwne[g() % 9]);
             for (int e = 0; e < 8; ++e) {
-                const int id = p.Emitor(QStringLiteral("E%1'%2").arg(los(0, 6)).arg(QString(los(0, 3), ' ')),
-                                        {{"ILE_ZAN", qint64(los(-2, 45))},
-                                         {"ILE_FRAKCJI", qint64(los(-2, 25))},
-                                         {"MODEL_TEOR", qint64(los(-1, 4))},
-                                         {"WYSOKOSC", dziwne[g() % 9]},
-                                         {"JEDN_UPR_E", qint64(los(-1, 3))},
-                                         {"ZMIENNOSC_EMISJI", QString(QChar("ZTURWX "[los(0, 6)]))}});
+                const int id = p.Emitor(QStringLiteral("E%1'%2").arg(los(0, 6)).arg(QString(los(0, 3), u' ')),
+                                        {{u"ILE_ZAN"_s, qint64(los(-2, 45))},
+                                         {u"ILE_FRAKCJI"_s, qint64(los(-2, 25))},
+                                         {u"MODEL_TEOR"_s, qint64(los(-1, 4))},
+                                         {u"WYSOKOSC"_s, dziwne[g() % 9]},
+                                         {u"JEDN_UPR_E"_s, qint64(los(-1, 3))},
+                                         {u"ZMIENNOSC_EMISJI"_s, QString(QChar(u"ZTURWX "[los(0, 6)]))}});
                 for (int k = 0; k < 6; ++k) {
                     p.Emisja(id, los(-1, 42), los(-1, 5), dziwne[g() % 9]);
                     p.Emisokres(id, los(-1, 42), los(-1, 82), dziwne[g() % 9], dziwne[g() % 9]);
@@ -401,7 +416,7 @@ TEST_F(Odpornosc, LosoweWartosci) {
                 }
             }
             for (int k = 0; k < 5; ++k)
-                p.Opcje_zan(los(-1, 5), g() % 2, dziwne[g() % 9], {{"ILE_STEZ_Z", qint64(los(-3, 9))}});
+                p.Opcje_zan(los(-1, 5), g() % 2, dziwne[g() % 9], {{u"ILE_STEZ_Z"_s, qint64(los(-3, 9))}});
         }
         // Both readers get through and agree, row for row.
         TListaRoznic wiersze[2];
@@ -426,7 +441,7 @@ TEST_F(Odpornosc, PrzezSerwerHasloNigdzieNiePokazane) {
     if (qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER")) GTEST_SKIP() << "tylko z serwerem Firebird";
     ASSERT_FALSE(Parametry_polaczenia().serwer.isEmpty());
     const QString haslo = QStringLiteral("Tajne-haslo-123");
-    PlikIni(Plik_ini_programu()).Zapisz("FIREBIRD", "HASLO", haslo);
+    PlikIni(Plik_ini_programu()).Zapisz(u"FIREBIRD"_s, u"HASLO"_s, haslo);
     RaportTestowy r;
     ustawienia.parametry = Parametry_polaczenia();
     EXPECT_EQ(Uruchom(r), WynikTestu::Niewykonany); // the server refuses the password
@@ -434,12 +449,12 @@ TEST_F(Odpornosc, PrzezSerwerHasloNigdzieNiePokazane) {
     for (const auto& [tytul, tekst] : r.komunikaty) EXPECT_FALSE(tekst.contains(haslo)) << tekst.toStdString();
     QProcess p;
     p.setStandardInputFile(QProcess::nullDevice());
-    p.start(QStringLiteral(SCIEZKA_CLI), {"--format", "json", "--biblioteka", lib, p1, p2});
+    p.start(QStringLiteral(SCIEZKA_CLI), {u"--format"_s, u"json"_s, u"--biblioteka"_s, lib, p1, p2});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 2);
     EXPECT_FALSE(p.readAllStandardError().contains(haslo.toUtf8()));
     EXPECT_FALSE(p.readAllStandardOutput().contains(haslo.toUtf8()));
-    PlikIni(Plik_ini_programu()).Zapisz("FIREBIRD", "HASLO", "qupfdlonx");
+    PlikIni(Plik_ini_programu()).Zapisz(u"FIREBIRD"_s, u"HASLO"_s, u"qupfdlonx"_s);
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 using namespace zelvok::budowa;
 using namespace zelvok::gui;
@@ -53,8 +55,8 @@ class Okno : public Przebieg {
     void Projekty_z_roznicami(int ile_w_2 = 2) {
         for (const bool drugi : {false, true}) {
             Projekt p(drugi ? p2 : p1);
-            p.Emitor("E1", {{"WYSOKOSC", drugi ? 12.5 : 10.0}, {"XE", drugi ? 3.0 : 2.0}});
-            if (!drugi || ile_w_2 == 2) p.Emitor("E2");
+            p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, drugi ? 12.5 : 10.0}, {u"XE"_s, drugi ? 3.0 : 2.0}});
+            if (!drugi || ile_w_2 == 2) p.Emitor(u"E2"_s);
         }
     }
 };
@@ -99,7 +101,7 @@ TEST_F(Okno, PrzebiegKopiujIHistoria) {
     EXPECT_TRUE(okno.TestujBtn->isEnabled()); // a complete run may be followed by another
     EXPECT_FALSE(okno.PrzerwijBtn->isEnabled());
     EXPECT_FALSE(okno.HistorybTN->isHidden());
-    EXPECT_EQ(okno.Historia_porownan().Wpisy(), QStringList{p1 + " \t " + p2});
+    EXPECT_EQ(okno.Historia_porownan().Wpisy(), QStringList{p1 + u" \t "_s + p2});
 
     // A second window reads the same history; choosing an entry fills the edits and nothing else.
     TfrmPorownaj drugie;
@@ -151,9 +153,9 @@ TEST_F(Okno, BladBazyPokazanyWierszeZostajaMoznaPonowic) {
     Projekty_z_roznicami();
     {
         Projekt p(p2);
-        p.Emitor("E1", {{"WYSOKOSC", 12.5}});
-        p.Emitor("E2");
-        p.Wykonaj("DROP TABLE PUNKTY");
+        p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, 12.5}});
+        p.Emitor(u"E2"_s);
+        p.Wykonaj(u"DROP TABLE PUNKTY"_s);
     }
     Komunikaty k;
     TfrmPorownaj okno({p1, p2});
@@ -172,7 +174,7 @@ TEST_F(Okno, InformacjaTrzyLinie) {
     okno.InfoBtnClick();
     ASSERT_EQ(k.pokazane.size(), 1u);
     EXPECT_EQ(k.pokazane[0].first, QStringLiteral("Informacje"));
-    const QStringList linie = k.pokazane[0].second.split('\r');
+    const QStringList linie = k.pokazane[0].second.split(u'\r');
     ASSERT_EQ(linie.size(), 3);
     EXPECT_EQ(linie[0], QStringLiteral("Aplikacja służy do porównania dwóch plików projektów pakietu \"Zelvok FB\"."));
     EXPECT_TRUE(linie[2].endsWith(QStringLiteral("stężeń w powetrzu i opadu pyłu.")));
@@ -180,7 +182,7 @@ TEST_F(Okno, InformacjaTrzyLinie) {
 
 TEST_F(Okno, PonownaProbaBibliotekiZapamietujeNowyPlik) {
     Projekty_z_roznicami();
-    Zapisz_plik_biblioteki(Plik("nie_ma.fb"));
+    Zapisz_plik_biblioteki(Plik(u"nie_ma.fb"_s));
     Komunikaty k;
     k.odpowiedz = [](const QString&, const QString&, int f) {
         return f == MB_YESNO_PYTANIE ? int(ID_TAK) : int(ID_OK);
@@ -203,32 +205,32 @@ TEST_F(Okno, PonownaProbaBibliotekiZapamietujeNowyPlik) {
 
 TEST(Historia, DodawanieDuplikatyIKolejnosc) {
     QTemporaryDir dir;
-    Historia h(dir.path() + "/h.historia");
-    EXPECT_TRUE(h.Dodaj("/a/A.zelvok", "/a/B.zelvok"));
-    EXPECT_FALSE(h.Dodaj("/A/A.ZELVOK", "/a/b.zelvok")); // letters A..Z without case
-    EXPECT_TRUE(h.Dodaj("/a/B.zelvok", "/a/A.zelvok"));
-    EXPECT_TRUE(h.Dodaj("/ą.zelvok", "/b"));
-    EXPECT_TRUE(h.Dodaj("/Ą.zelvok", "/b")); // other letters must match exactly
+    Historia h(dir.path() + u"/h.historia"_s);
+    EXPECT_TRUE(h.Dodaj(u"/a/A.zelvok"_s, u"/a/B.zelvok"_s));
+    EXPECT_FALSE(h.Dodaj(u"/A/A.ZELVOK"_s, u"/a/b.zelvok"_s)); // letters A..Z without case
+    EXPECT_TRUE(h.Dodaj(u"/a/B.zelvok"_s, u"/a/A.zelvok"_s));
+    EXPECT_TRUE(h.Dodaj(u"/ą.zelvok"_s, u"/b"_s));
+    EXPECT_TRUE(h.Dodaj(u"/Ą.zelvok"_s, u"/b"_s)); // other letters must match exactly
     Historia wczytana(h.Plik());
     ASSERT_TRUE(wczytana.Wczytaj());
-    EXPECT_EQ(wczytana.Wpisy(), (QStringList{"/Ą.zelvok \t /b", "/ą.zelvok \t /b", "/a/B.zelvok \t /a/A.zelvok",
-                                             "/a/A.zelvok \t /a/B.zelvok"}));
-    EXPECT_EQ(Historia::Sciezki("bez tabulatora ").second, QString());
-    Historia zla(dir.path() + "/brak/folder/h");
+    EXPECT_EQ(wczytana.Wpisy(), (QStringList{u"/Ą.zelvok \t /b"_s, u"/ą.zelvok \t /b"_s,
+                                             u"/a/B.zelvok \t /a/A.zelvok"_s, u"/a/A.zelvok \t /a/B.zelvok"_s}));
+    EXPECT_EQ(Historia::Sciezki(u"bez tabulatora "_s).second, QString());
+    Historia zla(dir.path() + u"/brak/folder/h"_s);
     bool zapisano = true;
-    zla.Dodaj("a", "b", &zapisano);
+    zla.Dodaj(u"a"_s, u"b"_s, &zapisano);
     EXPECT_FALSE(zapisano);
 }
 
 TEST(ListaWyboru, SzukanieKopiaIPustaLista) {
-    const QStringList p = {"Kraków", "WARSZAWA centrum", "ŁÓDŹ", "warszawa wola"};
-    EXPECT_EQ(Szukaj_w_liscie(p, "warszawa", 0), 1);
-    EXPECT_EQ(Szukaj_w_liscie(p, "warszawa", 2), 3);
-    EXPECT_EQ(Szukaj_w_liscie(p, "warszawa", 4), -1); // no wrap-around
-    EXPECT_EQ(Szukaj_w_liscie(p, "łódź", 0), -1);
+    const QStringList p = {u"Kraków"_s, u"WARSZAWA centrum"_s, u"ŁÓDŹ"_s, u"warszawa wola"_s};
+    EXPECT_EQ(Szukaj_w_liscie(p, u"warszawa"_s, 0), 1);
+    EXPECT_EQ(Szukaj_w_liscie(p, u"warszawa"_s, 2), 3);
+    EXPECT_EQ(Szukaj_w_liscie(p, u"warszawa"_s, 4), -1); // no wrap-around
+    EXPECT_EQ(Szukaj_w_liscie(p, u"łódź"_s, 0), -1);
     QStringList duzo;
     for (int i = 0; i < 500; ++i) duzo << QString(30, QChar('a' + i % 26));
-    EXPECT_EQ(Tekst_listy_do_schowka(duzo).count("\r\n"), 363);
+    EXPECT_EQ(Tekst_listy_do_schowka(duzo).count(u"\r\n"_s), 363);
 
     bool ok_wlaczony = true;
     QTimer::singleShot(0, [&] {
@@ -236,25 +238,25 @@ TEST(ListaWyboru, SzukanieKopiaIPustaLista) {
         frmTLista().reject();
     });
     int indeks = 0;
-    EXPECT_FALSE(Wybierz_z_listy("x", {}, indeks, 0, 0, 0, 0, 0, true));
+    EXPECT_FALSE(Wybierz_z_listy(u"x"_s, {}, indeks, 0, 0, 0, 0, 0, true));
     EXPECT_FALSE(ok_wlaczony);
 }
 
 TEST(OknoPlikuBazy, PrzyciskKopiiIFolder) {
-    EXPECT_TRUE(Sciezka_lokalna("/dane/lib.fb"));
-    EXPECT_FALSE(Sciezka_lokalna("serwer:/dane/lib.fb"));
-    EXPECT_FALSE(Sciezka_lokalna("lib.fb"));
-    EXPECT_EQ(Folder_pliku("/lib.fb"), QStringLiteral("/"));
-    EXPECT_EQ(Folder_pliku("/dane/lib.fb"), QStringLiteral("/dane"));
-    QString sciezka = "/dane/lib.fb";
+    EXPECT_TRUE(Sciezka_lokalna(u"/dane/lib.fb"_s));
+    EXPECT_FALSE(Sciezka_lokalna(u"serwer:/dane/lib.fb"_s));
+    EXPECT_FALSE(Sciezka_lokalna(u"lib.fb"_s));
+    EXPECT_EQ(Folder_pliku(u"/lib.fb"_s), QStringLiteral("/"));
+    EXPECT_EQ(Folder_pliku(u"/dane/lib.fb"_s), QStringLiteral("/dane"));
+    QString sciezka = u"/dane/lib.fb"_s;
     QTimer::singleShot(0, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<TfrmDir*>(w); d && d->isVisible()) {
-                d->fnEd()->setText("/inna.fb");
+                d->fnEd()->setText(u"/inna.fb"_s);
                 d->reject();
             }
     });
-    EXPECT_FALSE(Sciezka_do_pliku_bazy("", "", false, sciezka));
+    EXPECT_FALSE(Sciezka_do_pliku_bazy(u""_s, u""_s, false, sciezka));
     EXPECT_EQ(sciezka, QStringLiteral("/dane/lib.fb"));
 }
 
@@ -267,17 +269,17 @@ TEST_F(Okno, ZrzutEkranu) {
     TfrmPorownaj okno({p1, p2});
     okno.show();
     okno.TestujBtnClick();
-    okno.grab().save(QString::fromLocal8Bit(folder) + "/okno.png");
+    okno.grab().save(QString::fromLocal8Bit(folder) + u"/okno.png"_s);
     QTimer::singleShot(100, [folder] {
-        frmTLista().grab().save(QString::fromLocal8Bit(folder) + "/historia.png");
+        frmTLista().grab().save(QString::fromLocal8Bit(folder) + u"/historia.png"_s);
         frmTLista().reject();
     });
     okno.HistorybTNClick();
     TfrmDir d;
-    d.fnEd()->setText("/dane/SUBST_WSK_ROZE.FB");
+    d.fnEd()->setText(u"/dane/SUBST_WSK_ROZE.FB"_s);
     d.FormShow();
     d.show();
-    d.grab().save(QString::fromLocal8Bit(folder) + "/plik_bazy.png");
+    d.grab().save(QString::fromLocal8Bit(folder) + u"/plik_bazy.png"_s);
 }
 
 } // namespace
@@ -288,15 +290,15 @@ TEST(ListaWyboru, SzukajIZnajdzNastepnyWOknie) {
     Komunikaty k;
     TfrmTLista& d = frmTLista();
     d.RestoreDefaults();
-    d.Ustaw_pozycje({"Kraków", "WARSZAWA centrum", "ŁÓDŹ", "warszawa wola", "Gdańsk"});
+    d.Ustaw_pozycje({u"Kraków"_s, u"WARSZAWA centrum"_s, u"ŁÓDŹ"_s, u"warszawa wola"_s, u"Gdańsk"_s});
     d.fragment.clear();
     d.cmNastepnyClick(); // nothing to find yet
     EXPECT_EQ(d.Lista()->currentRow(), -1);
     QTimer::singleShot(0, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* dlg = qobject_cast<QDialog*>(w);
-                dlg && dlg->isVisible() && dlg->windowTitle() == "Podaj fragment nazwy") {
-                dlg->findChild<QComboBox*>()->setEditText(QString(300, 'x').replace(0, 8, "warszawa"));
+                dlg && dlg->isVisible() && dlg->windowTitle() == u"Podaj fragment nazwy"_s) {
+                dlg->findChild<QComboBox*>()->setEditText(QString(300, u'x').replace(0, 8, u"warszawa"_s));
                 dlg->accept();
             }
     });
@@ -338,7 +340,7 @@ TEST(ListaWyboru, ZapisDoPlikuNiePrzezPodrzuconeDowiazanie) {
     FolderWspolny w;
     TfrmTLista& d = frmTLista();
     d.RestoreDefaults();
-    d.Ustaw_pozycje({"Kraków", "Łódź"});
+    d.Ustaw_pozycje({u"Kraków"_s, u"Łódź"_s});
     const QString link = w.folder + QStringLiteral("/lista.txt");
     ASSERT_TRUE(QFile::link(w.ofiara, link));
     EXPECT_FALSE(d.Zapisz_do_pliku(link));
@@ -372,7 +374,7 @@ TEST_F(Okno, DawnaWspolnaHistoriaPodrzuconaJakoDowiazanie) {
     Projekty_z_roznicami();
     okno.TestujBtnClick();
     EXPECT_EQ(k.pokazane.size(), 1u);
-    EXPECT_EQ(okno.Historia_porownan().Wpisy(), QStringList{p1 + " \t " + p2});
+    EXPECT_EQ(okno.Historia_porownan().Wpisy(), QStringList{p1 + u" \t "_s + p2});
     EXPECT_TRUE(QFileInfo::exists(Historia::Plik_domyslny()));
     EXPECT_EQ(w.Ofiara(), QByteArray("/tajne/1 \t /tajne/2\r\n"));
 }

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 using namespace zelvok::budowa;
 using zelvok::test::OdpowiedzDialogu;
@@ -32,7 +34,7 @@ class OknoRaport : public Przebieg {
         });
         for (const bool drugi : {false, true}) {
             Projekt p(drugi ? p2 : p1);
-            p.Emitor(QStringLiteral("E\"1;ż"), {{"WYSOKOSC", drugi ? 12.5 : 10.0}, {"XE", drugi ? 3.0 : 2.0}});
+            p.Emitor(QStringLiteral("E\"1;ż"), {{u"WYSOKOSC"_s, drugi ? 12.5 : 10.0}, {u"XE"_s, drugi ? 3.0 : 2.0}});
             if (drugi) p.Emitor(QStringLiteral("NOWY"));
         }
     }
@@ -55,10 +57,10 @@ TEST_F(OknoRaport, OpcjaNowychEmitorowZapisanaIZapisRaportuWKazdymFormacie) {
     gui::TfrmPorownaj okno({p1, p2});
     ASSERT_TRUE(okno.NoweEmitoryChk->isChecked()) << "kept in the settings";
     okno.TestujBtnClick();
-    const TListaRoznic oczekiwane = {{"Liczba emitorów ", "1", "2"},
-                                     {"E\"1;ż Wysokości ", "10", "12,5"},
-                                     {"      Współrzędna X\r", "2", "3"},
-                                     {"Brak w projekcie nr 1 emitora o symbolu: \"NOWY\"", "", ""}};
+    const TListaRoznic oczekiwane = {{u"Liczba emitorów "_s, u"1"_s, u"2"_s},
+                                     {u"E\"1;ż Wysokości "_s, u"10"_s, u"12,5"_s},
+                                     {u"      Współrzędna X\r"_s, u"2"_s, u"3"_s},
+                                     {u"Brak w projekcie nr 1 emitora o symbolu: \"NOWY\""_s, u""_s, u""_s}};
     EXPECT_EQ(okno.Wiersze(), oczekiwane) << test::Opisy(okno.Wiersze()).toStdString();
     // The list knows the emitter of each row, the new one included.
     const auto opisy = okno.ListView->Opisy();

@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 using namespace zelvok::budowa;
 using namespace zelvok::gui;
@@ -77,8 +79,8 @@ class OknoWUzyciu : public Przebieg {
     void Projekty(int ile_w_2 = 2) {
         for (const bool drugi : {false, true}) {
             Projekt p(drugi ? p2 : p1);
-            p.Emitor("E1", {{"WYSOKOSC", drugi ? 12.5 : 10.0}, {"XE", drugi ? 3.0 : 2.0}});
-            if (!drugi || ile_w_2 == 2) p.Emitor("E2");
+            p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, drugi ? 12.5 : 10.0}, {u"XE"_s, drugi ? 3.0 : 2.0}});
+            if (!drugi || ile_w_2 == 2) p.Emitor(u"E2"_s);
         }
     }
     // A label's whole text: a text cut to the label's width is whole in its tip.
@@ -114,19 +116,19 @@ TEST_F(OknoWUzyciu, StanPoKazdymZakonczeniu) {
         {"biblioteka",
          [this] {
              Projekty();
-             Zapisz_plik_biblioteki(Plik("nie_ma.fb"));
+             Zapisz_plik_biblioteki(Plik(u"nie_ma.fb"_s));
          },
          nie,
          QStringLiteral("Porównania nie wykonano. Nie można się połączyć do biblioteki substancji i róż wiatrów: ") +
-             Plik("nie_ma.fb") + QLatin1Char(' '),
+             Plik(u"nie_ma.fb"_s) + QLatin1Char(' '),
          QString()},
         {"blad bazy",
          [this] {
              Projekty();
              Projekt p(p2);
-             p.Emitor("E1", {{"WYSOKOSC", 12.5}, {"XE", 3.0}});
-             p.Emitor("E2");
-             p.Wykonaj("DROP TABLE PUNKTY");
+             p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, 12.5}, {u"XE"_s, 3.0}});
+             p.Emitor(u"E2"_s);
+             p.Wykonaj(u"DROP TABLE PUNKTY"_s);
          },
          nie,
          QStringLiteral(
@@ -158,7 +160,7 @@ TEST_F(OknoWUzyciu, StanPoKazdymZakonczeniu) {
         okno.ProgressBar1->setValue(70); // left over from an earlier run
         okno.TestujBtnClick();
         Gotowe_do_nastepnego(okno);
-        if (p.status.endsWith(' '))
+        if (p.status.endsWith(u' '))
             EXPECT_TRUE(Caly_tekst(okno.InfoLbl).startsWith(p.status)) << Caly_tekst(okno.InfoLbl).toStdString();
         else
             EXPECT_EQ(Caly_tekst(okno.InfoLbl), p.status);
@@ -224,13 +226,13 @@ TEST_F(OknoWUzyciu, WierszeListyWSekcjachPrzebiegu) {
 
 TEST(FiltrListy, TekstSymbolISekcja) {
     const std::vector<OpisWiersza> w = {
-        {"Liczba okresów ", "1", "2", Sekcja::Okresy, ""},
-        {"E1 Wysokości ", "10", "12", Sekcja::Emitory, "E1"},
-        {"   Współrzędna X\r", "2", "3", Sekcja::Emitory, "E1"},
-        {"E11 Wysokości ", "5", "6", Sekcja::Emitory, "E11"},
-        {"    Współrzędna Y\r", "7", "8", Sekcja::Emitory, "E11"},
-        {"Brak w projekcie nr 2 emitora o symbolu: \"K3\"", "", "", Sekcja::Emitory, "K3"},
-        {"Inne tło dla: benzen", "0", "1,5", Sekcja::Tlo, ""},
+        {u"Liczba okresów "_s, u"1"_s, u"2"_s, Sekcja::Okresy, u""_s},
+        {u"E1 Wysokości "_s, u"10"_s, u"12"_s, Sekcja::Emitory, u"E1"_s},
+        {u"   Współrzędna X\r"_s, u"2"_s, u"3"_s, Sekcja::Emitory, u"E1"_s},
+        {u"E11 Wysokości "_s, u"5"_s, u"6"_s, Sekcja::Emitory, u"E11"_s},
+        {u"    Współrzędna Y\r"_s, u"7"_s, u"8"_s, Sekcja::Emitory, u"E11"_s},
+        {u"Brak w projekcie nr 2 emitora o symbolu: \"K3\""_s, u""_s, u""_s, Sekcja::Emitory, u"K3"_s},
+        {u"Inne tło dla: benzen"_s, u"0"_s, u"1,5"_s, Sekcja::Tlo, u""_s},
     };
     using W = std::vector<bool>;
     struct Przypadek {
@@ -239,15 +241,15 @@ TEST(FiltrListy, TekstSymbolISekcja) {
         W oczekiwane;
     };
     const std::vector<Przypadek> przypadki = {
-        {"", -1, W(7, true)},
-        {"  ", -1, W(7, true)},
-        {"e1", -1, {false, true, true, false, false, false, false}},            // a symbol: that emitter only
-        {"współrzędna y", -1, {false, false, false, true, true, false, false}}, // its emitter's first row above it
-        {"1,5", -1, {false, false, false, false, false, false, true}},          // values are searched too
-        {"k3", -1, {false, false, false, false, false, true, false}},
-        {"", static_cast<int>(Sekcja::Okresy), {true, false, false, false, false, false, false}},
-        {"Wysokości", static_cast<int>(Sekcja::Tlo), W(7, false)},
-        {"nic takiego", -1, W(7, false)},
+        {u""_s, -1, W(7, true)},
+        {u"  "_s, -1, W(7, true)},
+        {u"e1"_s, -1, {false, true, true, false, false, false, false}},            // a symbol: that emitter only
+        {u"współrzędna y"_s, -1, {false, false, false, true, true, false, false}}, // its emitter's first row above it
+        {u"1,5"_s, -1, {false, false, false, false, false, false, true}},          // values are searched too
+        {u"k3"_s, -1, {false, false, false, false, false, true, false}},
+        {u""_s, static_cast<int>(Sekcja::Okresy), {true, false, false, false, false, false, false}},
+        {u"Wysokości"_s, static_cast<int>(Sekcja::Tlo), W(7, false)},
+        {u"nic takiego"_s, -1, W(7, false)},
     };
     for (const Przypadek& p : przypadki)
         EXPECT_EQ(Widoczne_wiersze(w, p.tekst, p.sekcja), p.oczekiwane) << p.tekst.toStdString();
@@ -287,9 +289,9 @@ TEST_F(OknoWUzyciu, KopiaZaznaczonychCtrlCIMenu) {
     TfrmPorownaj okno;
     okno.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
-    okno.ListView->Dodaj("A", "1", "2", Sekcja::Okresy, "");
-    okno.ListView->Dodaj("E1 B", "3", "4", Sekcja::Emitory, "E1");
-    okno.ListView->Dodaj("   C\r", "5", "6", Sekcja::Emitory, "E1");
+    okno.ListView->Dodaj(u"A"_s, u"1"_s, u"2"_s, Sekcja::Okresy, u""_s);
+    okno.ListView->Dodaj(u"E1 B"_s, u"3"_s, u"4"_s, Sekcja::Emitory, u"E1"_s);
+    okno.ListView->Dodaj(u"   C\r"_s, u"5"_s, u"6"_s, Sekcja::Emitory, u"E1"_s);
     okno.ListView->topLevelItem(0)->setSelected(true);
     okno.ListView->topLevelItem(2)->setSelected(true);
     okno.ListView->setFocus();
@@ -305,7 +307,7 @@ TEST_F(OknoWUzyciu, KopiaZaznaczonychCtrlCIMenu) {
     menu[1]->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), Tekst_schowka(okno.Wiersze()));
     // Selected rows that the filter hides are not copied.
-    okno.FiltrEd->setText("B");
+    okno.FiltrEd->setText(u"B"_s);
     menu[0]->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QString());
 }
@@ -329,7 +331,8 @@ TEST_F(OknoWUzyciu, UpuszczoneplikiIZamiana) {
     EXPECT_FALSE(upusc(okno.fn2ed, {}, QStringLiteral("zwykły tekst")));
     EXPECT_FALSE(upusc(okno.fn2ed, {QUrl(QStringLiteral("https://example.com/a.zelvok"))}));
     EXPECT_EQ(okno.fn2ed->text(), QString());
-    EXPECT_TRUE(upusc(okno.fn2ed, {QUrl::fromLocalFile("/dane/a b.zelvok"), QUrl::fromLocalFile("/dane/ż.zelvok")}));
+    EXPECT_TRUE(
+        upusc(okno.fn2ed, {QUrl::fromLocalFile(u"/dane/a b.zelvok"_s), QUrl::fromLocalFile(u"/dane/ż.zelvok"_s)}));
     EXPECT_EQ(okno.fn1ed->text(), QStringLiteral("/dane/a b.zelvok"));
     EXPECT_EQ(okno.fn2ed->text(), QStringLiteral("/dane/ż.zelvok"));
 
@@ -344,7 +347,7 @@ TEST_F(OknoWUzyciu, KlawiaturaSkrotyEnterIEsc) {
     Odpowiedzi k;
     TfrmPorownaj okno({p1, p2});
     for (QPushButton* b : {okno.TestujBtn, okno.PrzerwijBtn, okno.KopiujBtn, okno.HistorybTN, okno.CloseBtn})
-        EXPECT_TRUE(b->text().startsWith('&')) << b->text().toStdString();
+        EXPECT_TRUE(b->text().startsWith(u'&')) << b->text().toStdString();
     EXPECT_EQ(okno.FiltrLbl->buddy(), okno.FiltrEd);
     okno.show();
     okno.activateWindow();
@@ -375,7 +378,7 @@ TEST_F(OknoWUzyciu, KlawiaturaSkrotyEnterIEsc) {
 TEST_F(OknoWUzyciu, WyborBibliotekiZOkna) {
     Projekty();
     Odpowiedzi k;
-    const QString inna = Plik("inna.fb");
+    const QString inna = Plik(u"inna.fb"_s);
     {
         Biblioteka b(inna);
         for (int i = 1; i <= 5; ++i) b.Substancja(QStringLiteral("substancja ") + QString::number(i));
@@ -387,7 +390,7 @@ TEST_F(OknoWUzyciu, WyborBibliotekiZOkna) {
     EXPECT_EQ(okno.Biblioteka->Tekst(), QStringLiteral("Biblioteka: ") + lib + QStringLiteral(" (3 substancje)"));
 
     // A file that is no library: the message of the retry, nothing stored.
-    const QString zla = Plik("zla.fb");
+    const QString zla = Plik(u"zla.fb"_s);
     QFile f(zla);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("to nie jest baza");
@@ -418,14 +421,14 @@ TEST_F(OknoWUzyciu, WyborBibliotekiZOkna) {
 TEST_F(OknoWUzyciu, OstrzezenieONumerachSubstancjiSpozaBiblioteki) {
     for (const bool drugi : {false, true}) {
         Projekt p(drugi ? p2 : p1);
-        const int id = p.Emitor("E1", {{"ILE_ZAN", qint64(1)}});
+        const int id = p.Emitor(u"E1"_s, {{u"ILE_ZAN"_s, qint64(1)}});
         p.Emisja(id, 1, drugi ? 2 : 250, 1.0);
     }
     Odpowiedzi k;
     TfrmPorownaj okno({p1, p2});
     okno.TestujBtnClick();
     const QString uwaga = QStringLiteral("Uwaga: projekt nr 1 używa substancji nr do 250, biblioteka ma ich 3.");
-    EXPECT_TRUE(Caly_tekst(okno.InfoLbl).startsWith(uwaga + " Porównanie ukończone."))
+    EXPECT_TRUE(Caly_tekst(okno.InfoLbl).startsWith(uwaga + u" Porównanie ukończone."_s))
         << Caly_tekst(okno.InfoLbl).toStdString();
     EXPECT_TRUE(okno.Biblioteka->Etykieta()->toolTip().contains(uwaga));
     EXPECT_TRUE(okno.TestujBtn->isEnabled());
@@ -446,26 +449,26 @@ TEST(ArgumentyOkna, SciezkiITestuj) {
     };
     const std::vector<Przypadek> przypadki = {
         {{}, {}, false},
-        {{"a.zelvok", "b.zelvok"}, {"a.zelvok", "b.zelvok"}, false},
-        {{"--testuj", "a.zelvok", "b.zelvok"}, {"a.zelvok", "b.zelvok"}, true},
-        {{"a.zelvok", "b.zelvok", "--testuj"}, {"a.zelvok", "b.zelvok"}, true},
-        {{"--testuj", "--", "--testuj", "b"}, {"--testuj", "b"}, true},
-        {{"a", "b", "c"}, {"a", "b"}, false},
+        {{u"a.zelvok"_s, u"b.zelvok"_s}, {u"a.zelvok"_s, u"b.zelvok"_s}, false},
+        {{u"--testuj"_s, u"a.zelvok"_s, u"b.zelvok"_s}, {u"a.zelvok"_s, u"b.zelvok"_s}, true},
+        {{u"a.zelvok"_s, u"b.zelvok"_s, u"--testuj"_s}, {u"a.zelvok"_s, u"b.zelvok"_s}, true},
+        {{u"--testuj"_s, u"--"_s, u"--testuj"_s, u"b"_s}, {u"--testuj"_s, u"b"_s}, true},
+        {{u"a"_s, u"b"_s, u"c"_s}, {u"a"_s, u"b"_s}, false},
     };
     for (const Przypadek& p : przypadki) {
         const ArgumentyOkna a = Czytaj_argumenty_okna(p.argumenty);
-        EXPECT_EQ(a.sciezki, p.sciezki) << p.argumenty.join(' ').toStdString();
-        EXPECT_EQ(a.testuj, p.testuj) << p.argumenty.join(' ').toStdString();
+        EXPECT_EQ(a.sciezki, p.sciezki) << p.argumenty.join(u' ').toStdString();
+        EXPECT_EQ(a.testuj, p.testuj) << p.argumenty.join(u' ').toStdString();
     }
 }
 
 TEST(DialogPliku, FiltrTytulIPolskieTeksty) {
-    EXPECT_EQ(Filtr_qt("projekty Zelvok FB (*.zelvok)|*.zelvok"), QStringLiteral("projekty Zelvok FB (*.zelvok)"));
-    EXPECT_EQ(Filtr_qt("Pliki baz danych FireBird|*.fb|Wszystkie pliki|*"),
+    EXPECT_EQ(Filtr_qt(u"projekty Zelvok FB (*.zelvok)|*.zelvok"_s), QStringLiteral("projekty Zelvok FB (*.zelvok)"));
+    EXPECT_EQ(Filtr_qt(u"Pliki baz danych FireBird|*.fb|Wszystkie pliki|*"_s),
               QStringLiteral("Pliki baz danych FireBird (*.fb);;Wszystkie pliki (*)"));
     ASSERT_TRUE(Zaladuj_tlumaczenie_qt(*qApp)) << "qtbase_pl.qm is not installed";
     PlikEdit e;
-    e.Ustaw_filtr("projekty Zelvok FB (*.zelvok)|*.zelvok");
+    e.Ustaw_filtr(u"projekty Zelvok FB (*.zelvok)|*.zelvok"_s);
     QString tytul;
     QStringList filtry, etykiety;
     bool natywny = true;
@@ -480,15 +483,15 @@ TEST(DialogPliku, FiltrTytulIPolskieTeksty) {
     EXPECT_EQ(tytul, QStringLiteral("Otwórz"));
     EXPECT_EQ(filtry, QStringList{QStringLiteral("projekty Zelvok FB (*.zelvok)")});
     EXPECT_FALSE(natywny);
-    const QString wszystkie = etykiety.join('|');
+    const QString wszystkie = etykiety.join(u'|');
     for (const char* angielski : {"Look in", "File name", "Files of type"})
         EXPECT_FALSE(wszystkie.contains(QLatin1String(angielski))) << wszystkie.toStdString();
 }
 
 TEST_F(OknoWUzyciu, HistoriaDwieLinieWysrodkowanaNadOknem) {
     Historia h(Historia::Plik_domyslny());
-    const QString dluga1 = "/dane/projekty/" + QString(120, 'a') + "/p1.zelvok";
-    const QString dluga2 = "/dane/projekty/" + QString(120, 'b') + "/p2.zelvok";
+    const QString dluga1 = u"/dane/projekty/"_s + QString(120, u'a') + u"/p1.zelvok"_s;
+    const QString dluga2 = u"/dane/projekty/"_s + QString(120, u'b') + u"/p2.zelvok"_s;
     ASSERT_TRUE(h.Dodaj(dluga1, dluga2));
     TfrmPorownaj okno;
     okno.move(100, 80);
@@ -503,7 +506,7 @@ TEST_F(OknoWUzyciu, HistoriaDwieLinieWysrodkowanaNadOknem) {
         d.OKBtn()->click();
     });
     okno.HistorybTNClick();
-    EXPECT_EQ(wyswietlany, "1: " + dluga1 + "\n2: " + dluga2);
+    EXPECT_EQ(wyswietlany, u"1: "_s + dluga1 + u"\n2: "_s + dluga2);
     EXPECT_LE((srodek - okno.frameGeometry().center()).manhattanLength(), 4);
     EXPECT_EQ(okno.fn1ed->text(), dluga1);
     EXPECT_EQ(okno.fn2ed->text(), dluga2);
@@ -535,15 +538,15 @@ TEST_F(OknoWUzyciu, ZrzutyEkranuWUzyciu) {
         Projekt p(drugi ? p2 : p1);
         for (int i = 1; i <= 12; ++i) {
             const bool zmiana = drugi && i % 3 == 0;
-            const int id = p.Emitor(
-                QStringLiteral("E%1").arg(i),
-                {{"WYSOKOSC", zmiana ? 12.5 + i : 10.0 + i}, {"XE", zmiana ? 3.0 : 2.0}, {"ILE_ZAN", qint64(1)}});
+            const int id = p.Emitor(QStringLiteral("E%1").arg(i), {{u"WYSOKOSC"_s, zmiana ? 12.5 + i : 10.0 + i},
+                                                                   {u"XE"_s, zmiana ? 3.0 : 2.0},
+                                                                   {u"ILE_ZAN"_s, qint64(1)}});
             p.Emisja(id, 1, drugi && i == 12 ? 25 : 1, zmiana ? 1.5 : 1.0);
         }
     }
     Historia h(Historia::Plik_domyslny());
-    h.Dodaj("/home/inzynier/projekty/2026/elektrocieplownia/wariant A - stan istniejący/projekt.zelvok",
-            "/home/inzynier/projekty/2026/elektrocieplownia/wariant B - po modernizacji kotłów/projekt.zelvok");
+    h.Dodaj(u"/home/inzynier/projekty/2026/elektrocieplownia/wariant A - stan istniejący/projekt.zelvok"_s,
+            u"/home/inzynier/projekty/2026/elektrocieplownia/wariant B - po modernizacji kotłów/projekt.zelvok"_s);
     Odpowiedzi k;
     TfrmPorownaj okno({p1, p2});
     okno.show();
@@ -551,33 +554,33 @@ TEST_F(OknoWUzyciu, ZrzutyEkranuWUzyciu) {
     okno.TestujBtnClick();
     okno.ListView->topLevelItem(1)->setSelected(true);
     QTest::qWait(100);
-    okno.grab().save(folder + "/okno_po_przebiegu.png");
+    okno.grab().save(folder + u"/okno_po_przebiegu.png"_s);
 
     okno.FiltrEd->setText(QStringLiteral("E6"));
     QTest::qWait(100);
-    okno.grab().save(folder + "/filtr.png");
+    okno.grab().save(folder + u"/filtr.png"_s);
     okno.FiltrEd->setText(QStringLiteral("współrzędna"));
     QTest::qWait(100);
-    okno.grab().save(folder + "/filtr_tekst.png");
+    okno.grab().save(folder + u"/filtr_tekst.png"_s);
     okno.FiltrEd->clear();
 
     Gdy_pokazane<QFileDialog>(
         [folder](QFileDialog* d) {
-            d->grab().save(folder + "/dialog_pliku.png");
+            d->grab().save(folder + u"/dialog_pliku.png"_s);
             d->reject();
         },
         500);
     okno.fn1ed->Przycisk()->click();
 
     QTimer::singleShot(200, [folder] {
-        frmTLista().grab().save(folder + "/historia.png");
+        frmTLista().grab().save(folder + u"/historia.png"_s);
         frmTLista().reject();
     });
     okno.HistorybTNClick();
 
     Gdy_pokazane<TfrmDir>(
         [folder](TfrmDir* d) {
-            d->grab().save(folder + "/wybor_biblioteki.png");
+            d->grab().save(folder + u"/wybor_biblioteki.png"_s);
             d->reject();
         },
         200);

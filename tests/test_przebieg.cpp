@@ -9,6 +9,8 @@
 #include <QFile>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 using namespace zelvok::budowa;
 using zelvok::test::Opisy;
@@ -21,7 +23,7 @@ namespace {
 void Projekty(const QString& p1, const QStringList& s1, const QString& p2, const QStringList& s2) {
     for (const auto& [plik, symbole] : {std::pair{p1, s1}, std::pair{p2, s2}}) {
         Projekt p(plik);
-        for (const QString& s : symbole) p.Emitor(s, {{"NAZWA", QStringLiteral("Emitor ") + s}});
+        for (const QString& s : symbole) p.Emitor(s, {{u"NAZWA"_s, QStringLiteral("Emitor ") + s}});
         p.Zatwierdz();
     }
 }
@@ -30,17 +32,17 @@ bool Zawiera(const std::vector<QString>& v, const QString& s) { return std::find
 
 TEST_F(Przebieg, DwaBrakujacePlikiTylkoPierwszyKomunikat) {
     RaportTestowy r;
-    EXPECT_EQ(Uruchom(r, Plik("a.zelvok"), Plik("b.zelvok")), WynikTestu::Niewykonany);
+    EXPECT_EQ(Uruchom(r, Plik(u"a.zelvok"_s), Plik(u"b.zelvok"_s)), WynikTestu::Niewykonany);
     ASSERT_EQ(r.komunikaty.size(), 1u);
     EXPECT_EQ(r.komunikaty[0].first, QStringLiteral("Informacja: brak pliku "));
-    EXPECT_EQ(r.komunikaty[0].second, QStringLiteral("Nie znaleziono pliku: ") + Plik("a.zelvok"));
+    EXPECT_EQ(r.komunikaty[0].second, QStringLiteral("Nie znaleziono pliku: ") + Plik(u"a.zelvok"_s));
     EXPECT_TRUE(r.historia.empty());
 }
 
 TEST_F(Przebieg, SciezkiWCudzyslowachIZgodneLiczbyEmitorow) {
-    Projekty(p1, {"E1", "E2", "E3", "E4", "E5"}, p2, {"E5", "E4", "E3", "E2", "E1"});
+    Projekty(p1, {u"E1"_s, u"E2"_s, u"E3"_s, u"E4"_s, u"E5"_s}, p2, {u"E5"_s, u"E4"_s, u"E3"_s, u"E2"_s, u"E1"_s});
     RaportTestowy r;
-    EXPECT_EQ(Uruchom(r, "\"" + p1 + "\"", "\"" + p2 + "\""), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(r, u"\""_s + p1 + u"\""_s, u"\""_s + p2 + u"\""_s), WynikTestu::Ukonczony);
     EXPECT_TRUE(r.wiersze.empty()) << Opisy(r.wiersze).toStdString();
     EXPECT_TRUE(Zawiera(r.podsumowania, QStringLiteral("Liczba emitorów: 5 - zgodna ")));
     EXPECT_EQ(r.podsumowanie, QStringLiteral("Znaleziono 5 emitorów o zgodnych danych."));
@@ -54,21 +56,21 @@ TEST_F(Przebieg, SciezkiWCudzyslowachIZgodneLiczbyEmitorow) {
 }
 
 TEST_F(Przebieg, ProjektBezEmitorow) {
-    Projekty(p1, {}, p2, {"E1"});
+    Projekty(p1, {}, p2, {u"E1"_s});
     RaportTestowy r;
     r.odpowiedz_tak = true;
     EXPECT_EQ(Uruchom(r), WynikTestu::Zatrzymany);
     ASSERT_EQ(r.wiersze.size(), 2u) << Opisy(r.wiersze).toStdString();
-    EXPECT_EQ(r.wiersze[0], (WierszRoznicy{"Liczba emitorów ", "0", "1"}));
-    EXPECT_EQ(r.wiersze[1], (WierszRoznicy{"Brak emitorów w I projekcie.", "", ""}));
+    EXPECT_EQ(r.wiersze[0], (WierszRoznicy{u"Liczba emitorów "_s, u"0"_s, u"1"_s}));
+    EXPECT_EQ(r.wiersze[1], (WierszRoznicy{u"Brak emitorów w I projekcie."_s, u""_s, u""_s}));
     EXPECT_FALSE(Zawiera(r.statusy, QStringLiteral("Testowanie sieci obliczeniowej...")));
 }
 
 TEST_F(Przebieg, RoznaLiczbaEmitorowOdpowiedzNieITak) {
-    Projekty(p1, {"E1", "E2"}, p2, {"E1"});
+    Projekty(p1, {u"E1"_s, u"E2"_s}, p2, {u"E1"_s});
     RaportTestowy nie;
     EXPECT_EQ(Uruchom(nie), WynikTestu::Zatrzymany);
-    EXPECT_EQ(nie.wiersze, (TListaRoznic{{"Liczba emitorów ", "2", "1"}}));
+    EXPECT_EQ(nie.wiersze, (TListaRoznic{{u"Liczba emitorów "_s, u"2"_s, u"1"_s}}));
     ASSERT_EQ(nie.komunikaty.size(), 1u);
     EXPECT_EQ(nie.komunikaty[0].first, QStringLiteral("Potwierdzenie"));
     EXPECT_EQ(nie.komunikaty[0].second,
@@ -77,45 +79,49 @@ TEST_F(Przebieg, RoznaLiczbaEmitorowOdpowiedzNieITak) {
     RaportTestowy tak;
     tak.odpowiedz_tak = true;
     EXPECT_EQ(Uruchom(tak), WynikTestu::Ukonczony);
-    EXPECT_EQ(tak.wiersze, (TListaRoznic{{"Liczba emitorów ", "2", "1"},
-                                         {"Brak w projekcie nr 2 emitora o symbolu: \"E2\"", "", ""}}));
+    EXPECT_EQ(tak.wiersze, (TListaRoznic{{u"Liczba emitorów "_s, u"2"_s, u"1"_s},
+                                         {u"Brak w projekcie nr 2 emitora o symbolu: \"E2\""_s, u""_s, u""_s}}));
     EXPECT_EQ(tak.podsumowanie, QStringLiteral("Znaleziono 1 emitor o zgodnych danych."));
 }
 
 TEST_F(Przebieg, SymbolBrakujacyIPowtorzony) {
-    Projekty(p1, {"A", "B", "C'1"}, p2, {"B", "B", "C'1"});
+    Projekty(p1, {u"A"_s, u"B"_s, u"C'1"_s}, p2, {u"B"_s, u"B"_s, u"C'1"_s});
     RaportTestowy r;
     EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
-    EXPECT_EQ(r.wiersze, (TListaRoznic{{"Brak w projekcie nr 2 emitora o symbolu: \"A\"", "", ""},
-                                       {"W projekcie nr 2 występują 2 emitory o symbolu: \"B\"", "", ""}}));
+    EXPECT_EQ(r.wiersze, (TListaRoznic{{u"Brak w projekcie nr 2 emitora o symbolu: \"A\""_s, u""_s, u""_s},
+                                       {u"W projekcie nr 2 występują 2 emitory o symbolu: \"B\""_s, u""_s, u""_s}}));
     EXPECT_EQ(r.postep, (std::vector<int>{67})); // only the compared emitter moves the bar
 }
 
 TEST_F(Przebieg, PrzerwanieWPetliEmitorow) {
     for (const auto& plik : {p1, p2}) {
         Projekt p(plik);
-        for (const char* s : {"E1", "E2", "E3"}) p.Emitor(s, {{"WYSOKOSC", plik == p1 ? 10.0 : 20.0}});
-        p.Zaklad({{"SKOK_X", plik == p1 ? 10.0 : 20.0}});
+        for (const QString& s : {u"E1"_s, u"E2"_s, u"E3"_s}) p.Emitor(s, {{u"WYSOKOSC"_s, plik == p1 ? 10.0 : 20.0}});
+        p.Zaklad({{u"SKOK_X"_s, plik == p1 ? 10.0 : 20.0}});
         p.Zatwierdz();
     }
     RaportTestowy r;
-    r.przerwij_gdy = [](const RaportTestowy& r) { return r.statusy.back() == QStringLiteral("Odczyt emitora E2"); };
+    r.przerwij_gdy = [](const RaportTestowy& raport) {
+        return raport.statusy.back() == QStringLiteral("Odczyt emitora E2");
+    };
     EXPECT_EQ(Uruchom(r), WynikTestu::Przerwany);
-    EXPECT_EQ(r.wiersze, (TListaRoznic{{"E1 Wysokości ", "10", "20"}, {"E2 Wysokości ", "10", "20"}}));
+    EXPECT_EQ(r.wiersze,
+              (TListaRoznic{{u"E1 Wysokości "_s, u"10"_s, u"20"_s}, {u"E2 Wysokości "_s, u"10"_s, u"20"_s}}));
     EXPECT_EQ(r.statusy.back(), QStringLiteral("Odczyt emitora E2"));
 }
 
 TEST_F(Przebieg, BibliotekaNieDoOtwarciaINowyPlikZapamietany) {
     Start_programu(QStringLiteral("porownaj_projekty"));
-    Projekty(p1, {"E1"}, p2, {"E1"});
+    Projekty(p1, {u"E1"_s}, p2, {u"E1"_s});
     const QString dobra = lib;
     RaportTestowy nie;
-    ustawienia.plik_biblioteki = Plik("brak.fb");
+    ustawienia.plik_biblioteki = Plik(u"brak.fb"_s);
     EXPECT_EQ(Uruchom(nie), WynikTestu::Niewykonany);
     ASSERT_EQ(nie.komunikaty.size(), 2u);
     EXPECT_EQ(nie.komunikaty[0].first, QStringLiteral("Błąd podczas próby połączenia"));
     EXPECT_TRUE(nie.komunikaty[0].second.startsWith(
-        QStringLiteral("Nie można się połączyć do biblioteki substancji i róż wiatrów:\r") + Plik("brak.fb") + "\r\r"));
+        QStringLiteral("Nie można się połączyć do biblioteki substancji i róż wiatrów:\r") + Plik(u"brak.fb"_s) +
+        u"\r\r"_s));
     EXPECT_EQ(nie.komunikaty[1].first, QStringLiteral("Ponowić połączenie"));
     EXPECT_TRUE(nie.statusy.empty());
     EXPECT_TRUE(nie.historia.empty());
@@ -125,7 +131,7 @@ TEST_F(Przebieg, BibliotekaNieDoOtwarciaINowyPlikZapamietany) {
     tak.odpowiedz_tak = true;
     int wybor = 0;
     tak.wybor_biblioteki = [&](QString& s) {
-        s = ++wybor == 1 ? Plik("tez_brak.fb") : dobra;
+        s = ++wybor == 1 ? Plik(u"tez_brak.fb"_s) : dobra;
         return true;
     };
     EXPECT_EQ(Uruchom(tak), WynikTestu::Ukonczony); // the same object, now with the chosen library
@@ -135,8 +141,8 @@ TEST_F(Przebieg, BibliotekaNieDoOtwarciaINowyPlikZapamietany) {
 }
 
 TEST_F(Przebieg, ProjektKtoryNieJestBaza) {
-    Projekty(p1, {"E1"}, p2, {"E1"});
-    const QString tekst = Plik("tekst.zelvok");
+    Projekty(p1, {u"E1"_s}, p2, {u"E1"_s});
+    const QString tekst = Plik(u"tekst.zelvok"_s);
     QFile f(tekst);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("To nie jest baza danych.\n");
@@ -146,24 +152,24 @@ TEST_F(Przebieg, ProjektKtoryNieJestBaza) {
     ASSERT_EQ(r.komunikaty.size(), 1u);
     EXPECT_EQ(r.komunikaty[0].first, QStringLiteral("Błąd"));
     EXPECT_TRUE(
-        r.komunikaty[0].second.startsWith(QStringLiteral("Błąd podczas połączenia do pliku \"") + tekst + "\"\r\r"));
+        r.komunikaty[0].second.startsWith(QStringLiteral("Błąd podczas połączenia do pliku \"") + tekst + u"\"\r\r"_s));
 }
 
 TEST_F(Przebieg, BrakTabeliPrzerywaBledemZWierszamiDotad) {
     {
         Projekt p(p1);
-        p.Emitor("E1", {{"WYSOKOSC", 5.0}});
+        p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, 5.0}});
         p.Zatwierdz();
         Projekt q(p2);
-        q.Emitor("E1", {{"WYSOKOSC", 6.0}});
-        q.Wykonaj("DROP TABLE PUNKTY");
+        q.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, 6.0}});
+        q.Wykonaj(u"DROP TABLE PUNKTY"_s);
         q.Zatwierdz();
     }
     RaportTestowy r;
     EXPECT_THROW(Uruchom(r), BladBazy);
-    EXPECT_EQ(r.wiersze, (TListaRoznic{{"E1 Wysokości ", "5", "6"}}));
+    EXPECT_EQ(r.wiersze, (TListaRoznic{{u"E1 Wysokości "_s, u"5"_s, u"6"_s}}));
     // The next run on good projects works.
-    Projekty(p1, {"E1"}, p2, {"E1"});
+    Projekty(p1, {u"E1"_s}, p2, {u"E1"_s});
     RaportTestowy r2;
     EXPECT_EQ(Uruchom(r2), WynikTestu::Ukonczony);
 }
@@ -178,10 +184,10 @@ struct Okres {
 void Projekt_z_okresami(const QString& plik, const std::vector<Okres>& okresy, OpcjeProjektu opcje = {}, int ile = -1,
                         const Pola& emitor = {}) {
     Projekt p(plik, opcje);
-    p.Zaklad({{"ILE_OKRESOW", qint64(ile >= 0 ? ile : static_cast<int>(okresy.size()))}});
-    p.Wykonaj("DELETE FROM OKRESY");
+    p.Zaklad({{u"ILE_OKRESOW"_s, qint64(ile >= 0 ? ile : static_cast<int>(okresy.size()))}});
+    p.Wykonaj(u"DELETE FROM OKRESY"_s);
     for (const Okres& o : okresy) p.Okres(o.nr, o.sezon, o.ulamek);
-    p.Emitor("E1", emitor);
+    p.Emitor(u"E1"_s, emitor);
     p.Zatwierdz();
 }
 
@@ -190,13 +196,13 @@ TEST_F(Przebieg, OkresyCzasTrwaniaISezony) {
     // The emitter of project 2 works half of period 1; its hours come from project 1's periods
     // (0.5 of the year, not project 2's 0.501).
     Projekt_z_okresami(p2, {{1, 0, 0.501}, {2, 4, 0.25 + 5e-7}, {3, 7, 0.25}}, OpcjeProjektu::Starszy(), -1,
-                       {{"CZAS_OKR1", 0.5}});
+                       {{u"CZAS_OKR1"_s, 0.5}});
     RaportTestowy r;
     EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
-    EXPECT_EQ(r.wiersze, (TListaRoznic{{"Czas trwania okresu nr 1", "4380,0", "4388,8"},
-                                       {"Sezon róży wiatrów w okresie nr 2", "grzewczy", "noc"},
-                                       {"Sezon róży wiatrów w okresie nr 3", "roczny", "7"},
-                                       {"E1 Czas emisji w  1 okresie", "4380", "2190"}}))
+    EXPECT_EQ(r.wiersze, (TListaRoznic{{u"Czas trwania okresu nr 1"_s, u"4380,0"_s, u"4388,8"_s},
+                                       {u"Sezon róży wiatrów w okresie nr 2"_s, u"grzewczy"_s, u"noc"_s},
+                                       {u"Sezon róży wiatrów w okresie nr 3"_s, u"roczny"_s, u"7"_s},
+                                       {u"E1 Czas emisji w  1 okresie"_s, u"4380"_s, u"2190"_s}}))
         << Opisy(r.wiersze).toStdString();
 }
 
@@ -205,7 +211,7 @@ TEST_F(Przebieg, RoznaLiczbaOkresowJedenWiersz) {
     Projekt_z_okresami(p2, {{1, 1, 0.25}, {2, 0, 0.25}, {3, 0, 0.25}, {4, 0, 0.25}});
     RaportTestowy r;
     EXPECT_EQ(Uruchom(r), WynikTestu::Zatrzymany);
-    EXPECT_EQ(r.wiersze, (TListaRoznic{{"Niezgodna liczba okresów ", "3", "4"}}));
+    EXPECT_EQ(r.wiersze, (TListaRoznic{{u"Niezgodna liczba okresów "_s, u"3"_s, u"4"_s}}));
     EXPECT_EQ(r.podsumowanie, QStringLiteral("Testowanie przerwane."));
 }
 
@@ -222,7 +228,7 @@ TEST_F(Przebieg, LiczbaOkresowPonad80) {
     Projekt_z_okresami(p2, {{1, 0, 0.5}, {80, 2, 0.5}, {81, 2, 0.5}, {150, 2, 0.5}}, {}, 200);
     RaportTestowy r;
     EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
-    EXPECT_EQ(r.wiersze, (TListaRoznic{{"Sezon róży wiatrów w okresie nr 80", "grzewczy", "letni"}}))
+    EXPECT_EQ(r.wiersze, (TListaRoznic{{u"Sezon róży wiatrów w okresie nr 80"_s, u"grzewczy"_s, u"letni"_s}}))
         << Opisy(r.wiersze).toStdString();
 }
 
@@ -232,14 +238,14 @@ TEST_F(Przebieg, KolumnaOpcjiIstniejeTylkoWNowszym) {
     Baza b;
     b.Polacz(p1, {});
     Zapytanie q(b);
-    EXPECT_TRUE(Czy_jest_pole(q, "ZAKLAD", "OPCJE"));
-    EXPECT_FALSE(Czy_jest_pole(q, "ZAKLAD", "opcje"));
-    EXPECT_FALSE(Czy_jest_pole(q, "ZAKLAD", "NIE_MA"));
-    EXPECT_FALSE(QFile::exists("czy_jest_pole.sql"));
+    EXPECT_TRUE(Czy_jest_pole(q, u"ZAKLAD"_s, u"OPCJE"_s));
+    EXPECT_FALSE(Czy_jest_pole(q, u"ZAKLAD"_s, u"opcje"_s));
+    EXPECT_FALSE(Czy_jest_pole(q, u"ZAKLAD"_s, u"NIE_MA"_s));
+    EXPECT_FALSE(QFile::exists(u"czy_jest_pole.sql"_s));
     Baza b2;
     b2.Polacz(p2, {});
     Zapytanie q2(b2);
-    EXPECT_FALSE(Czy_jest_pole(q2, "ZAKLAD", "OPCJE"));
+    EXPECT_FALSE(Czy_jest_pole(q2, u"ZAKLAD"_s, u"OPCJE"_s));
     EXPECT_EQ(Odczytaj_naglowek(q2).opcje, QStringLiteral("        "));
 }
 
@@ -250,22 +256,22 @@ TEST_F(Przebieg, PlikDiagnostycznySondyNiePrzezPodrzuconeDowiazanie) {
     ASSERT_TRUE(QDir::setCurrent(Folder()));
     Baza bez_polaczenia;
     Zapytanie q(bez_polaczenia);
-    EXPECT_FALSE(Czy_jest_pole(q, "ZAKLAD", "O'PCJE", &blad));
-    QFile sql(Plik("czy_jest_pole.sql"));
+    EXPECT_FALSE(Czy_jest_pole(q, u"ZAKLAD"_s, u"O'PCJE"_s, &blad));
+    QFile sql(Plik(u"czy_jest_pole.sql"_s));
     ASSERT_TRUE(sql.open(QIODevice::ReadOnly));
     EXPECT_EQ(sql.readAll(), QByteArray("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS\r\nWHERE RDB$RELATION_NAME = "
                                         "'ZAKLAD'\r\nAND RDB$FIELD_NAME = 'O''PCJE'\r\n"));
     EXPECT_FALSE(blad);
 
     // A working folder shared with others, where someone planted a link at the file's name.
-    const QString wspolny = Plik("wspolny");
+    const QString wspolny = Plik(u"wspolny"_s);
     ASSERT_TRUE(QDir().mkpath(wspolny));
     ::chmod(QFile::encodeName(wspolny).constData(), 01777);
-    ASSERT_TRUE(QFile::link(Plik("ofiara"), wspolny + "/czy_jest_pole.sql"));
+    ASSERT_TRUE(QFile::link(Plik(u"ofiara"_s), wspolny + u"/czy_jest_pole.sql"_s));
     ASSERT_TRUE(QDir::setCurrent(wspolny));
-    EXPECT_FALSE(Czy_jest_pole(q, "ZAKLAD", "OPCJE", &blad));
+    EXPECT_FALSE(Czy_jest_pole(q, u"ZAKLAD"_s, u"OPCJE"_s, &blad));
     QDir::setCurrent(katalog);
-    EXPECT_FALSE(QFileInfo::exists(Plik("ofiara")));
+    EXPECT_FALSE(QFileInfo::exists(Plik(u"ofiara"_s)));
     ASSERT_TRUE(blad);
     EXPECT_EQ(blad->tytul, QStringLiteral("Błąd"));
     EXPECT_TRUE(blad->tekst.startsWith(QStringLiteral("Nie zapisano pliku: ")));

@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QXmlStreamReader>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 using namespace zelvok::budowa;
 using zelvok::test::Przebieg;
@@ -48,10 +50,11 @@ class RaportPrzebiegu : public Przebieg {
         for (const bool drugi : {false, true}) {
             Projekt p(drugi ? p2 : p1);
             const int a = p.Emitor(
-                kSymbol, {{"ILE_ZAN", qint64(2)}, {"WYSOKOSC", drugi ? 12.5 : 10.0}, {"XE", drugi ? 3.0 : 2.0}});
+                kSymbol,
+                {{u"ILE_ZAN"_s, qint64(2)}, {u"WYSOKOSC"_s, drugi ? 12.5 : 10.0}, {u"XE"_s, drugi ? 3.0 : 2.0}});
             p.Emisja(a, 1, 1, 1.0);
             p.Emisja(a, 2, drugi ? 3 : 2, 1.0);
-            p.Emitor(kTab, {{"XE", drugi ? 5.0 : 4.0}});
+            p.Emitor(kTab, {{u"XE"_s, drugi ? 5.0 : 4.0}});
             if (!drugi) p.Emitor(QStringLiteral("E3"));
             if (drugi) {
                 p.Emitor(QStringLiteral("N\"1"));
@@ -134,9 +137,9 @@ TEST_F(RaportPrzebiegu, NoweEmitoryWKolejnosciProjektu2ISpacjeNaKoncuSymbolu) {
         r.odpowiedz_tak = true;
         const ModelRaportu m = Porownaj_projekty(Porownanie_testu(), p1, p2, r);
         EXPECT_EQ(m.stan, StanKonca::Ukonczony);
-        EXPECT_EQ(r.wiersze, (TListaRoznic{{"Liczba emitorów ", "2", "4"},
-                                           {"Brak w projekcie nr 1 emitora o symbolu: \"Z\"", "", ""},
-                                           {"Brak w projekcie nr 1 emitora o symbolu: \"C\"", "", ""}}))
+        EXPECT_EQ(r.wiersze, (TListaRoznic{{u"Liczba emitorów "_s, u"2"_s, u"4"_s},
+                                           {u"Brak w projekcie nr 1 emitora o symbolu: \"Z\""_s, u""_s, u""_s},
+                                           {u"Brak w projekcie nr 1 emitora o symbolu: \"C\""_s, u""_s, u""_s}}))
             << test::Opisy(r.wiersze).toStdString();
     }
 }

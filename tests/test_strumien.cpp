@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 using namespace zelvok::budowa;
 using zelvok::test::Opisy;
@@ -60,70 +62,73 @@ TEST_F(Rownowaznosc, LosowePary) {
 TEST_F(Rownowaznosc, PrzypadkiBrzegowe) {
     // Symbols that repeat in project 1, NULL and blank symbols, trailing blanks, duplicate IDs,
     // child rows of other sources, a NULL first column, rows beyond the counts.
-    const QString lib = Plik("b.fb");
+    const QString lib = Plik(u"b.fb"_s);
     {
         Biblioteka b(lib);
-        b.Substancja("a");
-        b.Substancja("pył", 801);
+        b.Substancja(u"a"_s);
+        b.Substancja(u"pył"_s, 801);
     }
     for (const bool drugi : {false, true}) {
         OpcjeProjektu bez_kluczy;
         bez_kluczy.indeksy = false;
-        Projekt p(Plik(drugi ? "2.zelvok" : "1.zelvok"), bez_kluczy);
-        p.Zaklad({{"ILE_OKRESOW", qint64(2)}});
+        Projekt p(Plik(drugi ? u"2.zelvok"_s : u"1.zelvok"_s), bez_kluczy);
+        p.Zaklad({{u"ILE_OKRESOW"_s, qint64(2)}});
         p.Okres(2, 1, 0.5);
-        const int a = p.Emitor("A", {{"ILE_ZAN", qint64(2)}, {"WYSOKOSC", drugi ? 2.0 : 1.0}});
-        p.Emitor("A ", {{"WYSOKOSC", 7.0}}); // the same symbol for the server
-        p.Emitor("B", {{"ILE_ZAN", qint64(1)}, {"ILE_FRAKCJI", qint64(3)}});
-        p.Wstaw("EMITORY", {{"ID", qint64(3)}, {"SYMBOL", QStringLiteral("C")}, {"WYSOKOSC", 9.0}}); // a repeated ID
-        p.Wstaw("EMITORY", {{"ID", qint64(50)}, {"SYMBOL", {}}});
-        p.Wstaw("EMITORY", {{"ID", {}}, {"SYMBOL", QStringLiteral("E")}}); // an emitter without an ID
-        p.Emitor(" ", {{"NAZWA", QStringLiteral("pusty")}, {"XE", drugi ? 1.0 : 2.0}});
-        p.Emitor("", {{"NAZWA", QStringLiteral("pusty 2")}});
-        p.Emitor("D", {{"ILE_ZAN", qint64(2)}});
+        const int a = p.Emitor(u"A"_s, {{u"ILE_ZAN"_s, qint64(2)}, {u"WYSOKOSC"_s, drugi ? 2.0 : 1.0}});
+        p.Emitor(u"A "_s, {{u"WYSOKOSC"_s, 7.0}}); // the same symbol for the server
+        p.Emitor(u"B"_s, {{u"ILE_ZAN"_s, qint64(1)}, {u"ILE_FRAKCJI"_s, qint64(3)}});
+        p.Wstaw(u"EMITORY"_s,
+                {{u"ID"_s, qint64(3)}, {u"SYMBOL"_s, QStringLiteral("C")}, {u"WYSOKOSC"_s, 9.0}}); // a repeated ID
+        p.Wstaw(u"EMITORY"_s, {{u"ID"_s, qint64(50)}, {u"SYMBOL"_s, {}}});
+        p.Wstaw(u"EMITORY"_s, {{u"ID"_s, {}}, {u"SYMBOL"_s, QStringLiteral("E")}}); // an emitter without an ID
+        p.Emitor(u" "_s, {{u"NAZWA"_s, QStringLiteral("pusty")}, {u"XE"_s, drugi ? 1.0 : 2.0}});
+        p.Emitor(u""_s, {{u"NAZWA"_s, QStringLiteral("pusty 2")}});
+        p.Emitor(u"D"_s, {{u"ILE_ZAN"_s, qint64(2)}});
         p.Emisja(a, 1, 1, 1.0);
         p.Emisja(a, 2, drugi ? 2 : 1, 2.0);
         p.Emisja(a, 3, 1, 3.0);
-        p.Emisja(a, 1, 2, 4.0, {{"ID_ZRODLA", qint64(1)}});
+        p.Emisja(a, 1, 2, 4.0, {{u"ID_ZRODLA"_s, qint64(1)}});
         p.Emisokres(a, 1, 1, 10);
         p.Emisokres(a, 1, 1, drugi ? 30 : 20); // the last row read wins
         p.Emisokres(a, 2, 3, 10);
-        p.Wstaw("EMISOKRES", {{"ID_EMITORA", qint64(a)}, {"NR_KOL_ZAN", qint64(1)}, {"EMAX", 5.0}}); // no period
+        p.Wstaw(u"EMISOKRES"_s,
+                {{u"ID_EMITORA"_s, qint64(a)}, {u"NR_KOL_ZAN"_s, qint64(1)}, {u"EMAX"_s, 5.0}}); // no period
         p.Frakcja(3, 1, 0, 1, 50);
         p.Frakcja(3, 1, 0, 2, 60, 0, 1);
         p.Frakcja(3, 3, 0, 3, drugi ? 70 : 80);
         p.Frakcja(3, 4, 0, 3, 90);
-        p.Wstaw("EMISJA", {{"ID_EMITORA", {}}, {"NR_KOL_ZAN", qint64(1)}});
-        p.Wstaw("EMISJA", {{"ID_EMITORA", qint64(7)}, {"NR_KOL_ZAN", qint64(1)}, {"WYBOR", qint64(2)}});
+        p.Wstaw(u"EMISJA"_s, {{u"ID_EMITORA"_s, {}}, {u"NR_KOL_ZAN"_s, qint64(1)}});
+        p.Wstaw(u"EMISJA"_s, {{u"ID_EMITORA"_s, qint64(7)}, {u"NR_KOL_ZAN"_s, qint64(1)}, {u"WYBOR"_s, qint64(2)}});
         p.Zatwierdz();
     }
-    Porownaj_czytniki({Plik("1.zelvok"), Plik("2.zelvok"), lib});
+    Porownaj_czytniki({Plik(u"1.zelvok"_s), Plik(u"2.zelvok"_s), lib});
 }
 
 // The run reads every emitter into the same two records. The second emitter has no rows in the
 // child tables: nothing of the first one's emissions or fractions may stay in the records, with
 // either reader.
 TEST_F(Rownowaznosc, RekordEmitoraUzytyPonownie) {
-    const QString lib = Plik("b.fb");
+    const QString lib = Plik(u"b.fb"_s);
     {
         Biblioteka b(lib);
-        b.Substancja("a");
-        b.Substancja("b");
+        b.Substancja(u"a"_s);
+        b.Substancja(u"b"_s);
     }
     for (const bool drugi : {false, true}) {
-        Projekt p(Plik(drugi ? "2.zelvok" : "1.zelvok"));
-        const int a = p.Emitor("A", {{"ILE_ZAN", qint64(2)}, {"ILE_FRAKCJI", qint64(1)}});
+        Projekt p(Plik(drugi ? u"2.zelvok"_s : u"1.zelvok"_s));
+        const int a = p.Emitor(u"A"_s, {{u"ILE_ZAN"_s, qint64(2)}, {u"ILE_FRAKCJI"_s, qint64(1)}});
         p.Emisja(a, 1, 1, drugi ? 3.0 : 1.0);
         p.Emisja(a, 2, 2, 2.0);
         p.Emisokres(a, 1, 1, 10, drugi ? 6.0 : 5.0);
         p.Emisokres(a, 2, 1, 10, 7.0);
         p.Frakcja(a, 1, 0, 2.5, drugi ? 60 : 40);
-        p.Emitor("B", {{"ILE_ZAN", qint64(2)}, {"ILE_FRAKCJI", qint64(1)}});
+        p.Emitor(u"B"_s, {{u"ILE_ZAN"_s, qint64(2)}, {u"ILE_FRAKCJI"_s, qint64(1)}});
         p.Zatwierdz();
     }
-    const TListaRoznic oczekiwane = {{"A Udział frakcji pyłu nr 1", "40", "60"},
-                                     {"  Emisja roczna dla substancji nr 1\r", "1", "3"},
-                                     {"  Emisja maksymalna godzinowa dla substancji nr 1 w okresie 1\r", "5", "6"}};
+    const TListaRoznic oczekiwane = {
+        {u"A Udział frakcji pyłu nr 1"_s, u"40"_s, u"60"_s},
+        {u"  Emisja roczna dla substancji nr 1\r"_s, u"1"_s, u"3"_s},
+        {u"  Emisja maksymalna godzinowa dla substancji nr 1 w okresie 1\r"_s, u"5"_s, u"6"_s}};
     for (const bool strumieniowo : {true, false}) {
         SCOPED_TRACE(strumieniowo ? "strumieniowo" : "osobno");
         UstawieniaPorownania u;
@@ -132,7 +137,7 @@ TEST_F(Rownowaznosc, RekordEmitoraUzytyPonownie) {
         u.odczyt_strumieniowy = strumieniowo;
         Porownanie porownanie(u);
         RaportTestowy r;
-        EXPECT_EQ(porownanie.Testuj(Plik("1.zelvok"), Plik("2.zelvok"), r), WynikTestu::Ukonczony);
+        EXPECT_EQ(porownanie.Testuj(Plik(u"1.zelvok"_s), Plik(u"2.zelvok"_s), r), WynikTestu::Ukonczony);
         EXPECT_EQ(r.wiersze, oczekiwane) << Opisy(r.wiersze).toStdString();
     }
 }
@@ -217,21 +222,21 @@ TEST_F(Rownowaznosc, OdczytWWatkachWieleRazy) {
 // other from ending.
 TEST_F(Rownowaznosc, BladOdczytuWWatku) {
     {
-        Projekt pr(Plik("1.zelvok"));
-        pr.Emitor("A");
+        Projekt pr(Plik(u"1.zelvok"_s));
+        pr.Emitor(u"A"_s);
         pr.Zatwierdz();
     }
     {
         OpcjeProjektu bez_kluczy;
         bez_kluczy.indeksy = false;
-        Projekt pr(Plik("2.zelvok"), bez_kluczy);
-        pr.Emitor("A");
+        Projekt pr(Plik(u"2.zelvok"_s), bez_kluczy);
+        pr.Emitor(u"A"_s);
         pr.Wykonaj(QStringLiteral("DROP TABLE EMISOKRES"));
         pr.Zatwierdz();
     }
     Baza baza1, baza2;
-    baza1.Polacz(Plik("1.zelvok"), Parametry_polaczenia());
-    baza2.Polacz(Plik("2.zelvok"), Parametry_polaczenia());
+    baza1.Polacz(Plik(u"1.zelvok"_s), Parametry_polaczenia());
+    baza2.Polacz(Plik(u"2.zelvok"_s), Parametry_polaczenia());
     DaneEmitorowProjektu d1(baza1), d2(baza2);
     EXPECT_THROW(Czytaj_oba_projekty(d1, d2, 1, [](int) { return true; }), BladBazy);
     EXPECT_EQ(d1.Liczba(QStringLiteral("A")), 1);

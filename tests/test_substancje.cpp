@@ -3,6 +3,8 @@
 #include "odczyt/odczyt_substancji_osobno.h"
 #include "rekordy/substancl.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 using namespace zelvok::budowa;
 using zelvok::test::Srodowisko;
@@ -26,12 +28,12 @@ TEST_F(Substancje, ZnacznikPM25WedlugNazw) {
         {"Pył zawieszony PM 2,5", true}, {"PM2,5", true}, {"PM 2.5", false}, {"pm2,5", false}, {"PM10", false},
         {"2,5-dichlorofenol PM", true}};
     for (const auto& [nazwa, znacznik] : nazwy) {
-        const QString plik = Plik("b.fb");
+        const QString plik = Plik(u"b.fb"_s);
         {
             Biblioteka b(plik);
-            b.Substancja("benzen");
+            b.Substancja(u"benzen"_s);
             b.Substancja(QString::fromUtf8(nazwa));
-            b.Substancja("toluen");
+            b.Substancja(u"toluen"_s);
         }
         const Tlista_sub l = Czytaj(plik);
         EXPECT_EQ(l.jest_PM25, znacznik) << nazwa;
@@ -40,25 +42,32 @@ TEST_F(Substancje, ZnacznikPM25WedlugNazw) {
 }
 
 TEST_F(Substancje, StrefyOdorantAzbestIWartosciDomyslne) {
-    const QString plik = Plik("b.fb");
+    const QString plik = Plik(u"b.fb"_s);
     {
         Biblioteka b(plik);
-        b.Substancja("dwutlenek siarki", 10, {{"D30", 200.0}, {"D30_PARKI", 0.0}, {"D24", 0.0}, {"D24_UZDROW", 7.0}});
+        b.Substancja(u"dwutlenek siarki"_s, 10,
+                     {{u"D30"_s, 200.0}, {u"D30_PARKI"_s, 0.0}, {u"D24"_s, 0.0}, {u"D24_UZDROW"_s, 7.0}});
+        b.Substancja(u"odorant"_s, 0,
+                     {{u"FAZA"_s, qint64(2)},
+                      {u"D30"_s, 5000.0},
+                      {u"MT24_2002"_s, 98.0},
+                      {u"MT_2009"_s, 0.5},
+                      {u"MT24_2009"_s, 97.0}});
+        b.Substancja(u"Azbest (włókien/m3)"_s, 856,
+                     {{u"NAZWA_DOP"_s, QStringLiteral("azbestu (włókien/m3) (włókien/m3)")}});
+        b.Substancja(u"azbest chryzotylowy (włókien/m3)"_s, 0);
+        b.Substancja(u"ujemne"_s, 0,
+                     {{u"D30"_s, -1.0}, {u"D30_PARKI"_s, 0.0}, {u"KROTN_D30"_s, qint64(3)}, {u"DOP_CZEST"_s, 0.5}});
+        b.Wstaw(u"SUBSTANCJE"_s, {{u"NR"_s, qint64(99)},
+                                  {u"NAZWA"_s, QStringLiteral("same NULL")},
+                                  {u"KROTN_D30"_s, {}},
+                                  {u"KROTN_D24"_s, {}},
+                                  {u"DOP_CZEST"_s, {}},
+                                  {u"NOWA_NORMA"_s, {}},
+                                  {u"D30"_s, {}}});
         b.Substancja(
-            "odorant", 0,
-            {{"FAZA", qint64(2)}, {"D30", 5000.0}, {"MT24_2002", 98.0}, {"MT_2009", 0.5}, {"MT24_2009", 97.0}});
-        b.Substancja("Azbest (włókien/m3)", 856, {{"NAZWA_DOP", QStringLiteral("azbestu (włókien/m3) (włókien/m3)")}});
-        b.Substancja("azbest chryzotylowy (włókien/m3)", 0);
-        b.Substancja("ujemne", 0, {{"D30", -1.0}, {"D30_PARKI", 0.0}, {"KROTN_D30", qint64(3)}, {"DOP_CZEST", 0.5}});
-        b.Wstaw("SUBSTANCJE", {{"NR", qint64(99)},
-                               {"NAZWA", QStringLiteral("same NULL")},
-                               {"KROTN_D30", {}},
-                               {"KROTN_D24", {}},
-                               {"DOP_CZEST", {}},
-                               {"NOWA_NORMA", {}},
-                               {"D30", {}}});
-        b.Substancja("t", 0,
-                     {{"NOWA_NORMA", QStringLiteral("t")}, {"DA_PO_2010R", QStringLiteral("T")}, {"DA_2015", 4.0}});
+            u"t"_s, 0,
+            {{u"NOWA_NORMA"_s, QStringLiteral("t")}, {u"DA_PO_2010R"_s, QStringLiteral("T")}, {u"DA_2015"_s, 4.0}});
     }
     const Tlista_sub l = Czytaj(plik);
     ASSERT_EQ(l.Count(), 7);
@@ -87,22 +96,22 @@ TEST_F(Substancje, StrefyOdorantAzbestIWartosciDomyslne) {
 }
 
 TEST_F(Substancje, StarszaBibliotekaIBrakWymaganejKolumny) {
-    const QString starsza = Plik("starsza.fb");
+    const QString starsza = Plik(u"starsza.fb"_s);
     {
         Biblioteka b(starsza, OpcjeBiblioteki{false, {}});
-        b.Substancja("benzen", 30);
+        b.Substancja(u"benzen"_s, 30);
     }
     const Tlista_sub l = Czytaj(starsza);
     ASSERT_EQ(l.Count(), 1);
     EXPECT_EQ(l.Pozycja(1)->nazwa_chem, QString());
     EXPECT_EQ(l.Pozycja(1)->ndec_max, 0);
 
-    const QString bez = Plik("bez.fb");
-    { Biblioteka b(bez, OpcjeBiblioteki{true, {"STALA_HENRYEGO"}}); }
+    const QString bez = Plik(u"bez.fb"_s);
+    { Biblioteka b(bez, OpcjeBiblioteki{true, {u"STALA_HENRYEGO"_s}}); }
     EXPECT_EQ(Czytaj(bez).Count(), 0); // an empty table reads fine
     {
-        Biblioteka b(bez, OpcjeBiblioteki{true, {"STALA_HENRYEGO"}});
-        b.Substancja("benzen", 30);
+        Biblioteka b(bez, OpcjeBiblioteki{true, {u"STALA_HENRYEGO"_s}});
+        b.Substancja(u"benzen"_s, 30);
     }
     EXPECT_THROW(Czytaj(bez), BrakPola);
 }

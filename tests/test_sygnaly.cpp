@@ -24,6 +24,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 using namespace zelvok::budowa;
 using zelvok::test::Przebieg;
@@ -47,7 +49,7 @@ class Sygnaly : public Przebieg {
         p2 = pary.projekt2;
         lib = pary.biblioteka;
     }
-    QStringList Argumenty() const { return {"--tak", "--biblioteka", lib, p1, p2}; }
+    QStringList Argumenty() const { return {u"--tak"_s, u"--biblioteka"_s, lib, p1, p2}; }
 };
 
 struct Wynik {

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 using zelvok::test::Srodowisko;
 
@@ -44,10 +46,10 @@ class Zapis : public Srodowisko {
   protected:
     void SetUp() override {
         Srodowisko::SetUp();
-        wspolny = Plik("wspolny");
+        wspolny = Plik(u"wspolny"_s);
         ASSERT_TRUE(QDir().mkpath(wspolny));
         ::chmod(QFile::encodeName(wspolny).constData(), 01777); // like /tmp
-        ofiara = Plik("ofiara.txt");
+        ofiara = Plik(u"ofiara.txt"_s);
         Utworz(ofiara, "dane ofiary\n", 0600);
     }
     // A symbolic link planted at name in the shared folder, pointing at the victim's file.
@@ -72,14 +74,14 @@ const std::vector<Pisarz>& Pisarze() {
          [](const QString& s, QString& k) {
              Historia h(s);
              bool zapisano = true;
-             h.Dodaj("/a/1.zelvok", "/a/2.zelvok", &zapisano);
+             h.Dodaj(u"/a/1.zelvok"_s, u"/a/2.zelvok"_s, &zapisano);
              k = h.Blad();
              return zapisano;
          }},
         {"ini",
          [](const QString& s, QString& k) {
              const PlikIni ini(s);
-             const bool ok = ini.Zapisz("BIBLIOTEKA", "PLIK", "/x.fb");
+             const bool ok = ini.Zapisz(u"BIBLIOTEKA"_s, u"PLIK"_s, u"/x.fb"_s);
              k = ini.Do_pokazania() ? ini.Do_pokazania()->tekst : QString();
              return ok;
          }},
@@ -109,7 +111,7 @@ TEST_F(Zapis, DowiazaniePodrzuconeWeWspolnymFolderzeNieJestNigdyZapisywane) {
         EXPECT_TRUE(Jest_dowiazaniem(link)); // not replaced either
 
         // A dangling link would make us create a file of the planter's choice.
-        const QString cel = Plik("nowy_plik_ofiary");
+        const QString cel = Plik(u"nowy_plik_ofiary"_s);
         const QString wiszacy = Podrzuc(QStringLiteral("wiszacy.txt"), cel);
         EXPECT_FALSE(p.zapisz(wiszacy, komunikat));
         EXPECT_FALSE(QFileInfo::exists(cel));
@@ -121,19 +123,19 @@ TEST_F(Zapis, DowiazaniePodrzuconeWeWspolnymFolderzeNieJestNigdyZapisywane) {
 
 TEST_F(Zapis, WeWlasnymFolderzeDowiazanieUzytkownikaJestUszanowane) {
     // ~/.config/... -> a file in the user's own repository of settings
-    const QString prawdziwy = Plik("prawdziwy.ini");
+    const QString prawdziwy = Plik(u"prawdziwy.ini"_s);
     Utworz(prawdziwy, "[INNA]\r\nA=1\r\n", 0640);
-    const QString link = Plik("zelvok.ini");
+    const QString link = Plik(u"zelvok.ini"_s);
     ASSERT_TRUE(QFile::link(prawdziwy, link));
-    ASSERT_TRUE(PlikIni(link).Zapisz("BIBLIOTEKA", "PLIK", "/x.fb"));
+    ASSERT_TRUE(PlikIni(link).Zapisz(u"BIBLIOTEKA"_s, u"PLIK"_s, u"/x.fb"_s));
     EXPECT_TRUE(Jest_dowiazaniem(link));
     EXPECT_EQ(Tresc(prawdziwy), QByteArray("[INNA]\r\nA=1\r\n[BIBLIOTEKA]\r\nPLIK=/x.fb\r\n"));
     EXPECT_EQ(Tryb(prawdziwy), 0640); // the replaced file keeps its mode
-    EXPECT_EQ(PlikIni(link).Czytaj("BIBLIOTEKA", "PLIK"), QStringLiteral("/x.fb"));
+    EXPECT_EQ(PlikIni(link).Czytaj(u"BIBLIOTEKA"_s, u"PLIK"_s), QStringLiteral("/x.fb"));
 }
 
 TEST_F(Zapis, NowyPlikCalyAlboWcaleBezPlikowTymczasowych) {
-    const QString p = Plik("lista.txt");
+    const QString p = Plik(u"lista.txt"_s);
     QString k;
     ASSERT_TRUE(Zapisz_plik(p, "pierwsza\n", &k)) << k.toStdString();
     const mode_t maska = ::umask(0);
@@ -150,7 +152,7 @@ TEST_F(Zapis, NowyPlikCalyAlboWcaleBezPlikowTymczasowych) {
         EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).size(), 3); // the temporary file
     }
     EXPECT_EQ(Tresc(p), QByteArray("druga\n"));
-    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden), (QStringList{"lista.txt", "ofiara.txt"}));
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"lista.txt"_s, u"ofiara.txt"_s}));
 
     // A copy made on first use never replaces the user's own file.
     OpcjeZapisu nowy;
@@ -162,15 +164,15 @@ TEST_F(Zapis, NowyPlikCalyAlboWcaleBezPlikowTymczasowych) {
     EXPECT_FALSE(Kopiuj_plik(ofiara, p, &k));
     EXPECT_TRUE(k.isEmpty());
     EXPECT_EQ(Tresc(p), QByteArray("druga\n"));
-    EXPECT_TRUE(Kopiuj_plik(ofiara, Plik("kopia.txt"), &k));
-    EXPECT_EQ(Tresc(Plik("kopia.txt")), QByteArray("dane ofiary\n"));
-    QFile::remove(Plik("kopia.txt"));
+    EXPECT_TRUE(Kopiuj_plik(ofiara, Plik(u"kopia.txt"_s), &k));
+    EXPECT_EQ(Tresc(Plik(u"kopia.txt"_s)), QByteArray("dane ofiary\n"));
+    QFile::remove(Plik(u"kopia.txt"_s));
 
-    EXPECT_FALSE(Zapisz_plik(Plik("brak/folderu.txt"), "x", &k));
-    EXPECT_EQ(k, QStringLiteral("Nie można zapisać pliku: ") + Plik("brak/folderu.txt") +
+    EXPECT_FALSE(Zapisz_plik(Plik(u"brak/folderu.txt"_s), "x", &k));
+    EXPECT_EQ(k, QStringLiteral("Nie można zapisać pliku: ") + Plik(u"brak/folderu.txt"_s) +
                      QStringLiteral("\rFolder nie istnieje."));
     EXPECT_FALSE(Zapisz_plik(Folder(), "x", &k));
-    EXPECT_FALSE(Zapisz_plik(Plik("wspolny/"), "x", &k));
+    EXPECT_FALSE(Zapisz_plik(Plik(u"wspolny/"_s), "x", &k));
 }
 
 TEST_F(Zapis, BladZapisuNaUrzadzeniuZgloszony) {
@@ -198,7 +200,7 @@ TEST_F(Zapis, OdczytNiePodazaZaPodrzuconymDowiazaniemINieCzekaNaPotoku) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(potok).constData(), 0666), 0);
     EXPECT_EQ(Czytaj_plik(potok, dane, &k), StanOdczytu::Podrzucony);
 
-    EXPECT_EQ(Czytaj_plik(Plik("nie_ma"), dane, &k), StanOdczytu::Brak);
+    EXPECT_EQ(Czytaj_plik(Plik(u"nie_ma"_s), dane, &k), StanOdczytu::Brak);
     EXPECT_EQ(Czytaj_plik(ofiara, dane, &k), StanOdczytu::Odczytany);
     EXPECT_EQ(dane, QByteArray("dane ofiary\n"));
 
@@ -206,8 +208,8 @@ TEST_F(Zapis, OdczytNiePodazaZaPodrzuconymDowiazaniemINieCzekaNaPotoku) {
     // receive the password: the defaults are used and the user is told once.
     const QString ini = Podrzuc(QStringLiteral("porownaj_projekty.ini"), ofiara);
     const PlikIni pierwszy(ini), drugi(ini);
-    EXPECT_EQ(pierwszy.Czytaj("FIREBIRD", "SERWER", "brak"), QStringLiteral("brak"));
-    EXPECT_EQ(drugi.Czytaj("FIREBIRD", "HASLO", "brak"), QStringLiteral("brak"));
+    EXPECT_EQ(pierwszy.Czytaj(u"FIREBIRD"_s, u"SERWER"_s, u"brak"_s), QStringLiteral("brak"));
+    EXPECT_EQ(drugi.Czytaj(u"FIREBIRD"_s, u"HASLO"_s, u"brak"_s), QStringLiteral("brak"));
     ASSERT_TRUE(pierwszy.Do_pokazania());
     EXPECT_TRUE(pierwszy.Do_pokazania()->tekst.startsWith(QStringLiteral("Nie odczytano pliku: ") + ini));
     EXPECT_FALSE(drugi.Do_pokazania()); // told once
@@ -228,35 +230,35 @@ TEST_F(Zapis, CudzyPlikWeWspolnymFolderze) {
     // Settings of another user are not read in a shared folder; a shared history is.
     Utworz(cudzy, "[FIREBIRD]\r\nSERWER=zly.example\r\n", 0644);
     const PlikIni ustawienia(cudzy);
-    EXPECT_EQ(ustawienia.Czytaj("FIREBIRD", "SERWER"), QString());
+    EXPECT_EQ(ustawienia.Czytaj(u"FIREBIRD"_s, u"SERWER"_s), QString());
     EXPECT_TRUE(ustawienia.Do_pokazania());
     QByteArray dane;
     EXPECT_EQ(Czytaj_plik(cudzy, dane), StanOdczytu::Odczytany);
 }
 
 TEST_F(Zapis, TenSamPlikRoznieZapisany) {
-    const QString a = Plik("a.zelvok");
+    const QString a = Plik(u"a.zelvok"_s);
     Utworz(a, "a");
-    Utworz(Plik("b.zelvok"), "b");
-    ASSERT_TRUE(QDir().mkpath(Plik("pod")));
-    ASSERT_TRUE(QFile::link(a, Plik("pod/link.zelvok")));
-    ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(Plik("twardy.zelvok")).constData()), 0);
+    Utworz(Plik(u"b.zelvok"_s), "b");
+    ASSERT_TRUE(QDir().mkpath(Plik(u"pod"_s)));
+    ASSERT_TRUE(QFile::link(a, Plik(u"pod/link.zelvok"_s)));
+    ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(Plik(u"twardy.zelvok"_s)).constData()), 0);
     const QString katalog = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(Plik("pod")));
+    ASSERT_TRUE(QDir::setCurrent(Plik(u"pod"_s)));
     const struct {
         QString inna;
         bool ten_sam;
     } przypadki[] = {
         {a, true},
-        {Plik("pod/../a.zelvok"), true},
+        {Plik(u"pod/../a.zelvok"_s), true},
         {QStringLiteral("../a.zelvok"), true},
         {QStringLiteral("link.zelvok"), true},
-        {Plik("twardy.zelvok"), true},
-        {Plik("b.zelvok"), false},
-        {Plik("nie_ma.zelvok"), false},
+        {Plik(u"twardy.zelvok"_s), true},
+        {Plik(u"b.zelvok"_s), false},
+        {Plik(u"nie_ma.zelvok"_s), false},
     };
     for (const auto& p : przypadki) EXPECT_EQ(Ten_sam_plik(a, p.inna), p.ten_sam) << p.inna.toStdString();
-    EXPECT_TRUE(Ten_sam_plik(Plik("nie_ma.zelvok"), QStringLiteral("../pod/../nie_ma.zelvok")));
+    EXPECT_TRUE(Ten_sam_plik(Plik(u"nie_ma.zelvok"_s), QStringLiteral("../pod/../nie_ma.zelvok")));
     QDir::setCurrent(katalog);
 }
 
@@ -270,11 +272,11 @@ TEST_F(Zapis, HistoriaWlasnaZWpisamiDawnejWspolnej) {
     Utworz(Historia::Plik_wspolny(), "/s/1 \t /s/2\r\n/a/1 \t /a/2\r\n");
     Historia h(Historia::Plik_domyslny(), Historia::Plik_wspolny());
     ASSERT_TRUE(h.Wczytaj());
-    EXPECT_EQ(h.Wpisy(), (QStringList{"/s/1 \t /s/2", "/a/1 \t /a/2"}));
+    EXPECT_EQ(h.Wpisy(), (QStringList{u"/s/1 \t /s/2"_s, u"/a/1 \t /a/2"_s}));
     bool zapisano = false;
-    EXPECT_TRUE(h.Dodaj("/n/1", "/n/2", &zapisano));
+    EXPECT_TRUE(h.Dodaj(u"/n/1"_s, u"/n/2"_s, &zapisano));
     EXPECT_TRUE(zapisano) << h.Blad().toStdString();
-    EXPECT_FALSE(h.Dodaj("/A/1", "/A/2", &zapisano)); // already there through the shared file
+    EXPECT_FALSE(h.Dodaj(u"/A/1"_s, u"/A/2"_s, &zapisano)); // already there through the shared file
     EXPECT_EQ(Tryb(Historia::Plik_domyslny()), 0600);
     EXPECT_EQ(Tresc(Historia::Plik_domyslny()), QByteArray("/n/1 \t /n/2\r\n/s/1 \t /s/2\r\n/a/1 \t /a/2\r\n"));
     EXPECT_EQ(Tresc(Historia::Plik_wspolny()), QByteArray("/s/1 \t /s/2\r\n/a/1 \t /a/2\r\n"));
@@ -282,7 +284,7 @@ TEST_F(Zapis, HistoriaWlasnaZWpisamiDawnejWspolnej) {
     Utworz(Historia::Plik_wspolny(), "/s/3 \t /s/4\r\n");
     Historia druga(Historia::Plik_domyslny(), Historia::Plik_wspolny());
     ASSERT_TRUE(druga.Wczytaj());
-    EXPECT_EQ(druga.Wpisy(), (QStringList{"/n/1 \t /n/2", "/s/1 \t /s/2", "/a/1 \t /a/2", "/s/3 \t /s/4"}));
+    EXPECT_EQ(druga.Wpisy(), (QStringList{u"/n/1 \t /n/2"_s, u"/s/1 \t /s/2"_s, u"/a/1 \t /a/2"_s, u"/s/3 \t /s/4"_s}));
 
     // A link planted in the shared folder instead of the old file: reported, nothing read from it,
     // the user's own entries kept.
@@ -310,18 +312,18 @@ TEST(HistoriaInnegoUzytkownika, Dodaj) {
 }
 
 TEST_F(Zapis, DwochUzytkownikowDodajeDoHistorii) {
-    const QString useradd = QStandardPaths::findExecutable(QStringLiteral("useradd"), {"/usr/sbin", "/sbin"});
+    const QString useradd = QStandardPaths::findExecutable(QStringLiteral("useradd"), {u"/usr/sbin"_s, u"/sbin"_s});
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (geteuid() != 0 || useradd.isEmpty() || setpriv.isEmpty()) GTEST_SKIP() << "potrzebny root, useradd i setpriv";
     const QString nazwa = QStringLiteral("pp_hist_%1").arg(getpid());
-    if (QProcess::execute(useradd, {"--no-create-home", "--shell", "/usr/sbin/nologin", nazwa}) != 0)
+    if (QProcess::execute(useradd, {u"--no-create-home"_s, u"--shell"_s, u"/usr/sbin/nologin"_s, nazwa}) != 0)
         GTEST_SKIP() << "nie można utworzyć użytkownika";
     struct Usun {
         QString n;
         ~Usun() { QProcess::execute(QStringLiteral("userdel"), {n}); }
     } usun{nazwa};
     QProcess id;
-    id.start(QStringLiteral("id"), {"-u", nazwa});
+    id.start(QStringLiteral("id"), {u"-u"_s, nazwa});
     id.waitForFinished();
     const uid_t uid = id.readAllStandardOutput().trimmed().toUInt();
     ASSERT_GT(uid, 0u);
@@ -335,20 +337,21 @@ TEST_F(Zapis, DwochUzytkownikowDodajeDoHistorii) {
     ::chmod(QFile::encodeName(wspolny_folder).constData(), 01777);
     const QString dawna = wspolny_folder + QStringLiteral("/porównanie_projektow.historia");
     Utworz(dawna, "/dawne/1 \t /dawne/2\r\n", 0644);
-    const QString dom = Plik("dom_drugiego");
+    const QString dom = Plik(u"dom_drugiego"_s);
     ASSERT_TRUE(QDir().mkpath(dom));
     ASSERT_EQ(::chown(QFile::encodeName(dom).constData(), uid, static_cast<gid_t>(-1)), 0);
 
     QProcess drugi;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZELVOK_FOLDER_UZYTKOWNIKA", dom);
-    env.insert("ZELVOK_FOLDER_WSPOLNY", wspolny);
-    env.insert("TMPDIR", dom);
-    env.insert("HOME", dom);
-    env.insert("ZELVOK_TEST_DODAJ_DO_HISTORII", "/b/1.zelvok|/b/2.zelvok");
+    env.insert(u"ZELVOK_FOLDER_UZYTKOWNIKA"_s, dom);
+    env.insert(u"ZELVOK_FOLDER_WSPOLNY"_s, wspolny);
+    env.insert(u"TMPDIR"_s, dom);
+    env.insert(u"HOME"_s, dom);
+    env.insert(u"ZELVOK_TEST_DODAJ_DO_HISTORII"_s, u"/b/1.zelvok|/b/2.zelvok"_s);
     drugi.setProcessEnvironment(env);
-    drugi.start(setpriv, {"--reuid", QString::number(uid), "--regid", QString::number(uid), "--clear-groups", "--",
-                          QCoreApplication::applicationFilePath(), "--gtest_filter=HistoriaInnegoUzytkownika.Dodaj"});
+    drugi.start(setpriv,
+                {u"--reuid"_s, QString::number(uid), u"--regid"_s, QString::number(uid), u"--clear-groups"_s, u"--"_s,
+                 QCoreApplication::applicationFilePath(), u"--gtest_filter=HistoriaInnegoUzytkownika.Dodaj"_s});
     ASSERT_TRUE(drugi.waitForFinished(60000));
     EXPECT_EQ(drugi.exitCode(), 0) << drugi.readAllStandardOutput().toStdString()
                                    << drugi.readAllStandardError().toStdString();
@@ -364,7 +367,7 @@ TEST_F(Zapis, DwochUzytkownikowDodajeDoHistorii) {
     Historia moja(Historia::Plik_domyslny(), Historia::Plik_wspolny());
     ASSERT_TRUE(moja.Wczytaj());
     bool zapisano = false;
-    moja.Dodaj("/a/1.zelvok", "/a/2.zelvok", &zapisano);
+    moja.Dodaj(u"/a/1.zelvok"_s, u"/a/2.zelvok"_s, &zapisano);
     EXPECT_TRUE(zapisano) << moja.Blad().toStdString();
     EXPECT_EQ(Tresc(Historia::Plik_domyslny()), QByteArray("/a/1.zelvok \t /a/2.zelvok\r\n/dawne/1 \t /dawne/2\r\n"));
     EXPECT_EQ(Tresc(dawna), QByteArray("/dawne/1 \t /dawne/2\r\n"));

@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 
 namespace {
@@ -75,8 +77,8 @@ class CichyRaport : public IRaport {
     }
 };
 
-const QStringList kTabeleProjektu = {"ZAKLAD",    "OKRESY",  "EMITORY", "EMISJA",
-                                     "EMISOKRES", "FRAKCJE", "PUNKTY",  "OPCJE_ZANIECZ"};
+const QStringList kTabeleProjektu = {u"ZAKLAD"_s,    u"OKRESY"_s,  u"EMITORY"_s, u"EMISJA"_s,
+                                     u"EMISOKRES"_s, u"FRAKCJE"_s, u"PUNKTY"_s,  u"OPCJE_ZANIECZ"_s};
 
 struct Para {
     QString p1, p2, lib;
@@ -133,7 +135,7 @@ double Opoznienie_przerwania_ms(const Para& p, double czas_s) {
 
 QStringList Kolumny(Baza& b, const QString& tabela) {
     Zapytanie q(b);
-    q.Ustaw_tekst("SELECT * FROM " + tabela + " WHERE 1=0");
+    q.Ustaw_tekst(u"SELECT * FROM "_s + tabela + u" WHERE 1=0"_s);
     q.Otworz();
     QStringList k;
     for (int i = 0; i < q.Liczba_pol(); ++i) k << q.Pole_nr(i).Nazwa();
@@ -148,7 +150,7 @@ TabelePlikow Tabele(const Para& p) {
         Baza b;
         b.Polacz(plik, {});
         std::vector<std::pair<QString, QStringList>> t;
-        for (const QString& tabela : plik == p.lib ? QStringList{"SUBSTANCJE"} : kTabeleProjektu)
+        for (const QString& tabela : plik == p.lib ? QStringList{u"SUBSTANCJE"_s} : kTabeleProjektu)
             t.push_back({tabela, Kolumny(b, tabela)});
         wynik.push_back({plik, t});
     }
@@ -161,10 +163,10 @@ void Wizyta_silnika(const TabelePlikow& t) {
         Baza b;
         b.Polacz(plik, {});
         for (const auto& [tabela, kolumny] : tabele) {
-            QStringList agregaty = {"COUNT(*)"};
-            for (const QString& k : kolumny) agregaty << "MAX(\"" + k + "\")";
+            QStringList agregaty = {u"COUNT(*)"_s};
+            for (const QString& k : kolumny) agregaty << u"MAX(\""_s + k + u"\")"_s;
             Zapytanie q(b);
-            q.Ustaw_tekst("SELECT " + agregaty.join(',') + " FROM " + tabela);
+            q.Ustaw_tekst(u"SELECT "_s + agregaty.join(u',') + u" FROM "_s + tabela);
             q.Otworz();
         }
     }
@@ -180,7 +182,7 @@ void Pelny_odczyt(const TabelePlikow& t) {
         b.Polacz(plik, {});
         for (const auto& [tabela, kolumny] : tabele) {
             Zapytanie q(b);
-            q.Ustaw_tekst("SELECT * FROM " + tabela);
+            q.Ustaw_tekst(u"SELECT * FROM "_s + tabela);
             q.Otworz();
             std::vector<const Pole*> liczby, teksty;
             for (int i = 0; i < q.Liczba_pol(); ++i)
@@ -196,7 +198,7 @@ void Pelny_odczyt(const TabelePlikow& t) {
 
 double Pamiec_porownania_mb(const Para& p) {
     QProcess proc;
-    proc.start(QCoreApplication::applicationFilePath(), {"--pamiec", p.p1, p.p2, p.lib});
+    proc.start(QCoreApplication::applicationFilePath(), {u"--pamiec"_s, p.p1, p.p2, p.lib});
     if (!proc.waitForStarted(60000) || !proc.waitForFinished(-1)) {
         std::fprintf(stderr, "pomiar pamieci: %s\n", qPrintable(proc.errorString()));
         return 0;
@@ -245,7 +247,7 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         Przygotuj_silnik_wbudowany();
         const QStringList a = app.arguments().mid(1);
-        if (a.value(0) == "--pamiec") {
+        if (a.value(0) == u"--pamiec"_s) {
             Porownaj({a.value(1), a.value(2), a.value(3)}, true);
             rusage u{};
             getrusage(RUSAGE_SELF, &u);
@@ -255,11 +257,11 @@ int main(int argc, char** argv) {
             int powtorzenia = 3;
             int emitory = 10000;
             for (int i = 0; i < a.size(); ++i) {
-                if (a[i] == "--powtorzenia") powtorzenia = std::max(1, a.value(++i).toInt());
-                if (a[i] == "--emitory") emitory = a.value(++i).toInt();
+                if (a[i] == u"--powtorzenia"_s) powtorzenia = std::max(1, a.value(++i).toInt());
+                if (a[i] == u"--emitory"_s) emitory = a.value(++i).toInt();
             }
             try {
-                if (a.contains("--standard")) {
+                if (a.contains(u"--standard"_s)) {
                     QTemporaryDir dir;
                     budowa::ParametryGeneratora p;
                     p.emitory = emitory;
@@ -272,7 +274,7 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "Tworzenie pary wzorcowej (%d emitorów)...\n", emitory);
                     const budowa::PlikiPary pliki = budowa::Generuj_pare(dir.path(), p);
                     kod = Pomiar({pliki.projekt1, pliki.projekt2, pliki.biblioteka}, powtorzenia);
-                } else if (a.size() >= 3 && !a[0].startsWith('-')) {
+                } else if (a.size() >= 3 && !a[0].startsWith(u'-')) {
                     kod = Pomiar({a[0], a[1], a[2]}, powtorzenia);
                 } else {
                     std::fprintf(stderr,

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok::budowa;
 
 namespace {
@@ -51,25 +53,25 @@ int main(int argc, char** argv) {
         const QStringList a = app.arguments().mid(1);
         for (int i = 0; i < a.size(); ++i) {
             auto liczba = [&](int& cel) { cel = a.value(++i).toInt(); };
-            if (a[i] == "--emitory")
+            if (a[i] == u"--emitory"_s)
                 liczba(p.emitory);
-            else if (a[i] == "--substancje")
+            else if (a[i] == u"--substancje"_s)
                 liczba(p.substancje);
-            else if (a[i] == "--okresy")
+            else if (a[i] == u"--okresy"_s)
                 liczba(p.okresy);
-            else if (a[i] == "--frakcje")
+            else if (a[i] == u"--frakcje"_s)
                 liczba(p.frakcje);
-            else if (a[i] == "--punkty")
+            else if (a[i] == u"--punkty"_s)
                 liczba(p.punkty);
-            else if (a[i] == "--biblioteka")
+            else if (a[i] == u"--biblioteka"_s)
                 liczba(p.biblioteka);
-            else if (a[i] == "--ziarno")
+            else if (a[i] == u"--ziarno"_s)
                 p.ziarno = a.value(++i).toUInt();
-            else if (a[i] == "--zmiany")
+            else if (a[i] == u"--zmiany"_s)
                 p.zmiany = a.value(++i).toDouble();
-            else if (a[i] == "--osobliwosci")
+            else if (a[i] == u"--osobliwosci"_s)
                 p.osobliwosci = true;
-            else if (!a[i].startsWith('-'))
+            else if (!a[i].startsWith(u'-'))
                 folder = a[i];
             else
                 folder.clear(), i = static_cast<int>(a.size());

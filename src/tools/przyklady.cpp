@@ -8,6 +8,8 @@
 #include <QDir>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 using namespace zelvok;
 using namespace zelvok::budowa;
 
@@ -30,12 +32,12 @@ const char* const kPomoc =
 
 void Biblioteka_przykladowa(const QString& plik) {
     Biblioteka b(plik);
-    b.Substancja(QStringLiteral("dwutlenek siarki"), 10, {{"D30", 350.0}, {"DA", 20.0}, {"D24", 125.0}});
-    b.Substancja(QStringLiteral("dwutlenek azotu"), 20, {{"D30", 200.0}, {"DA", 40.0}});
-    b.Substancja(QStringLiteral("pył ogółem"), 801, {{"D30", 280.0}, {"DA", 50.0}});
-    b.Substancja(QStringLiteral("pył zawieszony PM 2,5"), 802, {{"DA", 25.0}});
-    b.Substancja(QStringLiteral("benzen"), 30, {{"D30", 30.0}, {"DA", 5.0}});
-    b.Substancja(QStringLiteral("tlenek węgla"), 40, {{"D30", 30000.0}});
+    b.Substancja(QStringLiteral("dwutlenek siarki"), 10, {{u"D30"_s, 350.0}, {u"DA"_s, 20.0}, {u"D24"_s, 125.0}});
+    b.Substancja(QStringLiteral("dwutlenek azotu"), 20, {{u"D30"_s, 200.0}, {u"DA"_s, 40.0}});
+    b.Substancja(QStringLiteral("pył ogółem"), 801, {{u"D30"_s, 280.0}, {u"DA"_s, 50.0}});
+    b.Substancja(QStringLiteral("pył zawieszony PM 2,5"), 802, {{u"DA"_s, 25.0}});
+    b.Substancja(QStringLiteral("benzen"), 30, {{u"D30"_s, 30.0}, {u"DA"_s, 5.0}});
+    b.Substancja(QStringLiteral("tlenek węgla"), 40, {{u"D30"_s, 30000.0}});
 }
 
 QString Roza(bool zmieniona) {
@@ -54,22 +56,22 @@ QString Roza(bool zmieniona) {
 
 void Projekt_przykladowy(const QString& plik, bool drugi) {
     Projekt p(plik);
-    p.Zaklad({{"ILE_OKRESOW", qint64(2)},
-              {"NR_ROZY", qint64(drugi ? 5 : 3)},
-              {"ROZA_NAZWA", drugi ? QStringLiteral("Warszawa-Okęcie") : QStringLiteral("Kraków-Balice")},
-              {"OPCJE", QStringLiteral("TTTTTTTNTTTT")},
-              {"ROZA", Roza(drugi)},
-              {"SKOK_X", drugi ? 50.0 : 100.0},
-              {"ILE_DODATK", qint64(drugi ? 3 : 2)}});
+    p.Zaklad({{u"ILE_OKRESOW"_s, qint64(2)},
+              {u"NR_ROZY"_s, qint64(drugi ? 5 : 3)},
+              {u"ROZA_NAZWA"_s, drugi ? QStringLiteral("Warszawa-Okęcie") : QStringLiteral("Kraków-Balice")},
+              {u"OPCJE"_s, QStringLiteral("TTTTTTTNTTTT")},
+              {u"ROZA"_s, Roza(drugi)},
+              {u"SKOK_X"_s, drugi ? 50.0 : 100.0},
+              {u"ILE_DODATK"_s, qint64(drugi ? 3 : 2)}});
     p.Okres(1, 1, 0.5, QStringLiteral("Sezon grzewczy"));
     p.Okres(2, drugi ? 4 : 2, drugi ? 0.501 : 0.5, QStringLiteral("Sezon letni"));
     for (int i = 1; i <= (drugi ? 3 : 2); ++i) p.Punkt(4, i, 100.0 * i, 50.0);
-    const int k1 = p.Emitor(QStringLiteral("E1"), {{"NAZWA", QStringLiteral("Kocioł nr 1")},
-                                                   {"WYSOKOSC", drugi ? 40.5 : 40.0},
-                                                   {"ILE_ZAN", qint64(2)},
-                                                   {"ILE_FRAKCJI", qint64(2)},
-                                                   {"XE", 1000.0},
-                                                   {"YE", 2000.0}});
+    const int k1 = p.Emitor(QStringLiteral("E1"), {{u"NAZWA"_s, QStringLiteral("Kocioł nr 1")},
+                                                   {u"WYSOKOSC"_s, drugi ? 40.5 : 40.0},
+                                                   {u"ILE_ZAN"_s, qint64(2)},
+                                                   {u"ILE_FRAKCJI"_s, qint64(2)},
+                                                   {u"XE"_s, 1000.0},
+                                                   {u"YE"_s, 2000.0}});
     p.Emisja(k1, 1, 1, 12.5);
     p.Emisja(k1, 2, 3, drugi ? 4.25 : 4.0);
     for (int okres = 1; okres <= 2; ++okres) {
@@ -77,13 +79,13 @@ void Projekt_przykladowy(const QString& plik, bool drugi) {
         p.Emisokres(k1, 2, okres, drugi && okres == 2 ? 150 : 120);
     }
     const int k2 =
-        p.Emitor(QStringLiteral("E2"), {{"NAZWA", QStringLiteral("Komin suszarni")}, {"ILE_ZAN", qint64(1)}});
+        p.Emitor(QStringLiteral("E2"), {{u"NAZWA"_s, QStringLiteral("Komin suszarni")}, {u"ILE_ZAN"_s, qint64(1)}});
     p.Emisja(k2, 1, 2, 1.0);
-    p.Emitor(QStringLiteral("L1"), {{"NAZWA", QStringLiteral("Droga dojazdowa")},
-                                    {"MODEL_TEOR", qint64(1)},
-                                    {"ILE_WIERZCH", qint64(drugi ? 5 : 4)},
-                                    {"CALINE", QStringLiteral("T")}});
-    if (!drugi) p.Emitor(QStringLiteral("K7"), {{"NAZWA", QStringLiteral("Kotłownia rezerwowa")}});
+    p.Emitor(QStringLiteral("L1"), {{u"NAZWA"_s, QStringLiteral("Droga dojazdowa")},
+                                    {u"MODEL_TEOR"_s, qint64(1)},
+                                    {u"ILE_WIERZCH"_s, qint64(drugi ? 5 : 4)},
+                                    {u"CALINE"_s, QStringLiteral("T")}});
+    if (!drugi) p.Emitor(QStringLiteral("K7"), {{u"NAZWA"_s, QStringLiteral("Kotłownia rezerwowa")}});
     for (int nr = 1; nr <= 5; ++nr) p.Opcje_zan(nr, nr <= 3, nr == 1 && drugi ? 8.0 : 6.0);
     p.Zatwierdz();
 }

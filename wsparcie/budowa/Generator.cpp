@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <random>
 
+using namespace Qt::StringLiterals;
+
 namespace zelvok::budowa {
 
 namespace {
@@ -108,23 +110,23 @@ void Zapisz_projekt(const QString& plik, const std::vector<Emitor>& emitory, con
     opcje.indeksy = false; // as the package's projects: nothing helps a statement per emitter
     if (drugi && p.osobliwosci) opcje = OpcjeProjektu{false, false, false, false, false};
     Projekt pr(plik, opcje);
-    pr.Zaklad({{"ILE_OKRESOW", qint64(p.okresy)}, {"ILE_PKTOW", qint64(p.punkty)}});
+    pr.Zaklad({{u"ILE_OKRESOW"_s, qint64(p.okresy)}, {u"ILE_PKTOW"_s, qint64(p.punkty)}});
     pr.Wykonaj(QStringLiteral("DELETE FROM OKRESY"));
     for (int o = 1; o <= p.okresy; ++o) pr.Okres(o, o % 3, 1.0 / std::max(p.okresy, 1));
     for (int i = 1; i <= p.punkty; ++i) pr.Punkt(3, i, i * 10.0, i * 5.0);
     for (int s = 1; s <= std::min(p.biblioteka, 20); ++s) pr.Opcje_zan(s, s % 2 == 0, s * 0.5);
     for (const Emitor& m : emitory) {
-        Pola pola = {{"NAZWA", QStringLiteral("Emitor ") + m.symbol},
-                     {"MODEL_TEOR", qint64(m.model)},
-                     {"WYSOKOSC", m.wysokosc},
-                     {"WYMIAR_A", m.srednica},
-                     {"XE", m.x},
-                     {"YE", m.y},
-                     {"ILE_ZAN", qint64(m.substancje.size())},
-                     {"ILE_FRAKCJI", qint64(m.frakcje.size())},
-                     {"ILE_WIERZCH", qint64(m.wierzcholki)},
-                     {"UPROSZCZ_E", QStringLiteral("N")}};
-        if (!(drugi && p.osobliwosci)) pola.push_back({"ZMIENNOSC_EMISJI", m.zmiennosc});
+        Pola pola = {{u"NAZWA"_s, QStringLiteral("Emitor ") + m.symbol},
+                     {u"MODEL_TEOR"_s, qint64(m.model)},
+                     {u"WYSOKOSC"_s, m.wysokosc},
+                     {u"WYMIAR_A"_s, m.srednica},
+                     {u"XE"_s, m.x},
+                     {u"YE"_s, m.y},
+                     {u"ILE_ZAN"_s, qint64(m.substancje.size())},
+                     {u"ILE_FRAKCJI"_s, qint64(m.frakcje.size())},
+                     {u"ILE_WIERZCH"_s, qint64(m.wierzcholki)},
+                     {u"UPROSZCZ_E"_s, QStringLiteral("N")}};
+        if (!(drugi && p.osobliwosci)) pola.push_back({u"ZMIENNOSC_EMISJI"_s, m.zmiennosc});
         for (int o = 1; o <= std::min(p.okresy, 24); ++o) {
             pola.push_back({QStringLiteral("TEMP%1").arg(o), m.temp});
             pola.push_back({QStringLiteral("PREDK%1").arg(o), m.predk});
@@ -132,7 +134,7 @@ void Zapisz_projekt(const QString& plik, const std::vector<Emitor>& emitory, con
         const int id = pr.Emitor(m.symbol, pola);
         for (std::size_t s = 0; s < m.substancje.size(); ++s) {
             pr.Emisja(id, static_cast<int>(s) + 1, m.substancje[s], m.erok[s],
-                      {{"ZALEZY_OD_PREDK", QString(m.zalezy ? "T" : "N")}});
+                      {{u"ZALEZY_OD_PREDK"_s, m.zalezy ? u"T"_s : u"N"_s}});
             for (int o = 0; o < p.okresy; ++o) {
                 const double emax = m.emax[s * static_cast<std::size_t>(p.okresy) + static_cast<std::size_t>(o)];
                 // Half of the hourly emissions are stored in kg/h, the other half left for the reader to convert.
@@ -158,7 +160,7 @@ PlikiPary Generuj_pare(const QString& folder, const ParametryGeneratora& p) {
         Biblioteka b(pliki.biblioteka);
         for (int s = 1; s <= p.biblioteka; ++s)
             b.Substancja(QStringLiteral("substancja %1").arg(s), s == 2 ? 801 : s * 10,
-                         {{"D30", s * 1.5}, {"DA", s * 0.1}});
+                         {{u"D30"_s, s * 1.5}, {u"DA"_s, s * 0.1}});
         b.Zatwierdz();
     }
     const std::vector<Emitor> e1 = Emitory_projektu1(p, los);

@@ -2,124 +2,139 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace zelvok::budowa {
 
 namespace {
 
 const QString D = QStringLiteral(" DOUBLE PRECISION");
 QString Dbl(const QString& nazwa, const QString& domyslna = QStringLiteral("0")) {
-    return nazwa + D + " DEFAULT " + domyslna;
+    return nazwa + D + u" DEFAULT "_s + domyslna;
 }
-QString Flaga(const QString& nazwa, const char* domyslna) { return nazwa + " CHAR(1) DEFAULT '" + domyslna + "'"; }
+QString Flaga(const QString& nazwa, const QString& domyslna) {
+    return nazwa + u" CHAR(1) DEFAULT '"_s + domyslna + u"'"_s;
+}
 QString Int(const QString& nazwa, const QString& domyslna = QStringLiteral("0")) {
-    return nazwa + " INTEGER DEFAULT " + domyslna;
+    return nazwa + u" INTEGER DEFAULT "_s + domyslna;
 }
 QString Small(const QString& nazwa, const QString& domyslna = QStringLiteral("0")) {
-    return nazwa + " SMALLINT DEFAULT " + domyslna;
+    return nazwa + u" SMALLINT DEFAULT "_s + domyslna;
 }
 QString Nr(const char* p, int i) { return QLatin1String(p) + QString::number(i); }
 
 QString Tabela(const QString& nazwa, const QStringList& kolumny) {
-    return "CREATE TABLE " + nazwa + " (\n  " + kolumny.join(",\n  ") + ")";
+    return u"CREATE TABLE "_s + nazwa + u" (\n  "_s + kolumny.join(u",\n  "_s) + u")"_s;
 }
 
 } // namespace
 
 QStringList Ddl_projektu(const OpcjeProjektu& o) {
-    QStringList zaklad = {"ID INTEGER DEFAULT 1", Int("ILE_OKRESOW", "1"), Int("NR_ROZY", "1"),
-                          "ROZA_NAZWA VARCHAR(100) DEFAULT ''"};
-    if (o.opcje_zakladu) zaklad << "OPCJE VARCHAR(12) DEFAULT ''";
-    zaklad << "ROZA BLOB SUB_TYPE TEXT" << Small("KSZTALT_SIATKI", "1") << Small("JAK_SZORSTK") << Dbl("STALA_SZORSTK");
-    if (o.nowsza_siatka) zaklad << Dbl("Z0_ZIMA") << Dbl("Z0_LATO");
-    zaklad << Int("ILE_PKTOW") << Int("ILE_DODATK") << Dbl("ALFA") << Flaga("UKRYC_WEWN", "T") << Dbl("POCZ_X")
-           << Dbl("SKOK_X", "100") << Dbl("KONIEC_X", "1000") << Dbl("POCZ_Y") << Dbl("SKOK_Y", "100")
-           << Dbl("KONIEC_Y", "1000");
+    QStringList zaklad = {u"ID INTEGER DEFAULT 1"_s, Int(u"ILE_OKRESOW"_s, u"1"_s), Int(u"NR_ROZY"_s, u"1"_s),
+                          u"ROZA_NAZWA VARCHAR(100) DEFAULT ''"_s};
+    if (o.opcje_zakladu) zaklad << u"OPCJE VARCHAR(12) DEFAULT ''"_s;
+    zaklad << u"ROZA BLOB SUB_TYPE TEXT"_s << Small(u"KSZTALT_SIATKI"_s, u"1"_s) << Small(u"JAK_SZORSTK"_s)
+           << Dbl(u"STALA_SZORSTK"_s);
+    if (o.nowsza_siatka) zaklad << Dbl(u"Z0_ZIMA"_s) << Dbl(u"Z0_LATO"_s);
+    zaklad << Int(u"ILE_PKTOW"_s) << Int(u"ILE_DODATK"_s) << Dbl(u"ALFA"_s) << Flaga(u"UKRYC_WEWN"_s, u"T"_s)
+           << Dbl(u"POCZ_X"_s) << Dbl(u"SKOK_X"_s, u"100"_s) << Dbl(u"KONIEC_X"_s, u"1000"_s) << Dbl(u"POCZ_Y"_s)
+           << Dbl(u"SKOK_Y"_s, u"100"_s) << Dbl(u"KONIEC_Y"_s, u"1000"_s);
     if (o.nowsza_siatka)
-        zaklad << Dbl("SIATKA_MIN_DY", "10") << Int("SIATKA_DYSPX", "1") << Int("SIATKA_DYSPY", "1")
-               << Dbl("SIATKA_ODL_WZDL", "20") << Dbl("SIATKA_ODL_POPRZ", "10") << Dbl("SZER_PASA_SIATKI", "100");
+        zaklad << Dbl(u"SIATKA_MIN_DY"_s, u"10"_s) << Int(u"SIATKA_DYSPX"_s, u"1"_s) << Int(u"SIATKA_DYSPY"_s, u"1"_s)
+               << Dbl(u"SIATKA_ODL_WZDL"_s, u"20"_s) << Dbl(u"SIATKA_ODL_POPRZ"_s, u"10"_s)
+               << Dbl(u"SZER_PASA_SIATKI"_s, u"100"_s);
 
-    QStringList em = {o.indeksy ? "ID INTEGER NOT NULL PRIMARY KEY" : "ID INTEGER",
-                      "SYMBOL VARCHAR(20)",
-                      "NAZWA VARCHAR(140) DEFAULT ''",
-                      Small("MODEL_TEOR"),
-                      Flaga("ZADASZONY", "N"),
-                      Flaga("BOCZNY", "N"),
-                      Flaga("OKRAGLY", "T"),
-                      Dbl("WYSOKOSC", "10"),
-                      Dbl("WYMIAR_A", "1"),
-                      Dbl("WYMIAR_B")};
-    for (int i = 1; i <= 24; ++i) em << Dbl(Nr("PREDK", i), "5") << Dbl(Nr("TEMP", i), "400");
-    em << Dbl("CIEPLO_WL", "1.3") << Small("ILE_ZAN") << Dbl("XE") << Dbl("YE") << Dbl("Z0", "0.5") << Dbl("Z0_GRZ")
-       << Dbl("Z0_LAT") << Dbl("ODL_BUD") << Dbl("WYS_BUD") << Dbl("XBUD") << Dbl("YBUD");
-    for (int i = 1; i <= 11; ++i) em << Dbl(Nr("MNOZN_EMAX", i), "1");
-    em << Dbl("MIN_PREDK_UN") << Flaga("WPIS_CZASU", "N") << Flaga("WPIS_EMISWOKR", "N") << Flaga("EMAX_KGH", "T")
-       << Small("ILE_FRAKCJI") << Dbl("GEST_PYLU", "2300") << Flaga("PREDKOSC_OBL", "T") << Int("NR_WZORCA_FR");
-    for (int i = 1; i <= 24; ++i) em << Dbl(Nr("CZAS_OKR", i), "1");
+    QStringList em = {o.indeksy ? u"ID INTEGER NOT NULL PRIMARY KEY"_s : u"ID INTEGER"_s,
+                      u"SYMBOL VARCHAR(20)"_s,
+                      u"NAZWA VARCHAR(140) DEFAULT ''"_s,
+                      Small(u"MODEL_TEOR"_s),
+                      Flaga(u"ZADASZONY"_s, u"N"_s),
+                      Flaga(u"BOCZNY"_s, u"N"_s),
+                      Flaga(u"OKRAGLY"_s, u"T"_s),
+                      Dbl(u"WYSOKOSC"_s, u"10"_s),
+                      Dbl(u"WYMIAR_A"_s, u"1"_s),
+                      Dbl(u"WYMIAR_B"_s)};
+    for (int i = 1; i <= 24; ++i) em << Dbl(Nr("PREDK", i), u"5"_s) << Dbl(Nr("TEMP", i), u"400"_s);
+    em << Dbl(u"CIEPLO_WL"_s, u"1.3"_s) << Small(u"ILE_ZAN"_s) << Dbl(u"XE"_s) << Dbl(u"YE"_s) << Dbl(u"Z0"_s, u"0.5"_s)
+       << Dbl(u"Z0_GRZ"_s) << Dbl(u"Z0_LAT"_s) << Dbl(u"ODL_BUD"_s) << Dbl(u"WYS_BUD"_s) << Dbl(u"XBUD"_s)
+       << Dbl(u"YBUD"_s);
+    for (int i = 1; i <= 11; ++i) em << Dbl(Nr("MNOZN_EMAX", i), u"1"_s);
+    em << Dbl(u"MIN_PREDK_UN"_s) << Flaga(u"WPIS_CZASU"_s, u"N"_s) << Flaga(u"WPIS_EMISWOKR"_s, u"N"_s)
+       << Flaga(u"EMAX_KGH"_s, u"T"_s) << Small(u"ILE_FRAKCJI"_s) << Dbl(u"GEST_PYLU"_s, u"2300"_s)
+       << Flaga(u"PREDKOSC_OBL"_s, u"T"_s) << Int(u"NR_WZORCA_FR"_s);
+    for (int i = 1; i <= 24; ++i) em << Dbl(Nr("CZAS_OKR", i), u"1"_s);
     if (o.godziny_pracy)
         for (int i = 1; i <= 24; ++i) em << Dbl(Nr("CZAS_PRH", i));
-    em << Dbl("VN_SUCHE") << Dbl("VN_WILG") << Dbl("ILE_ZIARN") << Dbl("WSP_KSZT") << Small("NR_WSP_KSZT");
-    if (o.nowsze_emitory) em << Int("ID_GRUPY") << "ZMIENNOSC_EMISJI CHAR(1) DEFAULT 'Z'";
-    em << Flaga("UPROSZCZ_E", "N");
-    if (o.nowsze_emitory) em << Flaga("CIAGLA_EMISJA", "N");
-    em << Small("JEDN_UPR_E", "1") << Flaga("STALE_PARAM", "T") << "METODY_SZORSTK VARCHAR(3) DEFAULT 'FFF'"
-       << Small("ILE_POW_R") << Small("ILE_POW_G") << Small("ILE_POW_L");
+    em << Dbl(u"VN_SUCHE"_s) << Dbl(u"VN_WILG"_s) << Dbl(u"ILE_ZIARN"_s) << Dbl(u"WSP_KSZT"_s)
+       << Small(u"NR_WSP_KSZT"_s);
+    if (o.nowsze_emitory) em << Int(u"ID_GRUPY"_s) << u"ZMIENNOSC_EMISJI CHAR(1) DEFAULT 'Z'"_s;
+    em << Flaga(u"UPROSZCZ_E"_s, u"N"_s);
+    if (o.nowsze_emitory) em << Flaga(u"CIAGLA_EMISJA"_s, u"N"_s);
+    em << Small(u"JEDN_UPR_E"_s, u"1"_s) << Flaga(u"STALE_PARAM"_s, u"T"_s)
+       << u"METODY_SZORSTK VARCHAR(3) DEFAULT 'FFF'"_s << Small(u"ILE_POW_R"_s) << Small(u"ILE_POW_G"_s)
+       << Small(u"ILE_POW_L"_s);
     if (o.nowsze_emitory)
-        em << Small("OPC_KREATORA") << Flaga("KREAT_EMAX_PROP", "N") << Small("ILE_WARIANT_EMI")
-           << Flaga("WIEZA_CHLODNICZA", "N") << Flaga("PM25_ZE_SKLADU", "N")
-           << "GRUPY_JEDNOCZESN VARCHAR(200) DEFAULT ''" << Small("ILE_CZASOW", "1");
-    em << Small("KSZTALT_POW", "1") << Small("KSZTALT_LIN") << Dbl("SREDN_POW") << Dbl("Z2") << Int("ILE_WIERZCH")
-       << Dbl("POCZ_X") << Dbl("POCZ_Y") << Dbl("KON_X") << Dbl("KON_Y") << Int("ILE_PKTOW_SIECI")
-       << Dbl("MIN_DIST", "10") << Flaga("ROZNE_WYSOK", "N");
+        em << Small(u"OPC_KREATORA"_s) << Flaga(u"KREAT_EMAX_PROP"_s, u"N"_s) << Small(u"ILE_WARIANT_EMI"_s)
+           << Flaga(u"WIEZA_CHLODNICZA"_s, u"N"_s) << Flaga(u"PM25_ZE_SKLADU"_s, u"N"_s)
+           << u"GRUPY_JEDNOCZESN VARCHAR(200) DEFAULT ''"_s << Small(u"ILE_CZASOW"_s, u"1"_s);
+    em << Small(u"KSZTALT_POW"_s, u"1"_s) << Small(u"KSZTALT_LIN"_s) << Dbl(u"SREDN_POW"_s) << Dbl(u"Z2"_s)
+       << Int(u"ILE_WIERZCH"_s) << Dbl(u"POCZ_X"_s) << Dbl(u"POCZ_Y"_s) << Dbl(u"KON_X"_s) << Dbl(u"KON_Y"_s)
+       << Int(u"ILE_PKTOW_SIECI"_s) << Dbl(u"MIN_DIST"_s, u"10"_s) << Flaga(u"ROZNE_WYSOK"_s, u"N"_s);
     if (o.nowsze_emitory)
-        em << Flaga("CALINE", "N") << Dbl("MIXH", "500") << Flaga("SA_PASY_DROGI", "N") << Dbl("ODL_MIEDZY_PASAMI");
+        em << Flaga(u"CALINE"_s, u"N"_s) << Dbl(u"MIXH"_s, u"500"_s) << Flaga(u"SA_PASY_DROGI"_s, u"N"_s)
+           << Dbl(u"ODL_MIEDZY_PASAMI"_s);
 
-    QStringList opcje = {"NR_ZAN SMALLINT", Small("TYP"), Flaga("OBLICZANE", "N"), Dbl("TLO"), Small("ILE_STEZ_Z")};
+    QStringList opcje = {u"NR_ZAN SMALLINT"_s, Small(u"TYP"_s), Flaga(u"OBLICZANE"_s, u"N"_s), Dbl(u"TLO"_s),
+                         Small(u"ILE_STEZ_Z"_s)};
     for (int i = 1; i <= 6; ++i) opcje << Dbl(Nr("ST", i));
-    opcje << Small("KOMA_MAX", "2") << Small("KOMA_SR", "3");
+    opcje << Small(u"KOMA_MAX"_s, u"2"_s) << Small(u"KOMA_SR"_s, u"3"_s);
 
     QStringList ddl = {
-        Tabela("ZAKLAD", zaklad),
-        Tabela("OKRESY",
-               {"NR_OKRESU INTEGER NOT NULL", Small("SEZON"), Dbl("ULAMEK", "1"), "NAZWA VARCHAR(100) DEFAULT ''"}),
-        Tabela("EMITORY", em),
-        Tabela("EMISJA", {"ID_EMITORA INTEGER", "NR_KOL_ZAN SMALLINT", Int("ID_ZRODLA"), Int("WYBOR"), Dbl("EROK"),
-                          Dbl("STEZ"), Flaga("ZALEZY_OD_PREDK", "N")}),
-        Tabela("EMISOKRES", {"ID_EMITORA INTEGER", "NR_KOL_ZAN SMALLINT", "NR_OKRESU SMALLINT", Int("ID_ZRODLA"),
-                             Dbl("EMAX"), Dbl("EMAX_KGH"), Dbl("UDZ_EMPYLU")}),
-        Tabela("FRAKCJE", {"ID_EMITORA INTEGER", "NR_FRAKCJI SMALLINT", Small("NR_OKRESU"), Int("ID_ZRODLA"),
-                           Small("TYP"), Dbl("ZAKRES_D"), Dbl("ZAKRES_G"), Dbl("UDZIAL"), Dbl("PREDK_OPAD")}),
-        Tabela("PUNKTY", {"TYP SMALLINT", "NR_PUNKTU INTEGER", Dbl("X"), Dbl("Y"), Dbl("Z"), Dbl("Z0_ROK"),
-                          Dbl("Z0_GRZ"), Dbl("Z0_LAT"), Small("OBSZAR"), "OPIS VARCHAR(100) DEFAULT ''"}),
-        Tabela("OPCJE_ZANIECZ", opcje),
+        Tabela(u"ZAKLAD"_s, zaklad),
+        Tabela(u"OKRESY"_s, {u"NR_OKRESU INTEGER NOT NULL"_s, Small(u"SEZON"_s), Dbl(u"ULAMEK"_s, u"1"_s),
+                             u"NAZWA VARCHAR(100) DEFAULT ''"_s}),
+        Tabela(u"EMITORY"_s, em),
+        Tabela(u"EMISJA"_s, {u"ID_EMITORA INTEGER"_s, u"NR_KOL_ZAN SMALLINT"_s, Int(u"ID_ZRODLA"_s), Int(u"WYBOR"_s),
+                             Dbl(u"EROK"_s), Dbl(u"STEZ"_s), Flaga(u"ZALEZY_OD_PREDK"_s, u"N"_s)}),
+        Tabela(u"EMISOKRES"_s, {u"ID_EMITORA INTEGER"_s, u"NR_KOL_ZAN SMALLINT"_s, u"NR_OKRESU SMALLINT"_s,
+                                Int(u"ID_ZRODLA"_s), Dbl(u"EMAX"_s), Dbl(u"EMAX_KGH"_s), Dbl(u"UDZ_EMPYLU"_s)}),
+        Tabela(u"FRAKCJE"_s,
+               {u"ID_EMITORA INTEGER"_s, u"NR_FRAKCJI SMALLINT"_s, Small(u"NR_OKRESU"_s), Int(u"ID_ZRODLA"_s),
+                Small(u"TYP"_s), Dbl(u"ZAKRES_D"_s), Dbl(u"ZAKRES_G"_s), Dbl(u"UDZIAL"_s), Dbl(u"PREDK_OPAD"_s)}),
+        Tabela(u"PUNKTY"_s,
+               {u"TYP SMALLINT"_s, u"NR_PUNKTU INTEGER"_s, Dbl(u"X"_s), Dbl(u"Y"_s), Dbl(u"Z"_s), Dbl(u"Z0_ROK"_s),
+                Dbl(u"Z0_GRZ"_s), Dbl(u"Z0_LAT"_s), Small(u"OBSZAR"_s), u"OPIS VARCHAR(100) DEFAULT ''"_s}),
+        Tabela(u"OPCJE_ZANIECZ"_s, opcje),
     };
     if (o.indeksy)
-        ddl << "CREATE INDEX EMITORY_SYMBOL ON EMITORY (SYMBOL)"
-            << "CREATE INDEX EMISJA_EMITOR ON EMISJA (ID_EMITORA)"
-            << "CREATE INDEX EMISOKRES_EMITOR ON EMISOKRES (ID_EMITORA)"
-            << "CREATE INDEX FRAKCJE_EMITOR ON FRAKCJE (ID_EMITORA)";
+        ddl << u"CREATE INDEX EMITORY_SYMBOL ON EMITORY (SYMBOL)"_s
+            << u"CREATE INDEX EMISJA_EMITOR ON EMISJA (ID_EMITORA)"_s
+            << u"CREATE INDEX EMISOKRES_EMITOR ON EMISOKRES (ID_EMITORA)"_s
+            << u"CREATE INDEX FRAKCJE_EMITOR ON FRAKCJE (ID_EMITORA)"_s;
     return ddl;
 }
 
 QStringList Ddl_biblioteki(const OpcjeBiblioteki& o) {
-    QStringList k = {"NR INTEGER NOT NULL", "NAZWA VARCHAR(200)", "NAZWA_DOP VARCHAR(200) DEFAULT ''"};
-    if (o.nowsza) k << "NAZWA_CHEM VARCHAR(200) DEFAULT ''";
+    QStringList k = {u"NR INTEGER NOT NULL"_s, u"NAZWA VARCHAR(200)"_s, u"NAZWA_DOP VARCHAR(200) DEFAULT ''"_s};
+    if (o.nowsza) k << u"NAZWA_CHEM VARCHAR(200) DEFAULT ''"_s;
     for (const char* baza : {"D30", "DA", "D24"})
         for (const char* sufiks : {"", "_PARKI", "_UZDROW"}) k << Dbl(QLatin1String(baza) + QLatin1String(sufiks));
-    k << Small("FAZA") << "CAS VARCHAR(20) DEFAULT ''" << Int("EKOP") << Small("KROTN_D30") << Small("KROTN_D24");
+    k << Small(u"FAZA"_s) << u"CAS VARCHAR(20) DEFAULT ''"_s << Int(u"EKOP"_s) << Small(u"KROTN_D30"_s)
+      << Small(u"KROTN_D24"_s);
     for (const char* p : {"MT1_", "MT24_", "MT_"})
         for (int r = 2002; r <= 2010; ++r) k << Dbl(Nr(p, r));
-    k << Flaga("NOWA_NORMA", "T") << Dbl("DOP_CZEST") << Dbl("MNOZN_LZO") << Flaga("JEST_NORMA_2013", "N")
-      << Dbl("DA_2013") << Dbl("M_CZ") << Dbl("STALA_HENRYEGO");
+    k << Flaga(u"NOWA_NORMA"_s, u"T"_s) << Dbl(u"DOP_CZEST"_s) << Dbl(u"MNOZN_LZO"_s)
+      << Flaga(u"JEST_NORMA_2013"_s, u"N"_s) << Dbl(u"DA_2013"_s) << Dbl(u"M_CZ"_s) << Dbl(u"STALA_HENRYEGO"_s);
     if (o.nowsza) {
-        k << Flaga("DA_PO_2010R", "N");
+        k << Flaga(u"DA_PO_2010R"_s, u"N"_s);
         for (int r = 2010; r <= 2020; ++r)
             if (r != 2013) k << Dbl(Nr("DA_", r));
-        k << Small("NDEC_MAX") << Small("NDEC_SR");
+        k << Small(u"NDEC_MAX"_s) << Small(u"NDEC_SR"_s);
     }
     for (const QString& pominieta : o.pomin)
         for (int i = 0; i < k.size(); ++i)
-            if (k[i].section(' ', 0, 0).compare(pominieta, Qt::CaseInsensitive) == 0) k.removeAt(i--);
-    return {Tabela("SUBSTANCJE", k)};
+            if (k[i].section(u' ', 0, 0).compare(pominieta, Qt::CaseInsensitive) == 0) k.removeAt(i--);
+    return {Tabela(u"SUBSTANCJE"_s, k)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -154,10 +169,11 @@ void Budowniczy::Wstaw(const QString& tabela, const Pola& pola) {
     std::vector<WartoscParametru> wartosci;
     for (const auto& [k, w] : pola) {
         kolumny << k;
-        znaki << "?";
+        znaki << u"?"_s;
         wartosci.push_back(w);
     }
-    Wykonaj("INSERT INTO " + tabela + " (" + kolumny.join(',') + ") VALUES (" + znaki.join(',') + ")", wartosci);
+    Wykonaj(u"INSERT INTO "_s + tabela + u" ("_s + kolumny.join(u',') + u") VALUES ("_s + znaki.join(u',') + u")"_s,
+            wartosci);
 }
 
 void Budowniczy::Zmien(const QString& tabela, const Pola& pola, const QString& warunek) {
@@ -165,11 +181,11 @@ void Budowniczy::Zmien(const QString& tabela, const Pola& pola, const QString& w
     QStringList przypisania;
     std::vector<WartoscParametru> wartosci;
     for (const auto& [k, w] : pola) {
-        przypisania << k + " = ?";
+        przypisania << k + u" = ?"_s;
         wartosci.push_back(w);
     }
-    Wykonaj("UPDATE " + tabela + " SET " + przypisania.join(", ") +
-                (warunek.isEmpty() ? QString() : " WHERE " + warunek),
+    Wykonaj(u"UPDATE "_s + tabela + u" SET "_s + przypisania.join(u", "_s) +
+                (warunek.isEmpty() ? QString() : u" WHERE "_s + warunek),
             wartosci);
 }
 
@@ -181,60 +197,62 @@ void Budowniczy::Zatwierdz() {
 Projekt::Projekt(const QString& sciezka, const OpcjeProjektu& opcje) : Budowniczy(sciezka) {
     for (const QString& ddl : Ddl_projektu(opcje)) Wykonaj(ddl);
     Zatwierdz();
-    Wstaw("ZAKLAD", {{"ILE_OKRESOW", qint64(1)}, {"ROZA_NAZWA", QStringLiteral("Róża standardowa")}});
+    Wstaw(u"ZAKLAD"_s, {{u"ILE_OKRESOW"_s, qint64(1)}, {u"ROZA_NAZWA"_s, QStringLiteral("Róża standardowa")}});
     Okres(1, 0, 1.0, QStringLiteral("Rok"));
 }
 
 void Projekt::Okres(int nr, int sezon, double ulamek, const QString& nazwa) {
-    Wykonaj("UPDATE OR INSERT INTO OKRESY (NR_OKRESU, SEZON, ULAMEK, NAZWA) VALUES (?,?,?,?) MATCHING (NR_OKRESU)",
+    Wykonaj(u"UPDATE OR INSERT INTO OKRESY (NR_OKRESU, SEZON, ULAMEK, NAZWA) VALUES (?,?,?,?) MATCHING (NR_OKRESU)"_s,
             {qint64(nr), qint64(sezon), ulamek, nazwa});
 }
 
 int Projekt::Emitor(const QString& symbol, const Pola& pola) {
     const int id = nastepne_id_++;
-    Pola wszystkie = {{"ID", qint64(id)}, {"SYMBOL", symbol}};
+    Pola wszystkie = {{u"ID"_s, qint64(id)}, {u"SYMBOL"_s, symbol}};
     wszystkie.insert(wszystkie.end(), pola.begin(), pola.end());
-    Wstaw("EMITORY", wszystkie);
+    Wstaw(u"EMITORY"_s, wszystkie);
     return id;
 }
 
 void Projekt::Emisja(int id_emitora, int nr_kol, int wybor, double erok, const Pola& pola) {
-    Pola p = {
-        {"ID_EMITORA", qint64(id_emitora)}, {"NR_KOL_ZAN", qint64(nr_kol)}, {"WYBOR", qint64(wybor)}, {"EROK", erok}};
+    Pola p = {{u"ID_EMITORA"_s, qint64(id_emitora)},
+              {u"NR_KOL_ZAN"_s, qint64(nr_kol)},
+              {u"WYBOR"_s, qint64(wybor)},
+              {u"EROK"_s, erok}};
     p.insert(p.end(), pola.begin(), pola.end());
-    Wstaw("EMISJA", p);
+    Wstaw(u"EMISJA"_s, p);
 }
 
 void Projekt::Emisokres(int id_emitora, int nr_kol, int nr_okresu, double emax, double emax_kgh, const Pola& pola) {
-    Pola p = {{"ID_EMITORA", qint64(id_emitora)},
-              {"NR_KOL_ZAN", qint64(nr_kol)},
-              {"NR_OKRESU", qint64(nr_okresu)},
-              {"EMAX", emax},
-              {"EMAX_KGH", emax_kgh}};
+    Pola p = {{u"ID_EMITORA"_s, qint64(id_emitora)},
+              {u"NR_KOL_ZAN"_s, qint64(nr_kol)},
+              {u"NR_OKRESU"_s, qint64(nr_okresu)},
+              {u"EMAX"_s, emax},
+              {u"EMAX_KGH"_s, emax_kgh}};
     p.insert(p.end(), pola.begin(), pola.end());
-    Wstaw("EMISOKRES", p);
+    Wstaw(u"EMISOKRES"_s, p);
 }
 
 void Projekt::Frakcja(int id_emitora, int nr_frakcji, double d, double g, double udzial, double predk, int nr_okresu) {
-    Wstaw("FRAKCJE", {{"ID_EMITORA", qint64(id_emitora)},
-                      {"NR_FRAKCJI", qint64(nr_frakcji)},
-                      {"NR_OKRESU", qint64(nr_okresu)},
-                      {"ZAKRES_D", d},
-                      {"ZAKRES_G", g},
-                      {"UDZIAL", udzial},
-                      {"PREDK_OPAD", predk}});
+    Wstaw(u"FRAKCJE"_s, {{u"ID_EMITORA"_s, qint64(id_emitora)},
+                         {u"NR_FRAKCJI"_s, qint64(nr_frakcji)},
+                         {u"NR_OKRESU"_s, qint64(nr_okresu)},
+                         {u"ZAKRES_D"_s, d},
+                         {u"ZAKRES_G"_s, g},
+                         {u"UDZIAL"_s, udzial},
+                         {u"PREDK_OPAD"_s, predk}});
 }
 
 void Projekt::Punkt(int typ, int nr, double x, double y, const Pola& pola) {
-    Pola p = {{"TYP", qint64(typ)}, {"NR_PUNKTU", qint64(nr)}, {"X", x}, {"Y", y}};
+    Pola p = {{u"TYP"_s, qint64(typ)}, {u"NR_PUNKTU"_s, qint64(nr)}, {u"X"_s, x}, {u"Y"_s, y}};
     p.insert(p.end(), pola.begin(), pola.end());
-    Wstaw("PUNKTY", p);
+    Wstaw(u"PUNKTY"_s, p);
 }
 
 void Projekt::Opcje_zan(int nr_zan, bool obliczane, double tlo, const Pola& pola) {
-    Pola p = {{"NR_ZAN", qint64(nr_zan)}, {"OBLICZANE", QString(obliczane ? "T" : "N")}, {"TLO", tlo}};
+    Pola p = {{u"NR_ZAN"_s, qint64(nr_zan)}, {u"OBLICZANE"_s, obliczane ? u"T"_s : u"N"_s}, {u"TLO"_s, tlo}};
     p.insert(p.end(), pola.begin(), pola.end());
-    Wstaw("OPCJE_ZANIECZ", p);
+    Wstaw(u"OPCJE_ZANIECZ"_s, p);
 }
 
 Biblioteka::Biblioteka(const QString& sciezka, const OpcjeBiblioteki& opcje) : Budowniczy(sciezka) {
@@ -244,9 +262,9 @@ Biblioteka::Biblioteka(const QString& sciezka, const OpcjeBiblioteki& opcje) : B
 
 int Biblioteka::Substancja(const QString& nazwa, int ekop, const Pola& pola) {
     const int nr = nastepny_nr_++;
-    Pola p = {{"NR", qint64(nr)}, {"NAZWA", nazwa}, {"EKOP", qint64(ekop)}};
+    Pola p = {{u"NR"_s, qint64(nr)}, {u"NAZWA"_s, nazwa}, {u"EKOP"_s, qint64(ekop)}};
     p.insert(p.end(), pola.begin(), pola.end());
-    Wstaw("SUBSTANCJE", p);
+    Wstaw(u"SUBSTANCJE"_s, p);
     return nr;
 }
 

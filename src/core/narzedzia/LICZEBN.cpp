@@ -12,8 +12,14 @@ QString Liczebnik(int n, const QString& rdzen, const QString& koncowka_1, const 
     return rdzen + koncowka_mnoga;
 }
 
-QString Slowo_emitor(int n) { return Liczebnik(n, "emitor", "", "ów", "y"); }
-QString Slowo_substancja(int n) { return Liczebnik(n, "substancj", "a", "i", "e"); }
-QString Slowo_punkt(int n) { return Liczebnik(n, "punkt", "", "ów", "y"); }
+QString Slowo_emitor(int n) {
+    return Liczebnik(n, QStringLiteral("emitor"), QString(), QStringLiteral("ów"), QStringLiteral("y"));
+}
+QString Slowo_substancja(int n) {
+    return Liczebnik(n, QStringLiteral("substancj"), QStringLiteral("a"), QStringLiteral("i"), QStringLiteral("e"));
+}
+QString Slowo_punkt(int n) {
+    return Liczebnik(n, QStringLiteral("punkt"), QString(), QStringLiteral("ów"), QStringLiteral("y"));
+}
 
 } // namespace zelvok
