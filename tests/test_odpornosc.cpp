@@ -165,7 +165,7 @@ TEST_F(Odpornosc, ProjektOtwartyWylacznieWInnymProcesie) {
     // isql of the installed engine in its default mode opens the file exclusively.
     QProcess isql;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"FIREBIRD"_s, u"/usr/lib/x86_64-linux-gnu/firebird/3.0"_s);
+    env.insert(u"FIREBIRD"_s, QStringLiteral(FOLDER_SILNIKA_FIREBIRD));
     isql.setProcessEnvironment(env);
     isql.start(u"isql-fb"_s, {u"-q"_s, p2});
     if (!isql.waitForStarted(10000)) GTEST_SKIP() << "brak isql-fb";

@@ -2,10 +2,11 @@
 # Starts a private Firebird server for the tests that open projects through a server: on 127.0.0.1
 # port 3051, shared mode (so that the tests' embedded engine can build the files meanwhile), with its
 # own security database whose SYSDBA has the package's default password.
+# start.sh <server's folder> [port] <installed engine's root, as CMake found it (FOLDER_SILNIKA_FIREBIRD)>
 set -euo pipefail
 KORZEN=${1:?folder}
 PORT=${2:-3051}
-ZRODLO=/usr/lib/x86_64-linux-gnu/firebird/3.0
+ZRODLO=${3:?installed engine folder}
 [ -x /usr/sbin/firebird ] || { echo "brak serwera Firebird (pakiet firebird3.0-server)" >&2; exit 1; }
 bash "$(dirname "$0")/stop.sh" "$KORZEN" || true
 rm -rf "$KORZEN" && mkdir -p "$KORZEN/intl"

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -13,6 +14,7 @@
 #include <ibase.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zelvok {
 
@@ -22,14 +24,20 @@ QString g_folder;
 bool g_wspoldzielony = true;
 bool g_unikalny = false; // a folder of this process alone, removed at the end
 
-// The installed engine's root: <folder of libfbclient>/firebird/3.0 on Debian.
+// The installed engine's root: <folder of the libfbclient we run with>/firebird/3.0 on Debian (or
+// that folder's parent, when libfbclient is the engine's own lib/libfbclient), else the folder the
+// build found.
 QString Katalog_firebirda() {
+    QStringList kandydaci;
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&Firebird::fb_get_master_interface), &info) == 0 || !info.dli_fname)
-        return QString();
-    const QString lib = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath();
-    for (const QString& kandydat : {lib + QStringLiteral("/firebird/3.0"), lib + QStringLiteral("/.."),
-                                    QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0")})
+    if (dladdr(reinterpret_cast<void*>(&Firebird::fb_get_master_interface), &info) != 0 && info.dli_fname) {
+        const QString lib = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath();
+        kandydaci << lib + QStringLiteral("/firebird/3.0") << lib + QStringLiteral("/..");
+    }
+#ifdef FOLDER_SILNIKA_FIREBIRD
+    kandydaci << QStringLiteral(FOLDER_SILNIKA_FIREBIRD);
+#endif
+    for (const QString& kandydat : std::as_const(kandydaci))
         if (QFileInfo::exists(kandydat + QStringLiteral("/plugins"))) return QFileInfo(kandydat).canonicalFilePath();
     return QString();
 }
