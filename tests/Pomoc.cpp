@@ -9,21 +9,42 @@
 #include "Schemat.h"
 
 #include <QDir>
+#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
 namespace zelvok::test {
 
-void Srodowisko::SetUp() {
-    ASSERT_TRUE(dir_.isValid());
-    qputenv("ZELVOK_FOLDER_UZYTKOWNIKA", QFile::encodeName(dir_.path() + QStringLiteral("/uzytkownik")));
-    qputenv("ZELVOK_FOLDER_WSPOLNY", QFile::encodeName(dir_.path() + QStringLiteral("/wspolny")));
+void Przygotuj_program(const QString& folder) {
+    qputenv("ZELVOK_FOLDER_UZYTKOWNIKA", QFile::encodeName(folder + QStringLiteral("/uzytkownik")));
+    qputenv("ZELVOK_FOLDER_WSPOLNY", QFile::encodeName(folder + QStringLiteral("/wspolny")));
     Ustaw_separator_dziesietny(QLatin1Char(','));
     Start_programu(QStringLiteral("porownaj_projekty"));
     // The suite runs a second time with the projects opened through a Firebird server.
     const QString serwer = qEnvironmentVariable("ZELVOK_TEST_SERWER");
     if (!serwer.isEmpty())
         PlikIni(Plik_ini_programu()).Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), serwer);
+}
+
+void Biblioteka_testowa(const QString& plik) {
+    budowa::Biblioteka b(plik);
+    b.Substancja(QStringLiteral("dwutlenek siarki"), 10);
+    b.Substancja(QStringLiteral("pył ogółem"), 801);
+    b.Substancja(QStringLiteral("benzen"), 30);
+    b.Zatwierdz();
+}
+
+void Projekty_z_roznicami(const QString& p1, const QString& p2, int ile_w_2) {
+    for (const bool drugi : {false, true}) {
+        budowa::Projekt p(drugi ? p2 : p1);
+        p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, drugi ? 12.5 : 10.0}, {u"XE"_s, drugi ? 3.0 : 2.0}});
+        if (!drugi || ile_w_2 == 2) p.Emitor(u"E2"_s);
+    }
+}
+
+void Srodowisko::SetUp() {
+    ASSERT_TRUE(dir_.isValid());
+    Przygotuj_program(dir_.path());
 }
 
 int RaportTestowy::Komunikat(const QString& t, const QString& s, int flagi) {
@@ -39,20 +60,12 @@ QString Opisy(const TListaRoznic& w) {
     return t;
 }
 
-} // namespace zelvok::test
-
-namespace zelvok::test {
-
 void Przebieg::SetUp() {
     Srodowisko::SetUp();
     lib = Plik(u"SUBST.FB"_s);
     p1 = Plik(u"projekt1.zelvok"_s);
     p2 = Plik(u"projekt2.zelvok"_s);
-    budowa::Biblioteka b(lib);
-    b.Substancja(QStringLiteral("dwutlenek siarki"), 10);
-    b.Substancja(QStringLiteral("pył ogółem"), 801);
-    b.Substancja(QStringLiteral("benzen"), 30);
-    b.Zatwierdz();
+    Biblioteka_testowa(lib);
     ustawienia.plik_biblioteki = lib;
     ustawienia.parametry = Parametry_polaczenia();
 }
@@ -64,6 +77,37 @@ Porownanie& Przebieg::Porownanie_testu() {
 
 WynikTestu Przebieg::Uruchom(RaportTestowy& r, const QString& a, const QString& b) {
     return Porownanie_testu().Testuj(a.isEmpty() ? p1 : a, b.isEmpty() ? p2 : b, r);
+}
+
+QString Sciezka_cli() { return QStringLiteral(SCIEZKA_CLI); }
+
+std::unique_ptr<QProcess> Start_cli(const QStringList& argumenty, const OpcjeCli& opcje) {
+    auto p = std::make_unique<QProcess>();
+    if (opcje.przez.isEmpty()) {
+        p->setProgram(Sciezka_cli());
+        p->setArguments(argumenty);
+    } else {
+        p->setProgram(opcje.przez.front());
+        p->setArguments(opcje.przez.mid(1) + QStringList{Sciezka_cli()} + argumenty);
+    }
+    if (opcje.srodowisko) p->setProcessEnvironment(*opcje.srodowisko);
+    if (!opcje.folder.isEmpty()) p->setWorkingDirectory(opcje.folder);
+    if (!opcje.plik_wyjscia.isEmpty()) p->setStandardOutputFile(opcje.plik_wyjscia);
+    if (!opcje.plik_bledow.isEmpty()) p->setStandardErrorFile(opcje.plik_bledow);
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->start();
+    return p;
+}
+
+WynikCli Czekaj_na_cli(QProcess& p, int czas_ms) {
+    EXPECT_TRUE(p.waitForFinished(czas_ms)) << "the command line did not end";
+    return {p.state() == QProcess::NotRunning && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+WynikCli Uruchom_cli(const QStringList& argumenty, const OpcjeCli& opcje) {
+    const std::unique_ptr<QProcess> p = Start_cli(argumenty, opcje);
+    return Czekaj_na_cli(*p, opcje.czas_ms);
 }
 
 } // namespace zelvok::test

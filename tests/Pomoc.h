@@ -1,18 +1,36 @@
-// Shared test helpers: a temporary folder per test, settings folders inside it, a recording report.
+// Shared test helpers: a temporary folder per test, settings folders inside it, a recording report,
+// the test library and projects, the command line run as a separate process.
 #pragma once
 
 #include "przebieg/Wiersze.h"
 #include "przebieg/porownanie.h"
 
 #include "Drukuj.h"
+#include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
+class QProcess;
+
 namespace zelvok::test {
+
+// The program's settings folders inside `folder` (what every test gets), the decimal comma, the
+// program's start-up; with ZELVOK_TEST_SERWER set, projects are opened through that server.
+void Przygotuj_program(const QString& folder);
+
+// A substance library: dwutlenek siarki (1), pył ogółem (2), benzen (3).
+void Biblioteka_testowa(const QString& plik);
+
+// Two projects: E1 differs in its height and its X coordinate; E2, equal, is in project 1 and, when
+// ile_w_2 is 2, in project 2.
+void Projekty_z_roznicami(const QString& p1, const QString& p2, int ile_w_2 = 2);
 
 // Every test gets its own folder; the settings folders of the program point inside it.
 class Srodowisko : public ::testing::Test {
@@ -62,11 +80,32 @@ class Przebieg : public Srodowisko {
     Porownanie& Porownanie_testu();
     // The next use builds a new object from `ustawienia` as they are then.
     void Nowe_porownanie() { porownanie_.reset(); }
+    void Projekty_z_roznicami(int ile_w_2 = 2) { test::Projekty_z_roznicami(p1, p2, ile_w_2); }
     QString lib, p1, p2;
     UstawieniaPorownania ustawienia; // the library lib, the connection parameters of the settings
 
   private:
     std::unique_ptr<Porownanie> porownanie_;
 };
+
+// porownaj_projekty_cli run as a separate process, standard input empty.
+struct WynikCli {
+    int kod = -1; // the exit code; -1 when the program crashed or did not end in time
+    QByteArray wyjscie, bledy;
+};
+struct OpcjeCli {
+    std::optional<QProcessEnvironment> srodowisko; // this process's environment when not given
+    QString folder;                                // the working folder
+    QString plik_wyjscia;                          // standard output written to this file
+    QString plik_bledow;                           // standard error written to this file
+    QStringList przez;   // a program with its arguments that runs the command line (setpriv, sh -c)
+    int czas_ms = 60000; // the longest wait
+};
+QString Sciezka_cli();
+// Starts the program; the caller waits for it with Czekaj_na_cli.
+std::unique_ptr<QProcess> Start_cli(const QStringList& argumenty, const OpcjeCli& opcje = {});
+// Waits for the end (a test failure when it does not end in time) and collects what it wrote.
+WynikCli Czekaj_na_cli(QProcess& p, int czas_ms = 60000);
+WynikCli Uruchom_cli(const QStringList& argumenty, const OpcjeCli& opcje = {});
 
 } // namespace zelvok::test

@@ -1,5 +1,6 @@
 #include "Pomoc.h"
 #include "Schemat.h"
+#include "baza/Baza.h"
 #include "ustawienia/Konfiguracja.h"
 
 #include <QCryptographicHash>
@@ -7,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,55 +15,39 @@ using namespace Qt::StringLiterals;
 
 using namespace zelvok;
 using namespace zelvok::budowa;
+using zelvok::test::OpcjeCli;
 using zelvok::test::Przebieg;
+using zelvok::test::Uruchom_cli;
+using zelvok::test::WynikCli;
 
 namespace {
 
-struct Wynik {
-    int kod = -1;
-    QByteArray wyjscie, bledy;
-};
-
 class WierszPolecen : public Przebieg {
   protected:
-    Wynik Uruchom_cli(const QStringList& argumenty, const QString& folder = QString(),
-                      const QString& wyjscie = QString()) {
-        QProcess p;
-        p.setProgram(QStringLiteral(SCIEZKA_CLI));
-        p.setArguments(argumenty);
-        p.setStandardInputFile(QProcess::nullDevice());
-        if (!folder.isEmpty()) p.setWorkingDirectory(folder);
-        if (!wyjscie.isEmpty()) p.setStandardOutputFile(wyjscie);
-        p.start();
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-    }
-    void Projekty_z_roznicami() {
-        for (const bool drugi : {false, true}) {
-            Projekt p(drugi ? p2 : p1);
-            p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, drugi ? 12.5 : 10.0}, {u"XE"_s, drugi ? 3.0 : 2.0}});
-            if (!drugi) p.Emitor(u"E2"_s);
-        }
-    }
     QStringList Argumenty(const QStringList& dodatkowe = {}) {
         return QStringList{u"--biblioteka"_s, lib, u"--separator"_s, u","_s} + dodatkowe + QStringList{p1, p2};
+    }
+    OpcjeCli W_folderze_testu() const { // relative names start from the test's folder
+        OpcjeCli o;
+        o.folder = Folder();
+        return o;
     }
 };
 
 TEST_F(WierszPolecen, WyjscieTsvBajtPoBajcieIKodyWyjscia) {
-    Projekty_z_roznicami();
-    const Wynik nie = Uruchom_cli(Argumenty());
+    Projekty_z_roznicami(1);
+    const WynikCli nie = Uruchom_cli(Argumenty());
     EXPECT_EQ(nie.kod, 1);
     EXPECT_EQ(nie.wyjscie, QByteArray("Liczba emitor\xC3\xB3w \t2\t1\r\n"));
     EXPECT_TRUE(nie.bledy.contains("Testowanie emitor\xC3\xB3w..."));
 
-    const Wynik tak = Uruchom_cli(Argumenty({u"--tak"_s}));
+    const WynikCli tak = Uruchom_cli(Argumenty({u"--tak"_s}));
     EXPECT_EQ(tak.kod, 1) << tak.bledy.toStdString();
     EXPECT_EQ(QString::fromUtf8(tak.wyjscie),
               QStringLiteral("Liczba emitorów \t2\t1\r\nE1 Wysokości \t10\t12,5\r\n   Współrzędna X\r\t2\t3\r\n"
                              "Brak w projekcie nr 2 emitora o symbolu: \"E2\"\t\t\r\n"));
 
-    const Wynik kropka = Uruchom_cli({u"--tak"_s, u"--separator"_s, u"."_s, u"--biblioteka"_s, lib, p1, p2});
+    const WynikCli kropka = Uruchom_cli({u"--tak"_s, u"--separator"_s, u"."_s, u"--biblioteka"_s, lib, p1, p2});
     EXPECT_TRUE(kropka.wyjscie.contains("\t12.5\r\n"));
 }
 
@@ -72,16 +56,16 @@ TEST_F(WierszPolecen, BezRoznicKod0) {
         Projekt p(plik);
         p.Emitor(u"E1"_s);
     }
-    const Wynik w = Uruchom_cli(Argumenty());
+    const WynikCli w = Uruchom_cli(Argumenty());
     EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
     EXPECT_TRUE(w.wyjscie.isEmpty());
     EXPECT_TRUE(w.bledy.contains("Znaleziono 1 emitor o zgodnych danych."));
 }
 
 TEST_F(WierszPolecen, JsonIPlikWyjsciowy) {
-    Projekty_z_roznicami();
+    Projekty_z_roznicami(1);
     const QString plik = Plik(u"wynik.json"_s);
-    const Wynik w = Uruchom_cli(Argumenty({u"--tak"_s, u"--format"_s, u"json"_s, u"-o"_s, plik}));
+    const WynikCli w = Uruchom_cli(Argumenty({u"--tak"_s, u"--format"_s, u"json"_s, u"-o"_s, plik}));
     EXPECT_EQ(w.kod, 1);
     EXPECT_TRUE(w.wyjscie.isEmpty());
     QFile f(plik);
@@ -96,12 +80,12 @@ TEST_F(WierszPolecen, JsonIPlikWyjsciowy) {
 }
 
 TEST_F(WierszPolecen, BledyKod2IWierszeDotadZachowane) {
-    Projekty_z_roznicami();
-    const Wynik brak_pliku = Uruchom_cli({u"--biblioteka"_s, lib, Plik(u"nie_ma.zelvok"_s), p2});
+    Projekty_z_roznicami(1);
+    const WynikCli brak_pliku = Uruchom_cli({u"--biblioteka"_s, lib, Plik(u"nie_ma.zelvok"_s), p2});
     EXPECT_EQ(brak_pliku.kod, 2);
     EXPECT_TRUE(brak_pliku.bledy.contains("Informacja: brak pliku : Nie znaleziono pliku: "));
 
-    const Wynik brak_biblioteki = Uruchom_cli({u"--biblioteka"_s, Plik(u"nie_ma.fb"_s), p1, p2});
+    const WynikCli brak_biblioteki = Uruchom_cli({u"--biblioteka"_s, Plik(u"nie_ma.fb"_s), p1, p2});
     EXPECT_EQ(brak_biblioteki.kod, 2);
     EXPECT_TRUE(
         brak_biblioteki.bledy.contains("B\xC5\x82\xC4\x85\x64 podczas pr\xC3\xB3\x62y po\xC5\x82\xC4\x85\x63zenia: "));
@@ -113,7 +97,7 @@ TEST_F(WierszPolecen, BledyKod2IWierszeDotadZachowane) {
         p.Emitor(u"E2"_s);
         p.Wykonaj(u"DROP TABLE OPCJE_ZANIECZ"_s);
     }
-    const Wynik blad = Uruchom_cli(Argumenty({u"--format"_s, u"json"_s}));
+    const WynikCli blad = Uruchom_cli(Argumenty({u"--format"_s, u"json"_s}));
     EXPECT_EQ(blad.kod, 2);
     const QJsonObject o = QJsonDocument::fromJson(blad.wyjscie).object();
     EXPECT_EQ(o[u"wynik"_s].toString(), QStringLiteral("blad"));
@@ -122,18 +106,40 @@ TEST_F(WierszPolecen, BledyKod2IWierszeDotadZachowane) {
 
     EXPECT_EQ(Uruchom_cli({u"--format"_s, u"xml"_s, p1, p2}).kod, 2);
     EXPECT_EQ(Uruchom_cli({p1}).kod, 2);
-    const Wynik pomoc = Uruchom_cli({u"--help"_s});
+    const WynikCli pomoc = Uruchom_cli({u"--help"_s});
     EXPECT_EQ(pomoc.kod, 0);
     EXPECT_TRUE(pomoc.wyjscie.startsWith("U\xC5\xBCycie: porownaj_projekty_cli"));
 }
 
-TEST_F(WierszPolecen, DrugiProcesOtwieraProjektTrzymanyPrzezNas) {
-    Projekty_z_roznicami();
-    // The run keeps its connections open, as the window does between runs.
+TEST_F(WierszPolecen, PoPrzebieguInnyProcesOtwieraProjektNaWylacznosc) {
+    if (!qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER"))
+        GTEST_SKIP() << "przez serwer plik otwiera serwer, nie proces";
+    Projekty_z_roznicami(1);
+    // A command line that opens every file exclusively: the common lock folder is closed to it
+    // (FIREBIRD_LOCK names a file), its engine folder is its own (TMPDIR).
+    ASSERT_TRUE(QDir().mkpath(Plik(u"tmp"_s)));
+    QFile plik_blokad(Plik(u"blokady"_s));
+    ASSERT_TRUE(plik_blokad.open(QIODevice::WriteOnly));
+    plik_blokad.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"FIREBIRD"_s);
+    env.insert(u"FIREBIRD_LOCK"_s, Plik(u"blokady"_s));
+    env.insert(u"TMPDIR"_s, Plik(u"tmp"_s));
+    OpcjeCli na_wylacznosc;
+    na_wylacznosc.srodowisko = env;
+    {
+        // It is refused while this process has project 1 open.
+        Baza otwarta;
+        otwarta.Polacz(p1, {});
+        const WynikCli w = Uruchom_cli(Argumenty({u"--tak"_s}), na_wylacznosc);
+        EXPECT_EQ(w.kod, 2);
+        EXPECT_TRUE(QString::fromUtf8(w.bledy).contains(u"wyklucza wspólny dostęp"_s)) << w.bledy.toStdString();
+    }
+    // A run closes its connections when it ends; its object stays, as the window's does between runs.
     test::RaportTestowy r;
     r.odpowiedz_tak = true;
     ASSERT_EQ(Uruchom(r), WynikTestu::Ukonczony);
-    const Wynik w = Uruchom_cli(Argumenty({u"--tak"_s}));
+    const WynikCli w = Uruchom_cli(Argumenty({u"--tak"_s}), na_wylacznosc);
     EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
     EXPECT_EQ(QString::fromUtf8(w.wyjscie).count(u"\r\n"_s), 4);
 }
@@ -145,7 +151,7 @@ QByteArray Skrot(const QString& p) {
 }
 
 TEST_F(WierszPolecen, WyjscieNigdyNaPlikuProjektuAniBiblioteki) {
-    Projekty_z_roznicami();
+    Projekty_z_roznicami(1);
     ASSERT_TRUE(QDir().mkpath(Plik(u"pod"_s)));
     ASSERT_TRUE(QFile::link(p2, Plik(u"pod/link.zelvok"_s)));
     ASSERT_TRUE(QFile::link(p1, Plik(u"link1.zelvok"_s)));
@@ -167,7 +173,7 @@ TEST_F(WierszPolecen, WyjscieNigdyNaPlikuProjektuAniBiblioteki) {
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.o.toStdString());
-        const Wynik w = Uruchom_cli(Argumenty({u"--tak"_s, u"-o"_s, p.o}), Folder());
+        const WynikCli w = Uruchom_cli(Argumenty({u"--tak"_s, u"-o"_s, p.o}), W_folderze_testu());
         EXPECT_EQ(w.kod, 2);
         EXPECT_TRUE(w.wyjscie.isEmpty());
         EXPECT_TRUE(w.bledy.startsWith((u"Plik wyjściowy "_s + p.o + u" jest "_s + p.opis).toUtf8()))
@@ -179,20 +185,22 @@ TEST_F(WierszPolecen, WyjscieNigdyNaPlikuProjektuAniBiblioteki) {
     }
     // The library named by the settings counts as well.
     Zapisz_plik_biblioteki(lib);
-    const Wynik w = Uruchom_cli({u"-o"_s, u"SUBST.FB"_s, p1, p2}, Folder());
+    const WynikCli w = Uruchom_cli({u"-o"_s, u"SUBST.FB"_s, p1, p2}, W_folderze_testu());
     EXPECT_EQ(w.kod, 2);
     EXPECT_EQ(Skrot(lib), skroty[2]);
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).filter(u".SUBST"_s), QStringList());
 }
 
 TEST_F(WierszPolecen, BledyZapisuKod2ZKomunikatem) {
-    Projekty_z_roznicami();
+    Projekty_z_roznicami(1);
     if (QFileInfo::exists(u"/dev/full"_s)) {
-        const Wynik plik = Uruchom_cli(Argumenty({u"--tak"_s, u"-o"_s, u"/dev/full"_s}));
+        const WynikCli plik = Uruchom_cli(Argumenty({u"--tak"_s, u"-o"_s, u"/dev/full"_s}));
         EXPECT_EQ(plik.kod, 2);
         EXPECT_TRUE(plik.bledy.contains("Nie mo\xC5\xBCna zapisa\xC4\x87 pliku: /dev/full\nBrak miejsca na dysku."))
             << plik.bledy.toStdString();
-        const Wynik wyjscie = Uruchom_cli(Argumenty({u"--tak"_s}), QString(), u"/dev/full"_s);
+        OpcjeCli na_pelny_dysk;
+        na_pelny_dysk.plik_wyjscia = u"/dev/full"_s;
+        const WynikCli wyjscie = Uruchom_cli(Argumenty({u"--tak"_s}), na_pelny_dysk);
         EXPECT_EQ(wyjscie.kod, 2);
         EXPECT_TRUE(
             wyjscie.bledy.contains("B\xC5\x82\xC4\x85\x64 zapisu na standardowe wyj\xC5\x9B\x63ie: Brak miejsca"))
@@ -200,12 +208,11 @@ TEST_F(WierszPolecen, BledyZapisuKod2ZKomunikatem) {
     }
     // Standard output closed by the caller: reported, and the list lands in no file opened later (the
     // engine itself writes to the databases it opens, so their contents are searched for the row).
-    QProcess sh;
-    sh.start(QStringLiteral("/bin/sh"), {u"-c"_s, u"exec \"$0\" \"$@\" >&-"_s, QStringLiteral(SCIEZKA_CLI),
-                                         u"--biblioteka"_s, lib, u"--tak"_s, p1, p2});
-    ASSERT_TRUE(sh.waitForFinished(60000));
-    EXPECT_EQ(sh.exitCode(), 2);
-    EXPECT_TRUE(sh.readAllStandardError().contains("standardowe wyj\xC5\x9B\x63ie: jest zamkni\xC4\x99te."));
+    OpcjeCli bez_wyjscia;
+    bez_wyjscia.przez = {u"/bin/sh"_s, u"-c"_s, u"exec \"$0\" \"$@\" >&-"_s};
+    const WynikCli zamkniete = Uruchom_cli({u"--biblioteka"_s, lib, u"--tak"_s, p1, p2}, bez_wyjscia);
+    EXPECT_EQ(zamkniete.kod, 2);
+    EXPECT_TRUE(zamkniete.bledy.contains("standardowe wyj\xC5\x9B\x63ie: jest zamkni\xC4\x99te."));
     for (const QString& plik : {p1, p2, lib}) {
         QFile f(plik);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -213,7 +220,7 @@ TEST_F(WierszPolecen, BledyZapisuKod2ZKomunikatem) {
     }
 
     // A folder that does not exist is found before the comparison.
-    const Wynik brak = Uruchom_cli(Argumenty({u"-o"_s, Plik(u"brak/wynik.tsv"_s)}));
+    const WynikCli brak = Uruchom_cli(Argumenty({u"-o"_s, Plik(u"brak/wynik.tsv"_s)}));
     EXPECT_EQ(brak.kod, 2);
     EXPECT_TRUE(brak.bledy.contains("Folder nie istnieje.")) << brak.bledy.toStdString();
     EXPECT_FALSE(brak.bledy.contains("Testowanie"));
@@ -229,7 +236,7 @@ TEST_F(WierszPolecen, BledyZapisuKod2ZKomunikatem) {
         f.write("tajne\n");
     }
     ASSERT_TRUE(QFile::link(ofiara, wspolny + u"/wynik.tsv"_s));
-    const Wynik link = Uruchom_cli(Argumenty({u"-o"_s, wspolny + u"/wynik.tsv"_s}));
+    const WynikCli link = Uruchom_cli(Argumenty({u"-o"_s, wspolny + u"/wynik.tsv"_s}));
     EXPECT_EQ(link.kod, 2);
     EXPECT_TRUE(link.bledy.contains("dowi\xC4\x85zanie symboliczne")) << link.bledy.toStdString();
     QFile f(ofiara);
@@ -237,7 +244,7 @@ TEST_F(WierszPolecen, BledyZapisuKod2ZKomunikatem) {
     EXPECT_EQ(f.readAll(), QByteArray("tajne\n"));
 
     // A good output replaces the earlier file only when complete; nothing temporary stays.
-    const Wynik dobry = Uruchom_cli(Argumenty({u"--tak"_s, u"-o"_s, Plik(u"wynik.tsv"_s)}));
+    const WynikCli dobry = Uruchom_cli(Argumenty({u"--tak"_s, u"-o"_s, Plik(u"wynik.tsv"_s)}));
     EXPECT_EQ(dobry.kod, 1);
     QFile wynik(Plik(u"wynik.tsv"_s));
     ASSERT_TRUE(wynik.open(QIODevice::ReadOnly));
@@ -248,17 +255,17 @@ TEST_F(WierszPolecen, BledyZapisuKod2ZKomunikatem) {
 TEST_F(WierszPolecen, PodwojnyMyslnikKonczyOpcje) {
     if (!qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER"))
         GTEST_SKIP() << "serwer otrzymuje ścieżkę względną bez zmian";
-    Projekty_z_roznicami();
+    Projekty_z_roznicami(1);
     ASSERT_TRUE(QFile::copy(p1, Plik(u"-p.zelvok"_s)));
-    const Wynik w =
-        Uruchom_cli({u"--biblioteka"_s, lib, u"--separator"_s, u","_s, u"--"_s, u"-p.zelvok"_s, p2}, Folder());
+    const WynikCli w = Uruchom_cli({u"--biblioteka"_s, lib, u"--separator"_s, u","_s, u"--"_s, u"-p.zelvok"_s, p2},
+                                   W_folderze_testu());
     EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
     EXPECT_EQ(w.wyjscie, QByteArray("Liczba emitor\xC3\xB3w \t2\t1\r\n"));
-    const Wynik bez = Uruchom_cli({u"--biblioteka"_s, lib, u"-p.zelvok"_s, p2}, Folder());
+    const WynikCli bez = Uruchom_cli({u"--biblioteka"_s, lib, u"-p.zelvok"_s, p2}, W_folderze_testu());
     EXPECT_EQ(bez.kod, 2);
     EXPECT_TRUE(bez.bledy.contains("Nieznana opcja: -p.zelvok"));
     // After "--" even "--tak" is a file name.
-    const Wynik plik = Uruchom_cli({u"--biblioteka"_s, lib, u"--"_s, u"--tak"_s, p2}, Folder());
+    const WynikCli plik = Uruchom_cli({u"--biblioteka"_s, lib, u"--"_s, u"--tak"_s, p2}, W_folderze_testu());
     EXPECT_EQ(plik.kod, 2);
     EXPECT_TRUE(plik.bledy.contains("Nie znaleziono pliku: --tak"));
 }
@@ -266,8 +273,8 @@ TEST_F(WierszPolecen, PodwojnyMyslnikKonczyOpcje) {
 TEST_F(WierszPolecen, SciezkaZDwukropkiemToPlikLokalny) {
     if (!qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER"))
         GTEST_SKIP() << "ścieżka z dwukropkiem dotyczy silnika wbudowanego";
-    Projekty_z_roznicami();
-    const Wynik wzor = Uruchom_cli(Argumenty({u"--tak"_s}));
+    Projekty_z_roznicami(1);
+    const WynikCli wzor = Uruchom_cli(Argumenty({u"--tak"_s}));
     ASSERT_EQ(wzor.kod, 1);
     ASSERT_TRUE(QDir().mkpath(Plik(u"a:b"_s)));
     ASSERT_TRUE(QFile::copy(p1, Plik(u"a:b/p.zelvok"_s)));
@@ -279,8 +286,8 @@ TEST_F(WierszPolecen, SciezkaZDwukropkiemToPlikLokalny) {
     if (QDir().mkpath(shm) && QFile::copy(p2, shm + u"/q.zelvok"_s)) pary[1][1] = shm + u"/q.zelvok"_s;
     for (const QStringList& para : pary) {
         SCOPED_TRACE(para.join(u" "_s).toStdString());
-        const Wynik w =
-            Uruchom_cli({u"--biblioteka"_s, lib, u"--separator"_s, u","_s, u"--tak"_s, para[0], para[1]}, Folder());
+        const WynikCli w = Uruchom_cli({u"--biblioteka"_s, lib, u"--separator"_s, u","_s, u"--tak"_s, para[0], para[1]},
+                                       W_folderze_testu());
         EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
         EXPECT_EQ(w.wyjscie, wzor.wyjscie);
     }

@@ -27,13 +27,9 @@ using namespace zelvok;
 using namespace zelvok::budowa;
 using zelvok::test::Przebieg;
 using zelvok::test::RaportTestowy;
+using zelvok::test::WynikCli;
 
 namespace {
-
-struct Wynik {
-    int kod = -1;
-    QByteArray wyjscie, bledy;
-};
 
 class Dostep : public Przebieg {
   protected:
@@ -57,22 +53,14 @@ class Dostep : public Przebieg {
     }
     QProcess* Cli(const QStringList& argumenty, const QProcessEnvironment& env = Srodowisko_uzytkownika(),
                   const QString& folder = QString()) {
-        auto* p = new QProcess();
-        procesy_.emplace_back(p);
-        p->setProgram(QStringLiteral(SCIEZKA_CLI));
-        p->setArguments(argumenty);
-        p->setProcessEnvironment(env);
-        if (!folder.isEmpty()) p->setWorkingDirectory(folder);
-        p->setStandardInputFile(QProcess::nullDevice());
-        p->start();
-        return p;
+        test::OpcjeCli opcje;
+        opcje.srodowisko = env;
+        opcje.folder = folder;
+        procesy_.push_back(test::Start_cli(argumenty, opcje));
+        return procesy_.back().get();
     }
-    Wynik Czekaj(QProcess* p, int ms = 60000) {
-        EXPECT_TRUE(p->waitForFinished(ms)) << "the command line did not end";
-        return {p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1, p->readAllStandardOutput(),
-                p->readAllStandardError()};
-    }
-    Wynik Uruchom_cli(const QStringList& argumenty, const QProcessEnvironment& env = Srodowisko_uzytkownika()) {
+    static WynikCli Czekaj(QProcess* p, int ms = 60000) { return test::Czekaj_na_cli(*p, ms); }
+    WynikCli Uruchom_cli(const QStringList& argumenty, const QProcessEnvironment& env = Srodowisko_uzytkownika()) {
         return Czekaj(Cli(argumenty, env));
     }
     QStringList Argumenty() const { return {u"--tak"_s, u"--biblioteka"_s, lib, p1, p2}; }
@@ -149,7 +137,7 @@ TEST_F(Dostep, DwadziesciaRownoczesnychStartow) {
     std::vector<QProcess*> procesy;
     for (int i = 0; i < 20; ++i) procesy.push_back(Cli(Argumenty(), env));
     for (QProcess* p : procesy) {
-        const Wynik w = Czekaj(p, 120000);
+        const WynikCli w = Czekaj(p, 120000);
         EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
         EXPECT_EQ(QString::fromUtf8(w.wyjscie).count(QStringLiteral("\r\n")), 2);
     }
@@ -164,7 +152,7 @@ TEST_F(Dostep, NieuzytecznyFolderTymczasowy) {
     for (const QString& tmpdir : {Plik(QStringLiteral("nie_ma")), plik, QString(), QStringLiteral("/")}) {
         QProcessEnvironment env = Srodowisko_uzytkownika();
         env.insert(u"TMPDIR"_s, tmpdir);
-        const Wynik w = Uruchom_cli(Argumenty(), env);
+        const WynikCli w = Uruchom_cli(Argumenty(), env);
         EXPECT_EQ(w.kod, 2) << tmpdir.toStdString();
         EXPECT_TRUE(w.bledy.contains("TMPDIR")) << w.bledy.toStdString();
     }
@@ -180,7 +168,7 @@ TEST_F(Dostep, FolderSilnikaZajetyPrzezKogosInnego) {
     ASSERT_EQ(chmod(QFile::encodeName(zajety).constData(), 0777), 0);
     QProcessEnvironment env = Srodowisko_uzytkownika();
     env.insert(u"TMPDIR"_s, tmp);
-    const Wynik w = Uruchom_cli(Argumenty(), env);
+    const WynikCli w = Uruchom_cli(Argumenty(), env);
     EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
     EXPECT_TRUE(QDir(zajety).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     // The folder of that one process is gone after it.
@@ -210,7 +198,7 @@ TEST_F(Dostep, ProjektTylkoDoOdczytuNaZamontowanymFolderze) {
         QStringLiteral("mount --bind -o ro \"$1\" \"$1\" && exec \"$2\" --tak --biblioteka \"$3\" "
                        "\"$4\" \"$5\"");
     p.setArguments({u"-m"_s, u"--propagation"_s, u"private"_s, u"sh"_s, u"-c"_s, polecenie, u"sh"_s, Folder(),
-                    QStringLiteral(SCIEZKA_CLI), lib, p1, p2});
+                    test::Sciezka_cli(), lib, p1, p2});
     p.setStandardInputFile(QProcess::nullDevice());
     p.start();
     ASSERT_TRUE(p.waitForFinished(60000));
@@ -281,7 +269,7 @@ class ZwyklyUzytkownik : public Dostep {
         for (const QString& f : {domowy_, domowy_ + QStringLiteral("/tmp")})
             if (chown(QFile::encodeName(f).constData(), uid_, gid_) != 0) GTEST_SKIP();
     }
-    Wynik Jako_uzytkownik(const QStringList& argumenty) {
+    WynikCli Jako_uzytkownik(const QStringList& argumenty) {
         QProcessEnvironment env = Srodowisko_uzytkownika();
         env.insert(u"HOME"_s, domowy_);
         env.insert(u"TMPDIR"_s, domowy_ + QStringLiteral("/tmp"));
@@ -289,16 +277,11 @@ class ZwyklyUzytkownik : public Dostep {
         env.insert(u"ZELVOK_FOLDER_WSPOLNY"_s, domowy_);
         env.remove(u"FIREBIRD"_s);
         env.remove(u"FIREBIRD_LOCK"_s);
-        QProcess p;
-        p.setProgram(QStringLiteral("setpriv"));
-        p.setArguments(QStringList{u"--reuid"_s, QString::number(uid_), u"--regid"_s, QString::number(gid_),
-                                   u"--clear-groups"_s, QStringLiteral(SCIEZKA_CLI)} +
-                       argumenty);
-        p.setProcessEnvironment(env);
-        p.setStandardInputFile(QProcess::nullDevice());
-        p.start();
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+        test::OpcjeCli opcje;
+        opcje.srodowisko = env;
+        opcje.przez = {u"setpriv"_s, u"--reuid"_s,          QString::number(uid_),
+                       u"--regid"_s, QString::number(gid_), u"--clear-groups"_s};
+        return test::Uruchom_cli(argumenty, opcje);
     }
     static constexpr const char* kNazwa = "porownaj-test";
     uid_t uid_ = 0;
@@ -317,13 +300,13 @@ TEST_F(ZwyklyUzytkownik, PorownujeTakzePlikiTylkoDoOdczytu) {
     for (const QString& plik : {lib, p1})
         QFile::setPermissions(plik, czytelne | QFileDevice::WriteOwner | QFileDevice::WriteOther);
     QFile::setPermissions(p2, czytelne); // mode 444
-    const Wynik w = Jako_uzytkownik(Argumenty());
+    const WynikCli w = Jako_uzytkownik(Argumenty());
     EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
     EXPECT_EQ(QString::fromUtf8(w.wyjscie).count(QStringLiteral("Wysokości")), 2) << w.bledy.toStdString();
     EXPECT_TRUE(w.bledy.contains("kopi\xC4\x99 tymczasow\xC4\x85")) << w.bledy.toStdString();
     // A second run of the same user, and a run of ours meanwhile, work as well.
     EXPECT_EQ(Jako_uzytkownik(Argumenty()).kod, 1);
-    const Wynik nasz = Uruchom_cli(Argumenty());
+    const WynikCli nasz = Uruchom_cli(Argumenty());
     EXPECT_EQ(nasz.kod, 1) << nasz.bledy.toStdString();
 }
 
@@ -372,7 +355,7 @@ TEST_F(Dostep, MilczacySerwerKonczySiePoUstawionymCzasie) {
     ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), QStringLiteral("127.0.0.1/%1").arg(serwer.Port()));
     ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("CZAS_OCZEKIWANIA"), QStringLiteral("2"));
     // Ended by the setting, far below the client's own three minutes.
-    const Wynik w = Czekaj(Cli(Argumenty()), 30000);
+    const WynikCli w = Czekaj(Cli(Argumenty()), 30000);
     EXPECT_EQ(w.kod, 2);
     EXPECT_TRUE(w.bledy.contains("nie odpowiedzia\xC5\x82")) << w.bledy.toStdString();
 }
@@ -388,7 +371,7 @@ TEST_F(Dostep, WzgledneSciezkiPrzezSerwer) {
     QProcess* p = Cli({u"--tak"_s, u"--biblioteka"_s, QStringLiteral("SUBST.FB"), QStringLiteral("projekt1.zelvok"),
                        QStringLiteral("./projekt2.zelvok")},
                       Srodowisko_uzytkownika(), Folder());
-    const Wynik w = Czekaj(p);
+    const WynikCli w = Czekaj(p);
     EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
     EXPECT_EQ(QString::fromUtf8(w.wyjscie).count(QStringLiteral("Wysokości")), 2);
 }

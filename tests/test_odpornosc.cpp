@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <unistd.h>
@@ -73,12 +74,18 @@ class Odpornosc : public Przebieg {
         }
         dobre = {{u"A Wysokości "_s, u"1"_s, u"2"_s}};
     }
+    // How a run on a bad pair ended: "ukonczony", "komunikat" (not run, with a message) or "blad"
+    // (a database error, its text in `blad`); the report holds the rows and messages.
+    struct Koniec {
+        std::string stan;
+        QString blad;
+        RaportTestowy raport;
+    };
     // A run on the given pair; a failure must be a message or a database error, and the same
     // object must then compare a good pair.
-    std::string Uruchom_zly(const QString& a, const QString& b, const QString& biblioteka = QString()) {
-        RaportTestowy r;
-        r.odpowiedz_tak = true;
-        std::string opis;
+    Koniec Uruchom_zly_z_raportem(const QString& a, const QString& b, const QString& biblioteka = QString()) {
+        Koniec k;
+        k.raport.odpowiedz_tak = true;
         try {
             // A library of its own needs an object of its own; projects go through the test's object.
             std::unique_ptr<Porownanie> inne;
@@ -87,28 +94,31 @@ class Odpornosc : public Przebieg {
                 u.plik_biblioteki = biblioteka;
                 inne = std::make_unique<Porownanie>(u);
             }
-            const WynikTestu w = (inne ? *inne : Porownanie_testu()).Testuj(a, b, r);
-            opis = w == WynikTestu::Niewykonany ? "komunikat" : "ukonczony";
+            const WynikTestu w = (inne ? *inne : Porownanie_testu()).Testuj(a, b, k.raport);
+            k.stan = w == WynikTestu::Niewykonany ? "komunikat" : "ukonczony";
             if (w == WynikTestu::Niewykonany) {
-                EXPECT_FALSE(r.komunikaty.empty());
+                EXPECT_FALSE(k.raport.komunikaty.empty());
             }
         } catch (const BladBazy& e) {
             EXPECT_FALSE(e.Komunikat().isEmpty());
-            opis = "blad";
+            k.stan = "blad";
+            k.blad = e.Komunikat();
         }
         RaportTestowy dobry;
         EXPECT_EQ(Uruchom(dobry), WynikTestu::Ukonczony);
         EXPECT_EQ(dobry.wiersze, dobre) << Opisy(dobry.wiersze).toStdString();
-        return opis;
+        return k;
+    }
+    std::string Uruchom_zly(const QString& a, const QString& b, const QString& biblioteka = QString()) {
+        return Uruchom_zly_z_raportem(a, b, biblioteka).stan;
     }
     int Kod_cli(const QString& a, const QString& b, const QString& biblioteka = QString()) {
-        QProcess p;
-        p.setStandardInputFile(QProcess::nullDevice());
-        p.start(QStringLiteral(SCIEZKA_CLI),
-                {u"--tak"_s, u"--biblioteka"_s, biblioteka.isEmpty() ? lib : biblioteka, a, b});
-        EXPECT_TRUE(p.waitForFinished(120000));
-        EXPECT_FALSE(p.readAllStandardError().isEmpty());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        test::OpcjeCli opcje;
+        opcje.czas_ms = 120000;
+        const test::WynikCli w =
+            test::Uruchom_cli({u"--tak"_s, u"--biblioteka"_s, biblioteka.isEmpty() ? lib : biblioteka, a, b}, opcje);
+        EXPECT_FALSE(w.bledy.isEmpty());
+        return w.kod;
     }
     // A copy of project 2 changed by `zmien`.
     QString Kopia_projektu(const QString& nazwa, const std::function<void(Budowniczy&)>& zmien) {
@@ -141,16 +151,33 @@ TEST_F(Odpornosc, ZlePlikiProjektow) {
         Budowniczy inny(Plik(u"inny.zelvok"_s));
         inny.Wykonaj(u"CREATE TABLE FAKTURY (NR INTEGER, KWOTA NUMERIC(15,2))"_s);
     }
-    int przypadki = 0;
-    for (const QString& nazwa : {u"pusty.zelvok"_s, u"losowy.zelvok"_s, u"tekst.zelvok"_s, u"obciety.zelvok"_s,
-                                 u"naglowek.zelvok"_s, u"katalog.zelvok"_s, u"inny.zelvok"_s}) {
+    // A file that is no database (or a damaged one) is not opened: one message naming it, no rows.
+    for (const QString& nazwa :
+         {u"pusty.zelvok"_s, u"losowy.zelvok"_s, u"tekst.zelvok"_s, u"obciety.zelvok"_s, u"naglowek.zelvok"_s}) {
         SCOPED_TRACE(nazwa.toStdString());
-        const std::string wynik = Uruchom_zly(p1, Plik(nazwa));
-        EXPECT_NE(wynik, "ukonczony");
+        const Koniec k = Uruchom_zly_z_raportem(p1, Plik(nazwa));
+        EXPECT_EQ(k.stan, "komunikat");
+        ASSERT_EQ(k.raport.komunikaty.size(), 1u);
+        EXPECT_EQ(k.raport.komunikaty[0].first, QStringLiteral("Błąd"));
+        EXPECT_TRUE(
+            k.raport.komunikaty[0].second.startsWith(u"Błąd podczas połączenia do pliku \""_s + Plik(nazwa) + u"\""_s))
+            << k.raport.komunikaty[0].second.toStdString();
+        EXPECT_TRUE(k.raport.wiersze.empty());
         EXPECT_EQ(Kod_cli(p1, Plik(nazwa)), 2);
-        ++przypadki;
     }
-    EXPECT_EQ(przypadki, 7);
+    // A folder is no file.
+    const Koniec katalog = Uruchom_zly_z_raportem(p1, Plik(u"katalog.zelvok"_s));
+    EXPECT_EQ(katalog.stan, "komunikat");
+    EXPECT_EQ(katalog.raport.komunikaty,
+              (std::vector<std::pair<QString, QString>>{
+                  {u"Informacja: brak pliku "_s, u"Nie znaleziono pliku: "_s + Plik(u"katalog.zelvok"_s)}}));
+    EXPECT_EQ(Kod_cli(p1, Plik(u"katalog.zelvok"_s)), 2);
+    // A database without our tables fails at the first table read, before any row.
+    const Koniec inny = Uruchom_zly_z_raportem(p1, Plik(u"inny.zelvok"_s));
+    EXPECT_EQ(inny.stan, "blad");
+    EXPECT_TRUE(inny.blad.contains(u"Table unknown"_s) && inny.blad.contains(u"ZAKLAD"_s)) << inny.blad.toStdString();
+    EXPECT_TRUE(inny.raport.wiersze.empty());
+    EXPECT_EQ(Kod_cli(p1, Plik(u"inny.zelvok"_s)), 2);
 }
 
 TEST_F(Odpornosc, BrakPrawDoOdczytu) {
@@ -247,8 +274,12 @@ TEST_F(Odpornosc, BrakujaceTabeleIKolumny) {
         {u"OPCJE_ZANIECZ"_s,
          {u"NR_ZAN"_s, u"TYP"_s, u"OBLICZANE"_s, u"TLO"_s, u"ILE_STEZ_Z"_s, u"KOMA_MAX"_s, u"KOMA_SR"_s}},
     };
-    int bledy = 0, wszystkie = 0;
-    QStringList bez_bledu;
+    // A missing column fails only where it is read: UPROSZCZ_E is not read while ZMIENNOSC_EMISJI
+    // holds a letter, and no point is read while ILE_PKTOW is 0. Those runs are complete.
+    const QStringList nieczytane = {u"ALTER TABLE EMITORY DROP UPROSZCZ_E"_s, u"ALTER TABLE PUNKTY DROP X"_s,
+                                    u"ALTER TABLE PUNKTY DROP Y"_s,           u"ALTER TABLE PUNKTY DROP Z0_ROK"_s,
+                                    u"ALTER TABLE PUNKTY DROP Z0_GRZ"_s,      u"ALTER TABLE PUNKTY DROP Z0_LAT"_s,
+                                    u"ALTER TABLE PUNKTY DROP OBSZAR"_s};
     for (const auto& [tabela, lista] : kolumny) {
         QStringList zmiany = {QStringLiteral("DROP TABLE ") + tabela};
         for (const QString& k : lista) zmiany << QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabela, k);
@@ -266,21 +297,26 @@ TEST_F(Odpornosc, BrakujaceTabeleIKolumny) {
                     b.Wykonaj(u"DROP INDEX FRAKCJE_EMITOR"_s);
                 b.Wykonaj(zmiana);
             });
-            const std::string wynik = Uruchom_zly(p1, plik);
-            if (wynik == "blad")
-                ++bledy;
-            else
-                bez_bledu << zmiana;
-            ++wszystkie;
+            const Koniec k = Uruchom_zly_z_raportem(p1, plik);
+            const TListaRoznic& wiersze = k.raport.wiersze;
+            if (nieczytane.contains(zmiana)) {
+                EXPECT_EQ(k.stan, "ukonczony");
+                EXPECT_EQ(wiersze, dobre) << Opisy(wiersze).toStdString();
+                continue;
+            }
+            // Otherwise a database error that names what is missing, after the rows found so far:
+            // the start of the good pair's rows, never a wrong one.
+            EXPECT_EQ(k.stan, "blad");
+            const QString brak = zmiana.section(u' ', -1);
+            const bool tabela_brak = zmiana.startsWith(u"DROP TABLE"_s);
+            EXPECT_TRUE(k.blad.contains(tabela_brak ? u"Table unknown"_s : u"Column unknown"_s) ||
+                        (!tabela_brak && k.blad.startsWith(u"Nie znaleziono pola: "_s)))
+                << k.blad.toStdString();
+            EXPECT_TRUE(k.blad.contains(brak, Qt::CaseInsensitive)) << k.blad.toStdString();
+            ASSERT_LE(wiersze.size(), dobre.size());
+            EXPECT_TRUE(std::equal(wiersze.begin(), wiersze.end(), dobre.begin())) << Opisy(wiersze).toStdString();
         }
     }
-    // A missing column fails only where it is read: UPROSZCZ_E is not read while ZMIENNOSC_EMISJI
-    // holds a letter, and no point is read while ILE_PKTOW is 0.
-    EXPECT_EQ(bledy + bez_bledu.size(), wszystkie);
-    EXPECT_EQ(bez_bledu.join(u';').toStdString(),
-              "ALTER TABLE EMITORY DROP UPROSZCZ_E;ALTER TABLE PUNKTY DROP X;ALTER TABLE PUNKTY DROP Y;ALTER TABLE "
-              "PUNKTY DROP "
-              "Z0_ROK;ALTER TABLE PUNKTY DROP Z0_GRZ;ALTER TABLE PUNKTY DROP Z0_LAT;ALTER TABLE PUNKTY DROP OBSZAR");
 }
 
 TEST_F(Odpornosc, WartosciNullIAbsurdalne) {
@@ -447,13 +483,10 @@ TEST_F(Odpornosc, PrzezSerwerHasloNigdzieNiePokazane) {
     EXPECT_EQ(Uruchom(r), WynikTestu::Niewykonany); // the server refuses the password
     ASSERT_FALSE(r.komunikaty.empty());
     for (const auto& [tytul, tekst] : r.komunikaty) EXPECT_FALSE(tekst.contains(haslo)) << tekst.toStdString();
-    QProcess p;
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(QStringLiteral(SCIEZKA_CLI), {u"--format"_s, u"json"_s, u"--biblioteka"_s, lib, p1, p2});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 2);
-    EXPECT_FALSE(p.readAllStandardError().contains(haslo.toUtf8()));
-    EXPECT_FALSE(p.readAllStandardOutput().contains(haslo.toUtf8()));
+    const test::WynikCli w = test::Uruchom_cli({u"--format"_s, u"json"_s, u"--biblioteka"_s, lib, p1, p2});
+    EXPECT_EQ(w.kod, 2);
+    EXPECT_FALSE(w.bledy.contains(haslo.toUtf8()));
+    EXPECT_FALSE(w.wyjscie.contains(haslo.toUtf8()));
     PlikIni(Plik_ini_programu()).Zapisz(u"FIREBIRD"_s, u"HASLO"_s, u"qupfdlonx"_s);
 }
 

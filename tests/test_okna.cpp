@@ -1,3 +1,4 @@
+#include "Komunikaty.h"
 #include "Lista.h"
 #include "Okna.h"
 #include "PlikEdit.h"
@@ -28,22 +29,10 @@ using namespace Qt::StringLiterals;
 using namespace zelvok;
 using namespace zelvok::budowa;
 using namespace zelvok::gui;
+using zelvok::test::Komunikaty;
 using zelvok::test::Przebieg;
 
 namespace {
-
-struct Komunikaty {
-    std::vector<std::pair<QString, QString>> pokazane;
-    std::function<int(const QString&, const QString&, int)> odpowiedz;
-    Komunikaty() {
-        Ustaw_podglad_komunikatow([this](const QString& t, const QString& s, int f) {
-            pokazane.push_back({t, s});
-            if (odpowiedz) return odpowiedz(t, s, f);
-            return f == MB_YESNO_PYTANIE ? int(ID_NIE) : int(ID_OK);
-        });
-    }
-    ~Komunikaty() { Ustaw_podglad_komunikatow({}); }
-};
 
 class Okno : public Przebieg {
   protected:
@@ -51,13 +40,6 @@ class Okno : public Przebieg {
         Przebieg::SetUp();
         Start_programu(QStringLiteral("porownaj_projekty"));
         Zapisz_plik_biblioteki(lib);
-    }
-    void Projekty_z_roznicami(int ile_w_2 = 2) {
-        for (const bool drugi : {false, true}) {
-            Projekt p(drugi ? p2 : p1);
-            p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, drugi ? 12.5 : 10.0}, {u"XE"_s, drugi ? 3.0 : 2.0}});
-            if (!drugi || ile_w_2 == 2) p.Emitor(u"E2"_s);
-        }
     }
 };
 
@@ -258,28 +240,6 @@ TEST(OknoPlikuBazy, PrzyciskKopiiIFolder) {
     });
     EXPECT_FALSE(Sciezka_do_pliku_bazy(u""_s, u""_s, false, sciezka));
     EXPECT_EQ(sciezka, QStringLiteral("/dane/lib.fb"));
-}
-
-TEST_F(Okno, ZrzutEkranu) {
-    const QByteArray folder = qgetenv("ZRZUTY_EKRANU");
-    if (folder.isEmpty()) GTEST_SKIP() << "ZRZUTY_EKRANU nie ustawione";
-    Projekty_z_roznicami();
-    Komunikaty k;
-    k.odpowiedz = [](const QString&, const QString&, int) { return int(ID_TAK); };
-    TfrmPorownaj okno({p1, p2});
-    okno.show();
-    okno.TestujBtnClick();
-    okno.grab().save(QString::fromLocal8Bit(folder) + u"/okno.png"_s);
-    QTimer::singleShot(100, [folder] {
-        frmTLista().grab().save(QString::fromLocal8Bit(folder) + u"/historia.png"_s);
-        frmTLista().reject();
-    });
-    okno.HistorybTNClick();
-    TfrmDir d;
-    d.fnEd()->setText(u"/dane/SUBST_WSK_ROZE.FB"_s);
-    d.FormShow();
-    d.show();
-    d.grab().save(QString::fromLocal8Bit(folder) + u"/plik_bazy.png"_s);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window as people use it: its state after each way a run ends, the list's filter and
 // copy, the keyboard, dropped files, the library, the standard dialogs.
 #include "ArgumentyOkna.h"
+#include "Komunikaty.h"
 #include "ListaRoznic.h"
 #include "Okna.h"
 #include "PanelBiblioteki.h"
@@ -39,22 +40,10 @@ using namespace Qt::StringLiterals;
 using namespace zelvok;
 using namespace zelvok::budowa;
 using namespace zelvok::gui;
+using zelvok::test::Komunikaty;
 using zelvok::test::Przebieg;
 
 namespace {
-
-struct Odpowiedzi {
-    std::vector<std::pair<QString, QString>> pokazane;
-    std::function<int(const QString&, const QString&, int)> odpowiedz;
-    Odpowiedzi() {
-        Ustaw_podglad_komunikatow([this](const QString& t, const QString& s, int f) {
-            pokazane.push_back({t, s});
-            if (odpowiedz) return odpowiedz(t, s, f);
-            return f == MB_YESNO_PYTANIE ? int(ID_NIE) : int(ID_OK);
-        });
-    }
-    ~Odpowiedzi() { Ustaw_podglad_komunikatow({}); }
-};
 
 // Runs `krok` on the first visible top-level widget of type T once the event loop turns.
 template <class T> void Gdy_pokazane(std::function<void(T*)> krok, int po_ms = 0) {
@@ -74,14 +63,6 @@ class OknoWUzyciu : public Przebieg {
         Przebieg::SetUp();
         Start_programu(QStringLiteral("porownaj_projekty"));
         Zapisz_plik_biblioteki(lib);
-    }
-    // E1 differs in two values, E2 agrees; with ile_w_2 == 1 project 2 lacks E2.
-    void Projekty(int ile_w_2 = 2) {
-        for (const bool drugi : {false, true}) {
-            Projekt p(drugi ? p2 : p1);
-            p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, drugi ? 12.5 : 10.0}, {u"XE"_s, drugi ? 3.0 : 2.0}});
-            if (!drugi || ile_w_2 == 2) p.Emitor(u"E2"_s);
-        }
     }
     // A label's whole text: a text cut to the label's width is whole in its tip.
     static QString Caly_tekst(const QLabel* l) { return l->toolTip().isEmpty() ? l->text() : l->toolTip(); }
@@ -107,15 +88,15 @@ TEST_F(OknoWUzyciu, StanPoKazdymZakonczeniu) {
         QStringLiteral(" Nie porównano: siatka obliczeniowa, tło i opcje substancji, róża wiatrów.");
     auto nie = [](TfrmPorownaj&, const QString&, int f) { return f == MB_YESNO_PYTANIE ? int(ID_NIE) : int(ID_OK); };
     const std::vector<Przypadek> przypadki = {
-        {"ukonczony", [this] { Projekty(); }, nie, QStringLiteral("Porównanie ukończone."),
+        {"ukonczony", [this] { Projekty_z_roznicami(); }, nie, QStringLiteral("Porównanie ukończone."),
          QStringLiteral("Znaleziono 1 emitor o zgodnych danych. Różnice: emitory 2.")},
-        {"nie na pytanie", [this] { Projekty(1); }, nie,
+        {"nie na pytanie", [this] { Projekty_z_roznicami(1); }, nie,
          QStringLiteral("Porównanie zatrzymane (sekcja: emitory).") + kNiePorownanoPoEmitorach,
          QStringLiteral("Różnice: emitory 1.")},
         {"brak pliku", [] {}, nie, QStringLiteral("Porównania nie wykonano. Nie znaleziono pliku: ") + p1, QString()},
         {"biblioteka",
          [this] {
-             Projekty();
+             Projekty_z_roznicami();
              Zapisz_plik_biblioteki(Plik(u"nie_ma.fb"_s));
          },
          nie,
@@ -124,7 +105,7 @@ TEST_F(OknoWUzyciu, StanPoKazdymZakonczeniu) {
          QString()},
         {"blad bazy",
          [this] {
-             Projekty();
+             Projekty_z_roznicami();
              Projekt p(p2);
              p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, 12.5}, {u"XE"_s, 3.0}});
              p.Emitor(u"E2"_s);
@@ -135,7 +116,7 @@ TEST_F(OknoWUzyciu, StanPoKazdymZakonczeniu) {
              "Porównanie przerwał błąd (sekcja: siatka obliczeniowa). Nie porównano: tło i opcje substancji, "
              "róża wiatrów."),
          QStringLiteral("Znaleziono 1 emitor o zgodnych danych. Różnice: emitory 2.")},
-        {"przerwij", [this] { Projekty(1); },
+        {"przerwij", [this] { Projekty_z_roznicami(1); },
          [](TfrmPorownaj& okno, const QString& tytul, int) {
              if (tytul != QStringLiteral("Potwierdzenie")) return int(ID_OK);
              okno.PrzerwijBtnClick();
@@ -154,7 +135,7 @@ TEST_F(OknoWUzyciu, StanPoKazdymZakonczeniu) {
         QFile::remove(p2);
         Zapisz_plik_biblioteki(lib);
         p.przygotuj();
-        Odpowiedzi k;
+        Komunikaty k;
         TfrmPorownaj okno({p1, p2});
         k.odpowiedz = [&](const QString& t, const QString&, int f) { return p.odpowiedz(okno, t, f); };
         okno.ProgressBar1->setValue(70); // left over from an earlier run
@@ -184,8 +165,8 @@ class OknoZPostepem : public TfrmPorownaj {
 };
 
 TEST_F(OknoWUzyciu, PasekPostepuOdZeraIRuchomyPodczasOdczytu) {
-    Projekty();
-    Odpowiedzi k;
+    Projekty_z_roznicami();
+    Komunikaty k;
     OknoZPostepem okno({p1, p2});
     okno.ProgressBar1->setValue(100);
     okno.TestujBtnClick();
@@ -199,8 +180,8 @@ TEST_F(OknoWUzyciu, PasekPostepuOdZeraIRuchomyPodczasOdczytu) {
 
 // Every row of the list keeps the section and the emitter the run gave it, as the saved report does.
 TEST_F(OknoWUzyciu, WierszeListyWSekcjachPrzebiegu) {
-    Projekty(1);
-    Odpowiedzi k;
+    Projekty_z_roznicami(1);
+    Komunikaty k;
     k.odpowiedz = [](const QString&, const QString&, int f) {
         return f == MB_YESNO_PYTANIE ? int(ID_TAK) : int(ID_OK);
     };
@@ -260,8 +241,8 @@ TEST(FiltrListy, TekstSymbolISekcja) {
 }
 
 TEST_F(OknoWUzyciu, FiltrISekcjeWOknie) {
-    Projekty();
-    Odpowiedzi k;
+    Projekty_z_roznicami();
+    Komunikaty k;
     TfrmPorownaj okno({p1, p2});
     okno.TestujBtnClick();
     ASSERT_EQ(okno.ListView->topLevelItemCount(), 2);
@@ -285,7 +266,7 @@ TEST_F(OknoWUzyciu, FiltrISekcjeWOknie) {
 }
 
 TEST_F(OknoWUzyciu, KopiaZaznaczonychCtrlCIMenu) {
-    Odpowiedzi k;
+    Komunikaty k;
     TfrmPorownaj okno;
     okno.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
@@ -343,8 +324,8 @@ TEST_F(OknoWUzyciu, UpuszczoneplikiIZamiana) {
 }
 
 TEST_F(OknoWUzyciu, KlawiaturaSkrotyEnterIEsc) {
-    Projekty(1);
-    Odpowiedzi k;
+    Projekty_z_roznicami(1);
+    Komunikaty k;
     TfrmPorownaj okno({p1, p2});
     for (QPushButton* b : {okno.TestujBtn, okno.PrzerwijBtn, okno.KopiujBtn, okno.HistorybTN, okno.CloseBtn})
         EXPECT_TRUE(b->text().startsWith(u'&')) << b->text().toStdString();
@@ -376,8 +357,8 @@ TEST_F(OknoWUzyciu, KlawiaturaSkrotyEnterIEsc) {
 }
 
 TEST_F(OknoWUzyciu, WyborBibliotekiZOkna) {
-    Projekty();
-    Odpowiedzi k;
+    Projekty_z_roznicami();
+    Komunikaty k;
     const QString inna = Plik(u"inna.fb"_s);
     {
         Biblioteka b(inna);
@@ -424,7 +405,7 @@ TEST_F(OknoWUzyciu, OstrzezenieONumerachSubstancjiSpozaBiblioteki) {
         const int id = p.Emitor(u"E1"_s, {{u"ILE_ZAN"_s, qint64(1)}});
         p.Emisja(id, 1, drugi ? 2 : 250, 1.0);
     }
-    Odpowiedzi k;
+    Komunikaty k;
     TfrmPorownaj okno({p1, p2});
     okno.TestujBtnClick();
     const QString uwaga = QStringLiteral("Uwaga: projekt nr 1 używa substancji nr do 250, biblioteka ma ich 3.");
@@ -523,68 +504,6 @@ TEST_F(OknoWUzyciu, WiekszeOknoPoszerzaSciezkiIOpis) {
     okno.resize(848, 510);
     EXPECT_EQ(okno.fn1ed->geometry(), QRect(56, 30, 569, 22));
     EXPECT_EQ(okno.TestujBtn->geometry(), QRect(56, 117, 120, 30));
-}
-
-} // namespace
-
-namespace {
-
-// Pictures of the window in use: ZRZUTY_EKRANU=folder, best under a real X server (Xvfb).
-TEST_F(OknoWUzyciu, ZrzutyEkranuWUzyciu) {
-    const QString folder = qEnvironmentVariable("ZRZUTY_EKRANU");
-    if (folder.isEmpty()) GTEST_SKIP() << "ZRZUTY_EKRANU nie ustawione";
-    Zaladuj_tlumaczenie_qt(*qApp);
-    for (const bool drugi : {false, true}) {
-        Projekt p(drugi ? p2 : p1);
-        for (int i = 1; i <= 12; ++i) {
-            const bool zmiana = drugi && i % 3 == 0;
-            const int id = p.Emitor(QStringLiteral("E%1").arg(i), {{u"WYSOKOSC"_s, zmiana ? 12.5 + i : 10.0 + i},
-                                                                   {u"XE"_s, zmiana ? 3.0 : 2.0},
-                                                                   {u"ILE_ZAN"_s, qint64(1)}});
-            p.Emisja(id, 1, drugi && i == 12 ? 25 : 1, zmiana ? 1.5 : 1.0);
-        }
-    }
-    Historia h(Historia::Plik_domyslny());
-    h.Dodaj(u"/home/inzynier/projekty/2026/elektrocieplownia/wariant A - stan istniejący/projekt.zelvok"_s,
-            u"/home/inzynier/projekty/2026/elektrocieplownia/wariant B - po modernizacji kotłów/projekt.zelvok"_s);
-    Odpowiedzi k;
-    TfrmPorownaj okno({p1, p2});
-    okno.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
-    okno.TestujBtnClick();
-    okno.ListView->topLevelItem(1)->setSelected(true);
-    QTest::qWait(100);
-    okno.grab().save(folder + u"/okno_po_przebiegu.png"_s);
-
-    okno.FiltrEd->setText(QStringLiteral("E6"));
-    QTest::qWait(100);
-    okno.grab().save(folder + u"/filtr.png"_s);
-    okno.FiltrEd->setText(QStringLiteral("współrzędna"));
-    QTest::qWait(100);
-    okno.grab().save(folder + u"/filtr_tekst.png"_s);
-    okno.FiltrEd->clear();
-
-    Gdy_pokazane<QFileDialog>(
-        [folder](QFileDialog* d) {
-            d->grab().save(folder + u"/dialog_pliku.png"_s);
-            d->reject();
-        },
-        500);
-    okno.fn1ed->Przycisk()->click();
-
-    QTimer::singleShot(200, [folder] {
-        frmTLista().grab().save(folder + u"/historia.png"_s);
-        frmTLista().reject();
-    });
-    okno.HistorybTNClick();
-
-    Gdy_pokazane<TfrmDir>(
-        [folder](TfrmDir* d) {
-            d->grab().save(folder + u"/wybor_biblioteki.png"_s);
-            d->reject();
-        },
-        200);
-    okno.Biblioteka->Przycisk()->click();
 }
 
 } // namespace

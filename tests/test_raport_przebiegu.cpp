@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
@@ -28,11 +27,6 @@ const QString kSymbol = QStringLiteral("Ż\"1;a");            // quote, semicolo
 const QString kTab = QStringLiteral("K\t2");                 // a tab in a symbol
 const QString kPyl = QStringLiteral("pył;\"ogółem\"\tPM10"); // substance names shown as values
 const QString kBenzen = QStringLiteral("benzen\r\nC6H6");
-
-struct Wynik {
-    int kod = -1;
-    QByteArray wyjscie, bledy;
-};
 
 class RaportPrzebiegu : public Przebieg {
   protected:
@@ -85,16 +79,13 @@ class RaportPrzebiegu : public Przebieg {
         }
         return w;
     }
-    Wynik Cli(const QStringList& argumenty) {
-        QProcess p;
-        p.setProgram(QStringLiteral(SCIEZKA_CLI));
-        p.setArguments(
+    test::WynikCli Cli(const QStringList& argumenty) {
+        test::OpcjeCli opcje;
+        opcje.czas_ms = 120000;
+        return test::Uruchom_cli(
             QStringList{QStringLiteral("--biblioteka"), lib, QStringLiteral("--separator"), QStringLiteral(",")} +
-            argumenty + QStringList{p1, p2});
-        p.setStandardInputFile(QProcess::nullDevice());
-        p.start();
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+                argumenty + QStringList{p1, p2},
+            opcje);
     }
 };
 
@@ -233,7 +224,8 @@ TEST_F(RaportPrzebiegu, KazdyFormatWierszeIKoniecPrzebieguUkonczonyZatrzymanyBla
             b.Zatwierdz();
         }
         const auto uruchom = [&](const char* format) {
-            Wynik w = Cli(p.argumenty + QStringList{QStringLiteral("--format"), QString::fromLatin1(format)});
+            const test::WynikCli w =
+                Cli(p.argumenty + QStringList{QStringLiteral("--format"), QString::fromLatin1(format)});
             EXPECT_EQ(w.kod, p.kod) << format << ": " << w.bledy.toStdString();
             // Standard error ends with how the run ended.
             EXPECT_EQ(Ostatnia_linia(w.bledy), p.koniec) << format;
@@ -298,7 +290,7 @@ TEST_F(RaportPrzebiegu, KazdyFormatWierszeIKoniecPrzebieguUkonczonyZatrzymanyBla
             EXPECT_EQ(r[QLatin1String("sekcja")].toString(), Klucz_sekcji(e.sekcja));
         }
     }
-    const Wynik zla = Cli({QStringLiteral("--format"), QStringLiteral("xls")});
+    const test::WynikCli zla = Cli({QStringLiteral("--format"), QStringLiteral("xls")});
     EXPECT_EQ(zla.kod, 2);
     EXPECT_TRUE(zla.bledy.contains("tsv, csv, html, tekst albo json"));
 }

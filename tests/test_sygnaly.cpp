@@ -28,7 +28,11 @@ using namespace Qt::StringLiterals;
 
 using namespace zelvok;
 using namespace zelvok::budowa;
+using zelvok::test::OpcjeCli;
 using zelvok::test::Przebieg;
+using zelvok::test::Start_cli;
+using zelvok::test::Uruchom_cli;
+using zelvok::test::WynikCli;
 
 namespace {
 
@@ -52,37 +56,19 @@ class Sygnaly : public Przebieg {
     QStringList Argumenty() const { return {u"--tak"_s, u"--biblioteka"_s, lib, p1, p2}; }
 };
 
-struct Wynik {
-    int kod = -1;
-    QByteArray wyjscie, bledy;
-};
-
-Wynik Uruchom_cli(const QStringList& argumenty) {
-    QProcess p;
-    p.setProgram(QStringLiteral(SCIEZKA_CLI));
-    p.setArguments(argumenty);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start();
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
-
 // The status texts go through a small pipe that is read until the emitters are being compared and
 // then left alone: the run cannot end before the signal, whatever the machine's speed.
-Wynik Uruchom_cli_z_sygnalem(const QStringList& argumenty, const QString& fifo, int sygnal) {
+WynikCli Uruchom_cli_z_sygnalem(const QStringList& argumenty, const QString& fifo, int sygnal) {
     const QByteArray f = QFile::encodeName(fifo);
     unlink(f.constData());
     EXPECT_EQ(mkfifo(f.constData(), 0600), 0);
     const int we = open(f.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     EXPECT_GE(we, 0);
     fcntl(we, F_SETPIPE_SZ, 4096);
-    QProcess p;
-    p.setProgram(QStringLiteral(SCIEZKA_CLI));
-    p.setArguments(argumenty);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(fifo);
-    p.start();
+    OpcjeCli opcje;
+    opcje.plik_bledow = fifo;
+    const std::unique_ptr<QProcess> proces = Start_cli(argumenty, opcje);
+    QProcess& p = *proces;
     EXPECT_TRUE(p.waitForStarted(10000));
     QByteArray bledy;
     auto czytaj = [&](int ms) {
@@ -106,7 +92,7 @@ Wynik Uruchom_cli_z_sygnalem(const QStringList& argumenty, const QString& fifo, 
 
 TEST_F(Sygnaly, WierszPolecenZatrzymujeSieZWierszamiDotad) {
     Duza_para();
-    const Wynik pelny = Uruchom_cli(Argumenty());
+    const WynikCli pelny = Uruchom_cli(Argumenty());
     ASSERT_EQ(pelny.kod, 1) << pelny.bledy.toStdString();
     struct Przypadek {
         int sygnal;
@@ -115,7 +101,7 @@ TEST_F(Sygnaly, WierszPolecenZatrzymujeSieZWierszamiDotad) {
     };
     for (const Przypadek& c :
          {Przypadek{SIGINT, 130, "SIGINT"}, Przypadek{SIGTERM, 143, "SIGTERM"}, Przypadek{SIGHUP, 129, "SIGHUP"}}) {
-        const Wynik w = Uruchom_cli_z_sygnalem(Argumenty(), Plik(QStringLiteral("bledy.fifo")), c.sygnal);
+        const WynikCli w = Uruchom_cli_z_sygnalem(Argumenty(), Plik(QStringLiteral("bledy.fifo")), c.sygnal);
         EXPECT_EQ(w.kod, c.kod) << c.nazwa << "\n" << w.bledy.toStdString();
         EXPECT_TRUE(w.bledy.contains(QByteArray("przerwane sygna\xC5\x82"
                                                 "em ") +
@@ -129,7 +115,7 @@ TEST_F(Sygnaly, WierszPolecenZatrzymujeSieZWierszamiDotad) {
         EXPECT_TRUE(w.wyjscie.endsWith("\r\n")) << c.nazwa;
     }
     // Later runs in the same lock folder work and give every row.
-    const Wynik znowu = Uruchom_cli(Argumenty());
+    const WynikCli znowu = Uruchom_cli(Argumenty());
     EXPECT_EQ(znowu.kod, 1) << znowu.bledy.toStdString();
     EXPECT_EQ(znowu.wyjscie, pelny.wyjscie);
 }

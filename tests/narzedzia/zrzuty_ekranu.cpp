@@ -1,0 +1,168 @@
+// zrzuty_ekranu FOLDER: pictures of the windows (the main window after a run, its filter, the
+// standard dialogs, the history, the database file dialog) written to FOLDER as PNG files. Best
+// under a real X server: xvfb-run -a env QT_QPA_PLATFORM=xcb build/bin/zrzuty_ekranu FOLDER
+#include "Okna.h"
+#include "PanelBiblioteki.h"
+#include "PlikEdit.h"
+#include "Plik_IB.h"
+#include "Pomoc.h"
+#include "Schemat.h"
+#include "Tlista.h"
+#include "baza/Silnik.h"
+#include "narzedzia/Komunikat.h"
+#include "porownaj_projekty_u.h"
+#include "ustawienia/Historia.h"
+#include "ustawienia/Konfiguracja.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+using namespace zelvok;
+using namespace zelvok::budowa;
+using namespace zelvok::gui;
+
+namespace {
+
+QString g_folder;
+QStringList g_niezapisane;
+
+void Zapisz(QWidget* w, const QString& nazwa) {
+    const QString plik = g_folder + u'/' + nazwa;
+    if (!w->grab().save(plik)) g_niezapisane << plik;
+}
+
+// Runs `krok` on the first visible top-level widget of type T once the event loop turns.
+template <class T> void Gdy_pokazane(std::function<void(T*)> krok, int po_ms = 0) {
+    QTimer::singleShot(po_ms, [krok] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
+                krok(d);
+                return;
+            }
+        g_niezapisane << QStringLiteral("(okno %1 nie pokazane)").arg(QLatin1String(T::staticMetaObject.className()));
+    });
+}
+
+// A folder of its own for each picture set: settings, library, the pair of projects.
+struct Scena {
+    QTemporaryDir dir;
+    QString lib = dir.path() + u"/SUBST.FB"_s, p1 = dir.path() + u"/projekt1.zelvok"_s,
+            p2 = dir.path() + u"/projekt2.zelvok"_s;
+    Scena() {
+        test::Przygotuj_program(dir.path());
+        test::Biblioteka_testowa(lib);
+        Zapisz_plik_biblioteki(lib);
+    }
+    ~Scena() { Ustaw_podglad_komunikatow({}); }
+};
+
+// The window at its first size after a run with differences; the database file dialog.
+void Okno_po_przebiegu() {
+    Scena s;
+    test::Projekty_z_roznicami(s.p1, s.p2);
+    Ustaw_podglad_komunikatow([](const QString&, const QString&, int) { return int(ID_TAK); });
+    TfrmPorownaj okno({s.p1, s.p2});
+    okno.show();
+    okno.TestujBtnClick();
+    Zapisz(&okno, u"okno.png"_s);
+    TfrmDir d;
+    d.fnEd()->setText(u"/dane/SUBST_WSK_ROZE.FB"_s);
+    d.FormShow();
+    d.show();
+    Zapisz(&d, u"plik_bazy.png"_s);
+}
+
+// The window in use: twelve emitters, a few of them changed, a long pair in the history.
+void Okno_w_uzyciu() {
+    Scena s;
+    Zaladuj_tlumaczenie_qt(*qApp);
+    for (const bool drugi : {false, true}) {
+        Projekt p(drugi ? s.p2 : s.p1);
+        for (int i = 1; i <= 12; ++i) {
+            const bool zmiana = drugi && i % 3 == 0;
+            const int id = p.Emitor(QStringLiteral("E%1").arg(i), {{u"WYSOKOSC"_s, zmiana ? 12.5 + i : 10.0 + i},
+                                                                   {u"XE"_s, zmiana ? 3.0 : 2.0},
+                                                                   {u"ILE_ZAN"_s, qint64(1)}});
+            p.Emisja(id, 1, drugi && i == 12 ? 25 : 1, zmiana ? 1.5 : 1.0);
+        }
+    }
+    Historia h(Historia::Plik_domyslny());
+    h.Dodaj(u"/home/inzynier/projekty/2026/elektrocieplownia/wariant A - stan istniejący/projekt.zelvok"_s,
+            u"/home/inzynier/projekty/2026/elektrocieplownia/wariant B - po modernizacji kotłów/projekt.zelvok"_s);
+    Ustaw_podglad_komunikatow(
+        [](const QString&, const QString&, int f) { return f == MB_YESNO_PYTANIE ? int(ID_NIE) : int(ID_OK); });
+    TfrmPorownaj okno({s.p1, s.p2});
+    okno.show();
+    if (!QTest::qWaitForWindowExposed(&okno)) g_niezapisane << QStringLiteral("(okno główne nie pokazane)");
+    okno.TestujBtnClick();
+    okno.ListView->topLevelItem(1)->setSelected(true);
+    QTest::qWait(100);
+    Zapisz(&okno, u"okno_po_przebiegu.png"_s);
+
+    okno.FiltrEd->setText(QStringLiteral("E6"));
+    QTest::qWait(100);
+    Zapisz(&okno, u"filtr.png"_s);
+    okno.FiltrEd->setText(QStringLiteral("współrzędna"));
+    QTest::qWait(100);
+    Zapisz(&okno, u"filtr_tekst.png"_s);
+    okno.FiltrEd->clear();
+
+    Gdy_pokazane<QFileDialog>(
+        [](QFileDialog* d) {
+            Zapisz(d, u"dialog_pliku.png"_s);
+            d->reject();
+        },
+        500);
+    okno.fn1ed->Przycisk()->click();
+
+    QTimer::singleShot(200, [] {
+        Zapisz(&frmTLista(), u"historia.png"_s);
+        frmTLista().reject();
+    });
+    okno.HistorybTNClick();
+
+    Gdy_pokazane<TfrmDir>(
+        [](TfrmDir* d) {
+            Zapisz(d, u"wybor_biblioteki.png"_s);
+            d->reject();
+        },
+        200);
+    okno.Biblioteka->Przycisk()->click();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "Użycie: %s FOLDER\nZapisuje w FOLDER obrazy okien programu (PNG).\n", argv[0]);
+        return 2;
+    }
+    const QString blad_silnika = Przygotuj_silnik_wbudowany();
+    QApplication app(argc, argv);
+    if (!blad_silnika.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(blad_silnika));
+        return 2;
+    }
+    g_folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    if (!QDir().mkpath(g_folder)) {
+        std::fprintf(stderr, "Nie można utworzyć folderu %s\n", qPrintable(g_folder));
+        return 2;
+    }
+    Okno_po_przebiegu();
+    Okno_w_uzyciu();
+    Zamknij_silnik();
+    for (const QString& plik : std::as_const(g_niezapisane))
+        std::fprintf(stderr, "Nie zapisano: %s\n", qPrintable(plik));
+    return g_niezapisane.isEmpty() ? 0 : 1;
+}
