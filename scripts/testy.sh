@@ -22,9 +22,16 @@ cmake --build build -j"$JOBS"
 
 cmake -S . -B build-asan -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DOSTRZEZENIA_JAKO_BLEDY=ON
 cmake --build build-asan -j"$JOBS"
-# Leak detection stays off: LeakSanitizer's stop-the-world pass crashes now and then on the embedded
-# Firebird engine's own threads at process exit ("Tracer caught signal 11"), whatever we release.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+# Leak detection on, with the Firebird client's own lifetime allocations suppressed (tests/lsan.supp).
+# intercept_tls_get_addr=0: the engine plugin and the character set library are loaded with dlopen
+# and keep thread-local data in blocks that glibc allocates with malloc. The sanitizer runtime of
+# GCC 12 takes such a block for an old glibc's block with a header when it lies 16 bytes past a page
+# boundary, reads a wild range from that "header" and, when a thread that holds it is still alive at
+# exit, LeakSanitizer's stop-the-world pass crashes scanning it ("Tracer caught signal 11"). Without
+# the interception the blocks are still found: LeakSanitizer treats what the dynamic linker
+# allocates as live and scans it.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build-asan && ctest --output-on-failure -j"$JOBS")
 

@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
                              "Opis: porownaj_projekty_przyklady --help\n");
         return 2;
     }
+    int kod = 0;
     try {
         QDir().mkpath(args[1]);
         Projekt_przykladowy(args[1] + QStringLiteral("/projekt1.zelvok"), false);
@@ -109,7 +110,9 @@ int main(int argc, char** argv) {
         Biblioteka_przykladowa(args[2]);
     } catch (const BladBazy& b) {
         std::fprintf(stderr, "Błąd: %s\n", b.Komunikat().toUtf8().constData());
-        return 2;
+        kod = 2;
     }
-    return 0;
+    // No engine thread outlives the program's own work.
+    Zamknij_silnik();
+    return kod;
 }
