@@ -1,5 +1,6 @@
 // Access to the projects on a real desktop: one snapshot per project, read-only files, the engine's
 // private folder, parallel starts, ordinary users, server paths and silent servers.
+#include "LicznikInterfejsow.h"
 #include "Pomoc.h"
 #include "Schemat.h"
 
@@ -14,8 +15,10 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -358,6 +361,66 @@ TEST_F(Dostep, MilczacySerwerKonczySiePoUstawionymCzasie) {
     const WynikCli w = Czekaj(Cli(Argumenty()), 30000);
     EXPECT_EQ(w.kod, 2);
     EXPECT_TRUE(w.bledy.contains("nie odpowiedzia\xC5\x82")) << w.bledy.toStdString();
+}
+
+// Every status, provider and parameter builder the layer obtains is released again, however an
+// attach, a statement or a run fails: a missing file, a file that is not a database, a file that
+// another opener holds, through the server also a wrong password; a statement that does not
+// prepare, a parameter that cannot be built; a run whose library fails, retried with another file.
+TEST_F(Dostep, InterfejsyZwalnianePoBledach) {
+    Rowne_projekty(1);
+    const QString nie_baza = Plik(QStringLiteral("nie_baza.fdb"));
+    {
+        QFile f(nie_baza);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64 * 1024, 'x'));
+    }
+    const QString zajety = Plik(QStringLiteral("zajety.zelvok"));
+    ASSERT_TRUE(QFile::copy(p1, zajety));
+    const int blokada = open(QFile::encodeName(zajety).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(blokada, 0);
+    ASSERT_EQ(flock(blokada, LOCK_EX | LOCK_NB), 0);
+    ParametryPolaczenia zle_haslo = ustawienia.parametry;
+    zle_haslo.haslo = QStringLiteral("niepoprawne");
+    const bool przez_serwer = !ustawienia.parametry.serwer.isEmpty();
+
+    test::LicznikInterfejsow licznik;
+    for (int i = 0; i < 10; ++i) {
+        for (const QString& plik : {Plik(QStringLiteral("nie_ma.zelvok")), nie_baza, zajety}) {
+            Baza b;
+            EXPECT_THROW(b.Polacz(plik, ustawienia.parametry), BladBazy) << plik.toStdString();
+        }
+        if (przez_serwer) {
+            Baza b;
+            EXPECT_THROW(b.Polacz(p1, zle_haslo), BladBazy);
+        }
+        Baza b;
+        b.Polacz(p1, ustawienia.parametry);
+        Zapytanie brak_tabeli(b);
+        brak_tabeli.Ustaw_tekst(QStringLiteral("SELECT * FROM NIE_MA_TAKIEJ_TABELI"));
+        EXPECT_THROW(brak_tabeli.Otworz(), BladBazy);
+        Zapytanie za_dlugi(b);
+        za_dlugi.Ustaw_tekst(QStringLiteral("SELECT COUNT(*) FROM EMITORY WHERE SYMBOL = CAST(? AS VARCHAR(10))"));
+        za_dlugi.Ustaw_parametr(1, QString(40000, QLatin1Char('x')));
+        EXPECT_THROW(za_dlugi.Otworz(), BladBazy);
+    }
+    ustawienia.plik_biblioteki = Plik(QStringLiteral("brak.FB"));
+    Nowe_porownanie();
+    RaportTestowy r;
+    r.odpowiedz_tak = true;
+    int wybory = 0;
+    r.wybor_biblioteki = [&](QString& s) {
+        s = nie_baza;
+        return ++wybory == 1;
+    };
+    EXPECT_EQ(Uruchom(r), WynikTestu::Niewykonany);
+    EXPECT_EQ(wybory, 2);
+    close(blokada);
+
+    EXPECT_GT(licznik.Wydane(), 100); // the layer did go through the counter
+    EXPECT_EQ(licznik.Statusy(), 0);
+    EXPECT_EQ(licznik.Dostawcy(), 0);
+    EXPECT_EQ(licznik.Budowniczowie(), 0);
 }
 
 TEST_F(Dostep, WzgledneSciezkiPrzezSerwer) {

@@ -16,6 +16,7 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -177,10 +178,17 @@ QString Kopia_do_odczytu(const QString& sciezka) {
 
 } // namespace
 
-IMaster* Master() {
-    static IMaster* master = fb_get_master_interface();
-    return master;
+namespace {
+std::atomic<IMaster*> g_zastepczy{nullptr};
 }
+
+IMaster* Master() {
+    static IMaster* const klienta = fb_get_master_interface();
+    IMaster* const zastepczy = g_zastepczy.load(std::memory_order_acquire);
+    return zastepczy ? zastepczy : klienta;
+}
+
+void Zastap_master(IMaster* zastepczy) { g_zastepczy.store(zastepczy, std::memory_order_release); }
 
 Baza::Baza() = default;
 Baza::~Baza() { Rozlacz(); }

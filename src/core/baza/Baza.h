@@ -45,7 +45,11 @@ struct ZwolnijInterfejs {
 };
 template <class T> using Wlasny = std::unique_ptr<T, ZwolnijInterfejs>;
 
+// The client's master interface: every interface of this layer is obtained through it.
 Firebird::IMaster* Master();
+// Puts another master interface in the client's place for the calls that follow (a test's wrapper
+// that counts what it hands out); nullptr puts the client's own back.
+void Zastap_master(Firebird::IMaster* zastepczy);
 
 class Baza {
   public:
