@@ -10,6 +10,10 @@
 
 #include <QDir>
 #include <QProcess>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -108,6 +112,36 @@ WynikCli Czekaj_na_cli(QProcess& p, int czas_ms) {
 WynikCli Uruchom_cli(const QStringList& argumenty, const OpcjeCli& opcje) {
     const std::unique_ptr<QProcess> p = Start_cli(argumenty, opcje);
     return Czekaj_na_cli(*p, opcje.czas_ms);
+}
+
+} // namespace zelvok::test
+
+namespace zelvok::test {
+
+MilczacySerwer::MilczacySerwer() {
+    gniazdo_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t dl = sizeof a;
+    if (bind(gniazdo_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(gniazdo_, 8) != 0 ||
+        getsockname(gniazdo_, reinterpret_cast<sockaddr*>(&a), &dl) != 0)
+        return;
+    port_ = ntohs(a.sin_port);
+    watek_ = std::thread([this] {
+        while (!koniec_) {
+            const int k = accept(gniazdo_, nullptr, nullptr);
+            if (k >= 0) polaczenia_.push_back(k);
+        }
+    });
+}
+
+MilczacySerwer::~MilczacySerwer() {
+    koniec_ = true;
+    shutdown(gniazdo_, SHUT_RDWR);
+    if (watek_.joinable()) watek_.join();
+    for (int k : polaczenia_) close(k);
+    close(gniazdo_);
 }
 
 } // namespace zelvok::test

@@ -11,9 +11,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,24 @@ class RaportTestowy : public IRaport {
 };
 
 QString Opisy(const TListaRoznic& w); // rows as text, one per line, for readable failures
+
+// A server on 127.0.0.1 that accepts connections and never answers (Port() is 0 when it could not
+// listen). Closing it ends every connection it accepted.
+class MilczacySerwer {
+  public:
+    MilczacySerwer();
+    ~MilczacySerwer();
+    MilczacySerwer(const MilczacySerwer&) = delete;
+    MilczacySerwer& operator=(const MilczacySerwer&) = delete;
+    int Port() const { return port_; }
+
+  private:
+    int gniazdo_ = -1;
+    int port_ = 0;
+    std::atomic<bool> koniec_{false};
+    std::vector<int> polaczenia_;
+    std::thread watek_;
+};
 
 // A library and two project files in the test's folder; the projects are built by each test.
 class Przebieg : public Srodowisko {

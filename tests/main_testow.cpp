@@ -16,6 +16,5 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
 #endif
     const int wynik = RUN_ALL_TESTS();
-    zelvok::Zamknij_silnik();
-    return wynik;
+    return zelvok::Zamknij_silnik(wynik);
 }

@@ -5,21 +5,21 @@
 #include "Schemat.h"
 
 #include "baza/Baza.h"
+#include "baza/Polaczenie_w_tle.h"
 #include "baza/Silnik.h"
+#include "raport/ZapisPrzebiegu.h"
 #include "ustawienia/Ini.h"
 #include "ustawienia/Konfiguracja.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -313,46 +313,9 @@ TEST_F(ZwyklyUzytkownik, PorownujeTakzePlikiTylkoDoOdczytu) {
     EXPECT_EQ(nasz.kod, 1) << nasz.bledy.toStdString();
 }
 
-// A server that accepts connections and never answers.
-class MilczacySerwer {
-  public:
-    MilczacySerwer() {
-        gniazdo_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t dl = sizeof a;
-        if (bind(gniazdo_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(gniazdo_, 8) != 0 ||
-            getsockname(gniazdo_, reinterpret_cast<sockaddr*>(&a), &dl) != 0)
-            return;
-        port_ = ntohs(a.sin_port);
-        watek_ = std::thread([this] {
-            while (!koniec_) {
-                const int k = accept(gniazdo_, nullptr, nullptr);
-                if (k >= 0) polaczenia_.push_back(k);
-            }
-        });
-    }
-    ~MilczacySerwer() {
-        koniec_ = true;
-        shutdown(gniazdo_, SHUT_RDWR);
-        if (watek_.joinable()) watek_.join();
-        for (int k : polaczenia_) close(k);
-        close(gniazdo_);
-    }
-    int Port() const { return port_; }
-
-  private:
-    int gniazdo_ = -1;
-    int port_ = 0;
-    std::atomic<bool> koniec_{false};
-    std::vector<int> polaczenia_;
-    std::thread watek_;
-};
-
 TEST_F(Dostep, MilczacySerwerKonczySiePoUstawionymCzasie) {
     Rowne_projekty(1);
-    MilczacySerwer serwer;
+    test::MilczacySerwer serwer;
     ASSERT_NE(serwer.Port(), 0);
     PlikIni ini(Plik_ini_programu());
     ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), QStringLiteral("127.0.0.1/%1").arg(serwer.Port()));
@@ -416,11 +379,70 @@ TEST_F(Dostep, InterfejsyZwalnianePoBledach) {
     EXPECT_EQ(Uruchom(r), WynikTestu::Niewykonany);
     EXPECT_EQ(wybory, 2);
     close(blokada);
+    // The run attached both projects beside the library; what it did not take is closed by the
+    // workers themselves.
+    ASSERT_TRUE(Zaczekaj_na_polaczenia_w_tle());
 
     EXPECT_GT(licznik.Wydane(), 100); // the layer did go through the counter
     EXPECT_EQ(licznik.Statusy(), 0);
     EXPECT_EQ(licznik.Dostawcy(), 0);
     EXPECT_EQ(licznik.Budowniczowie(), 0);
+}
+
+// Asks to stop from the report's event processing, as "Przerwij" pressed while the window processes
+// events does.
+class RaportPrzerywany : public RaportTestowy {
+  public:
+    int zdarzenia = 0;
+    void Zdarzenia() override { ++zdarzenia; }
+    bool Przerwac() const override { return zdarzenia >= 3; }
+};
+
+TEST_F(Dostep, PrzerwanieCzekaniaNaMilczacySerwer) {
+    Rowne_projekty(1);
+    // How an abort before the first section ends today: during the reading of the library.
+    QString koniec_przerwania;
+    {
+        RaportTestowy r;
+        r.przerwij_gdy = [](const RaportTestowy& t) {
+            return !t.statusy.empty() && t.statusy.back().startsWith(QStringLiteral("Odczytywanie ogólnej listy"));
+        };
+        const ModelRaportu m = Porownaj_projekty(Porownanie_testu(), p1, p2, r);
+        ASSERT_EQ(m.stan, StanKonca::Przerwany);
+        koniec_przerwania = m.Opis_konca();
+    }
+    const ParametryPolaczenia dzialajace = ustawienia.parametry;
+    test::MilczacySerwer serwer;
+    ASSERT_NE(serwer.Port(), 0);
+    ustawienia.parametry.serwer = QStringLiteral("127.0.0.1/%1").arg(serwer.Port());
+    // A limit that the stop must not wait for.
+    ustawienia.parametry.czas_oczekiwania = 120;
+    Nowe_porownanie();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        RaportPrzerywany r;
+        QElapsedTimer czas;
+        czas.start();
+        const ModelRaportu m = Porownaj_projekty(Porownanie_testu(), p1, p2, r);
+        EXPECT_LT(czas.elapsed(), 60000) << "the run waited for the server's limit";
+        EXPECT_EQ(m.stan, StanKonca::Przerwany);
+        EXPECT_EQ(m.Opis_konca(), koniec_przerwania);
+        EXPECT_GE(r.zdarzenia, 3);
+        EXPECT_TRUE(r.komunikaty.empty());
+        EXPECT_TRUE(r.wiersze.empty());
+        EXPECT_TRUE(r.historia.empty()); // the library never connected
+    }
+    // The attaches still waiting for the silent server do not stand in the way of a later run.
+    ustawienia.parametry = dzialajace;
+    Nowe_porownanie();
+    {
+        Budowniczy pisarz(p2, Budowniczy::Istniejacy{});
+        pisarz.Wykonaj(QStringLiteral("UPDATE EMITORY SET WYSOKOSC = 11"));
+        pisarz.Zatwierdz();
+    }
+    RaportTestowy po;
+    EXPECT_EQ(Uruchom(po), WynikTestu::Ukonczony);
+    EXPECT_EQ(test::Opisy(po.wiersze).count(QStringLiteral("Wysokości")), 1) << test::Opisy(po.wiersze).toStdString();
 }
 
 TEST_F(Dostep, WzgledneSciezkiPrzezSerwer) {

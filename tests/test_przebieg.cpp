@@ -102,7 +102,7 @@ TEST_F(Przebieg, PrzerwanieWPetliEmitorow) {
     }
     RaportTestowy r;
     r.przerwij_gdy = [](const RaportTestowy& raport) {
-        return raport.statusy.back() == QStringLiteral("Odczyt emitora E2");
+        return !raport.statusy.empty() && raport.statusy.back() == QStringLiteral("Odczyt emitora E2");
     };
     EXPECT_EQ(Uruchom(r), WynikTestu::Przerwany);
     EXPECT_EQ(r.wiersze,

@@ -8,6 +8,7 @@
 #include "SygnalyOkna.h"
 #include "baza/Sygnaly.h"
 #include "porownaj_projekty_u.h"
+#include "ustawienia/Ini.h"
 #include "ustawienia/Konfiguracja.h"
 
 #include <QCoreApplication>
@@ -220,6 +221,50 @@ TEST_F(SygnalyWOknie, SigtermBezPrzebieguZamykaOkno) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_FALSE(okno.isVisible());
     EXPECT_EQ(sygnaly.Kod_wyjscia(), 143);
+}
+
+// A silent server keeps the attaches waiting: "Przerwij" and SIGTERM end the wait at once, far below
+// the limit, and the window is usable again (or closed).
+TEST_F(SygnalyWOknie, PrzerwijIZamkniecieWCzasieCzekaniaNaSerwer) {
+    for (const QString& plik : {p1, p2}) {
+        Projekt p(plik);
+        p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, 10.0}});
+    }
+    test::MilczacySerwer serwer;
+    ASSERT_NE(serwer.Port(), 0);
+    PlikIni ini(Plik_ini_programu());
+    ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), QStringLiteral("127.0.0.1/%1").arg(serwer.Port()));
+    ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("CZAS_OCZEKIWANIA"), QStringLiteral("120"));
+    {
+        gui::TfrmPorownaj okno({p1, p2});
+        okno.show();
+        // Pressed as soon as the run lets events through.
+        QTimer::singleShot(0, &okno, [&okno] { okno.PrzerwijBtn->click(); });
+        QElapsedTimer czas;
+        czas.start();
+        okno.TestujBtnClick();
+        EXPECT_LT(czas.elapsed(), 60000) << "the run waited for the server's limit";
+        EXPECT_FALSE(okno.W_trakcie());
+        EXPECT_EQ(okno.Ostatni_raport().stan, StanKonca::Przerwany);
+        EXPECT_TRUE(okno.TestujBtn->isEnabled());
+        EXPECT_FALSE(okno.PrzerwijBtn->isEnabled());
+        EXPECT_TRUE(Bledy().isEmpty()) << Bledy().toStdString();
+    }
+    {
+        gui::TfrmPorownaj okno({p1, p2});
+        const gui::SygnalyOkna sygnaly(okno);
+        okno.show();
+        QTimer::singleShot(0, [] { raise(SIGTERM); });
+        QElapsedTimer czas;
+        czas.start();
+        okno.TestujBtnClick();
+        EXPECT_LT(czas.elapsed(), 60000) << "the run waited for the server's limit";
+        EXPECT_FALSE(okno.W_trakcie());
+        EXPECT_FALSE(okno.isVisible());
+        EXPECT_EQ(sygnaly.Kod_wyjscia(), 143);
+        EXPECT_EQ(okno.Ostatni_raport().stan, StanKonca::Przerwany);
+        EXPECT_TRUE(Bledy().isEmpty()) << Bledy().toStdString();
+    }
 }
 
 } // namespace

@@ -203,7 +203,5 @@ int Glowna(int argc, char** argv) {
 int main(int argc, char** argv) {
     Zabezpiecz_deskryptory_standardowe();
     if (Pomoc_lub_wersja(argc, argv, kPomoc)) return 0;
-    const int kod = Glowna(argc, argv);
-    Zamknij_silnik();
-    return kod;
+    return Zamknij_silnik(Glowna(argc, argv));
 }

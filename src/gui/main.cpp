@@ -60,6 +60,5 @@ int main(int argc, char** argv) {
         wynik = app.exec();
         if (sygnaly.Kod_wyjscia() != 0) wynik = sygnaly.Kod_wyjscia();
     }
-    zelvok::Zamknij_silnik();
-    return wynik;
+    return zelvok::Zamknij_silnik(wynik);
 }

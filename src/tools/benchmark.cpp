@@ -288,6 +288,5 @@ int main(int argc, char** argv) {
             }
         }
     }
-    Zamknij_silnik();
-    return kod;
+    return Zamknij_silnik(kod);
 }

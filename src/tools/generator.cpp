@@ -94,6 +94,5 @@ int main(int argc, char** argv) {
             kod = 2;
         }
     }
-    zelvok::Zamknij_silnik();
-    return kod;
+    return zelvok::Zamknij_silnik(kod);
 }

@@ -113,6 +113,5 @@ int main(int argc, char** argv) {
         kod = 2;
     }
     // No engine thread outlives the program's own work.
-    Zamknij_silnik();
-    return kod;
+    return Zamknij_silnik(kod);
 }

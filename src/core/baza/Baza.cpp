@@ -264,6 +264,20 @@ void Baza::Zatwierdz() {
     Rozpocznij_transakcje();
 }
 
+void Baza::Przejmij(Baza& inna) noexcept {
+    if (&inna == this) return;
+    Rozlacz();
+    attachment_ = std::move(inna.attachment_);
+    transakcja_ = std::move(inna.transakcja_);
+    sciezka_ = std::move(inna.sciezka_);
+    kopia_ = std::move(inna.kopia_);
+    inna.kopia_.clear(); // the copy is removed by its new owner
+    czas_oczekiwania_ = inna.czas_oczekiwania_;
+    do_zapisu_ = inna.do_zapisu_;
+    ++pokolenie_;
+    ++inna.pokolenie_;
+}
+
 void Baza::Rozlacz() noexcept {
     // A read-only transaction has nothing to keep; a writable one left open is undone.
     Zakoncz(transakcja_, [this](ITransaction* t, ThrowStatusWrapper* st) {

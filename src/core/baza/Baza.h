@@ -63,6 +63,9 @@ class Baza {
     // BladBazy.
     void Polacz(const QString& sciezka, const ParametryPolaczenia& parametry);
     void Rozlacz() noexcept;
+    // Takes the connection over from another object (one attached in a worker thread), which is left
+    // without one; this object's earlier connection is closed and its statements go stale.
+    void Przejmij(Baza& inna) noexcept;
     bool Polaczona() const { return attachment_ != nullptr; }
     const QString& Sciezka() const { return sciezka_; }
     const QString& Kopia() const { return kopia_; }

@@ -1,11 +1,14 @@
 #include "Silnik.h"
 
+#include "Polaczenie_w_tle.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
@@ -201,9 +204,14 @@ QString Przygotuj_silnik_wbudowany() {
 bool Silnik_wspoldzielony() { return g_wspoldzielony; }
 QString Folder_silnika() { return g_folder; }
 
-void Zamknij_silnik() {
+int Zamknij_silnik(int kod) {
+    if (!Zaczekaj_na_polaczenia_w_tle()) {
+        std::fflush(nullptr);
+        _exit(kod);
+    }
     fb_shutdown(0, fb_shutrsn_app_stopped);
     if (g_unikalny && !g_folder.isEmpty()) QDir(g_folder).removeRecursively();
+    return kod;
 }
 
 } // namespace zelvok

@@ -27,7 +27,11 @@ bool Silnik_wspoldzielony();
 // The private root folder (empty before the start-up or with FIREBIRD set by the user).
 QString Folder_silnika();
 
-// Stops the engine's threads after every connection has been closed; the last call of a program.
-void Zamknij_silnik();
+// Stops the engine's threads after every connection has been closed; the last call of a program,
+// which then returns `kod`. An attach given up on (Polaczenie_w_tle.h) is waited for first, at most
+// until its time limit; when one still hangs in the client after that, the engine cannot be shut
+// down under it, nor its clean-up at exit run: the process then ends here at once with `kod`, its
+// standard streams flushed.
+int Zamknij_silnik(int kod = 0);
 
 } // namespace zelvok

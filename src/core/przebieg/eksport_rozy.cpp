@@ -1,5 +1,6 @@
 // The developer's export of project 1's stored wind rose: the database and file side around the
 // decoder of rekordy/roza.h.
+#include "baza/Polaczenie_w_tle.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Zapis_pliku.h"
 #include "przebieg/porownanie.h"
@@ -26,7 +27,10 @@ QString Porownanie::Eksportuj_roze(const QString& tekst1, IRaport& raport) {
     if (!Jest_plik(sciezka, raport)) return QString();
     Zamknij_zapytania();
     const PoPrzebiegu rozlacz(*this);
-    if (!Polacz_z_projektem(Baza1, sciezka, raport)) return QString();
+    // Outside a run nothing may start another one meanwhile: the wait lets no events through.
+    PolaczenieWTle proba(sciezka, ustawienia_.parametry);
+    proba.Czekaj([] { return true; });
+    if (Polacz_z_projektem(Baza1, proba, sciezka, raport) != Dolaczenie::Jest) return QString();
     const QString zapisana = Odczytaj_zapisana_roze(IBQuery1);
     QStringList linie;
     try {

@@ -1,5 +1,6 @@
 #include "przebieg/porownanie.h"
 
+#include "baza/Polaczenie_w_tle.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/LICZEBN.h"
 #include "odczyt/odczyt_substancji_osobno.h"
@@ -66,26 +67,36 @@ bool Porownanie::Jest_plik(const QString& sciezka, IRaport& raport) {
     return false;
 }
 
-bool Porownanie::Polacz_z_projektem(Baza& baza, const QString& sciezka, IRaport& raport) {
+bool Porownanie::Czekaj_na(PolaczenieWTle& proba, IRaport& raport) {
+    return proba.Czekaj([&raport] {
+        raport.Zdarzenia();
+        return !raport.Przerwac();
+    });
+}
+
+Porownanie::Dolaczenie Porownanie::Polacz_z_projektem(Baza& baza, PolaczenieWTle& proba, const QString& sciezka,
+                                                      IRaport& raport) {
     baza.Rozlacz();
+    if (!Czekaj_na(proba, raport)) return Dolaczenie::Przerwane;
     try {
-        baza.Polacz(sciezka, ustawienia_.parametry);
+        proba.Przekaz(baza);
     } catch (const BladBazy& b) {
         raport.Komunikat(QStringLiteral("Błąd"),
                          QStringLiteral("Błąd podczas połączenia do pliku \"") + sciezka + QStringLiteral("\"\r\r") +
                              b.Komunikat(),
                          MB_OK);
-        return false;
+        return Dolaczenie::Brak;
     }
     Zglos_kopie(baza, raport);
-    return true;
+    return Dolaczenie::Jest;
 }
 
-bool Porownanie::Polacz_sie_z_bibl(IRaport& raport) {
+Porownanie::Dolaczenie Porownanie::Polacz_sie_z_bibl(PolaczenieWTle& proba, IRaport& raport) {
     BazaSubst.Rozlacz();
+    if (!Czekaj_na(proba, raport)) return Dolaczenie::Przerwane;
     bool wynik = false;
     try {
-        BazaSubst.Polacz(ustawienia_.plik_biblioteki, ustawienia_.parametry);
+        proba.Przekaz(BazaSubst);
         wynik = true;
         Zglos_kopie(BazaSubst, raport);
     } catch (const BladBazy& b) {
@@ -106,13 +117,16 @@ bool Porownanie::Polacz_sie_z_bibl(IRaport& raport) {
         QString sciezka = ustawienia_.plik_biblioteki;
         if (raport.Wybierz_plik_biblioteki(sciezka)) {
             ustawienia_.plik_biblioteki = sciezka;
-            wynik = Polacz_sie_z_bibl(raport);
+            PolaczenieWTle ponowna(sciezka, ustawienia_.parametry);
+            const Dolaczenie d = Polacz_sie_z_bibl(ponowna, raport);
+            if (d == Dolaczenie::Przerwane) return d;
+            wynik = d == Dolaczenie::Jest;
             std::optional<Wiadomosc> blad;
             if (wynik) Zapisz_plik_biblioteki(ustawienia_.plik_biblioteki, &blad);
             if (blad) raport.Komunikat(blad->tytul, blad->tekst, blad->flagi);
         }
     }
-    return wynik;
+    return wynik ? Dolaczenie::Jest : Dolaczenie::Brak;
 }
 
 WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRaport& raport) {
@@ -127,7 +141,20 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
     const QString sciezka2 = Bez_cudzyslowow(tekst2);
     for (const QString& s : {sciezka1, sciezka2})
         if (!Jest_plik(s, raport)) return WynikTestu::Niewykonany;
-    if (!Polacz_sie_z_bibl(raport)) return WynikTestu::Niewykonany;
+    // The library and both projects are attached at once, each in a worker on its own connection, so
+    // that events go on and "Przerwij" works however long a silent server or another process's lock
+    // keeps an attach waiting. They are taken over, and their errors reported, in the run's order.
+    PolaczenieWTle biblioteka(ustawienia_.plik_biblioteki, ustawienia_.parametry);
+    PolaczenieWTle projekt1(sciezka1, ustawienia_.parametry);
+    PolaczenieWTle projekt2(sciezka2, ustawienia_.parametry);
+    switch (Polacz_sie_z_bibl(biblioteka, raport)) {
+    case Dolaczenie::Przerwane:
+        return WynikTestu::Przerwany;
+    case Dolaczenie::Brak:
+        return WynikTestu::Niewykonany;
+    case Dolaczenie::Jest:
+        break;
+    }
     raport.Dodaj_do_historii(sciezka1, sciezka2);
 
     raport.Status(QStringLiteral("Odczytywanie ogólnej listy substancji z ") + ustawienia_.plik_biblioteki, true);
@@ -148,8 +175,10 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
                       QLatin1Char('.'),
                   true);
 
-    if (!Polacz_z_projektem(Baza1, sciezka1, raport)) return WynikTestu::Niewykonany;
-    if (!Polacz_z_projektem(Baza2, sciezka2, raport)) return WynikTestu::Niewykonany;
+    Dolaczenie projekty = Polacz_z_projektem(Baza1, projekt1, sciezka1, raport);
+    if (projekty == Dolaczenie::Jest) projekty = Polacz_z_projektem(Baza2, projekt2, sciezka2, raport);
+    if (projekty == Dolaczenie::Przerwane) return WynikTestu::Przerwany;
+    if (projekty == Dolaczenie::Brak) return WynikTestu::Niewykonany;
 
     KontekstSekcji k{raport,
                      wiersze,

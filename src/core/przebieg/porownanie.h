@@ -13,6 +13,8 @@
 
 namespace zelvok {
 
+class PolaczenieWTle;
+
 // How a run is configured; given to the run once.
 struct UstawieniaPorownania {
     QString plik_biblioteki; // the substance and wind rose library
@@ -53,10 +55,15 @@ class Porownanie {
     void Ustaw_nowe_emitory(bool wlaczone) { ustawienia_.nowe_emitory = wlaczone; }
 
   private:
+    // How an attach ended: the connection is there, it failed (after its message), or the user
+    // stopped the run while it waited.
+    enum class Dolaczenie { Jest, Brak, Przerwane };
     // False, after the message that names the path, when no file lies there.
     static bool Jest_plik(const QString& sciezka, IRaport& raport);
-    bool Polacz_z_projektem(Baza& baza, const QString& sciezka, IRaport& raport);
-    bool Polacz_sie_z_bibl(IRaport& raport);
+    // Waits for an attach made in a worker while events go on; false when the user stops the run.
+    static bool Czekaj_na(PolaczenieWTle& proba, IRaport& raport);
+    Dolaczenie Polacz_z_projektem(Baza& baza, PolaczenieWTle& proba, const QString& sciezka, IRaport& raport);
+    Dolaczenie Polacz_sie_z_bibl(PolaczenieWTle& proba, IRaport& raport);
     void Zamknij_zapytania();
     void Rozlacz_bazy() noexcept;
     static void Zglos_kopie(const Baza& baza,
