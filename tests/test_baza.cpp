@@ -95,6 +95,37 @@ TEST_F(WarstwaBazy, PolaPoNazwieBezWzgleduNaWielkoscLiter) {
     EXPECT_THROW(q.Pole_o_nazwie(u"BRAK"_s), BrakPola);
 }
 
+// Names asked for again by the same string object are answered from memory: a name whose
+// characters change in place, a name asked for again after a new statement, and each kind of
+// answer asked for twice must still give the right column.
+TEST_F(WarstwaBazy, PolaPoNazwiePowtorzonejNieMylaKolumn) {
+    Baza baza;
+    baza.Polacz(sciezka, ParametryPolaczenia{});
+    Zapytanie q(baza);
+    q.Ustaw_tekst(u"select id, i, s from typy where id = 1"_s);
+    q.Otworz();
+    QChar znaki[] = {u'I', u'D'};
+    const QString nazwa = QString::fromRawData(znaki, 2); // borrowed characters
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(q.Znajdz_pole(nazwa), &q.Pole_nr(0));
+    znaki[0] = u'i';
+    znaki[1] = u' ';
+    EXPECT_EQ(q.Znajdz_pole(QString::fromRawData(znaki, 1)), &q.Pole_nr(1));
+    EXPECT_EQ(q.Znajdz_pole(QString::fromRawData(znaki, 2)), nullptr);
+    znaki[0] = u'S';
+    EXPECT_EQ(q.Znajdz_pole(QString::fromRawData(znaki, 1)), &q.Pole_nr(2));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(q.Znajdz_pole(u"BRAK"_s), nullptr);
+        EXPECT_EQ(q.Pole_o_nazwie(u"s"_s).Jako_calkowita(), -7);
+    }
+    const QString i_stale = u"I"_s;
+    EXPECT_EQ(q.Pole_o_nazwie(i_stale).Jako_calkowita(), 123456);
+    q.Ustaw_tekst(u"select s, i from typy where id = 1"_s);
+    q.Otworz();
+    EXPECT_EQ(q.Znajdz_pole(i_stale), &q.Pole_nr(1));
+    EXPECT_EQ(q.Znajdz_pole(nazwa), nullptr); // "S " now
+    EXPECT_EQ(q.Pole_o_nazwie(i_stale).Jako_calkowita(), 123456);
+}
+
 TEST_F(WarstwaBazy, ParametryWiazaneNieZmieniajaZapytania) {
     Baza baza;
     baza.Polacz(sciezka, ParametryPolaczenia{});

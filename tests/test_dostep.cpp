@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 #include <atomic>
@@ -280,6 +281,18 @@ class ZwyklyUzytkownik : public Dostep {
         env.insert(u"ZELVOK_FOLDER_WSPOLNY"_s, domowy_);
         env.remove(u"FIREBIRD"_s);
         env.remove(u"FIREBIRD_LOCK"_s);
+        // Under the sanitizers the leak suppressions lie in our checkout, which the other user may
+        // not reach: they get a copy of their own.
+        const QString lsan = env.value(u"LSAN_OPTIONS"_s);
+        const QRegularExpression plik_supp(u"suppressions=([^:]+)"_s);
+        if (const auto m = plik_supp.match(lsan); m.hasMatch()) {
+            const QString kopia = Folder() + u"/lsan.supp"_s;
+            QFile::remove(kopia);
+            if (QFile::copy(m.captured(1), kopia)) {
+                QFile::setPermissions(kopia, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+                env.insert(u"LSAN_OPTIONS"_s, QString(lsan).replace(m.capturedStart(1), m.capturedLength(1), kopia));
+            }
+        }
         test::OpcjeCli opcje;
         opcje.srodowisko = env;
         opcje.przez = {u"setpriv"_s, u"--reuid"_s,          QString::number(uid_),

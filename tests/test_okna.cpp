@@ -171,16 +171,21 @@ TEST_F(Okno, PonownaProbaBibliotekiZapamietujeNowyPlik) {
     };
     TfrmPorownaj okno({p1, p2});
     const QString dobra = lib;
-    QTimer::singleShot(0, [dobra] {
+    // The run processes events while it attaches, before the dialog opens: look until it is there.
+    QTimer szukaj;
+    QObject::connect(&szukaj, &QTimer::timeout, [&szukaj, dobra] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<TfrmDir*>(w); d && d->isVisible()) {
+                szukaj.stop();
                 EXPECT_EQ(d->windowTitle(), QStringLiteral("Plik bibliotek pakietu Zelvok FB"));
                 EXPECT_TRUE(d->przypominacCb()->isHidden());
                 d->fnEd()->setText(dobra);
                 d->OKBtnClick();
             }
     });
+    szukaj.start(10);
     okno.TestujBtnClick();
+    EXPECT_FALSE(szukaj.isActive()); // the dialog was shown
     EXPECT_EQ(okno.ListView->topLevelItemCount(), 2);
     EXPECT_EQ(Odczytaj_plik_biblioteki(), dobra);
 }

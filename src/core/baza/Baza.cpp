@@ -472,6 +472,7 @@ void Zapytanie::Ustaw_tekst(const QString& sql) {
     parametry_.clear();
     pola_.clear();
     indeks_pol_.clear();
+    znane_nazwy_.clear();
 }
 
 void Zapytanie::Ustaw_parametr(int nr, const WartoscParametru& wartosc) {
@@ -494,6 +495,7 @@ void Zapytanie::Przygotuj() {
     meta_.reset();
     pola_.clear();
     indeks_pol_.clear();
+    znane_nazwy_.clear();
     pokolenie_ = baza_.Pokolenie();
     const QByteArray sql = Na_win1250(tekst_);
     Klient([&](ThrowStatusWrapper* st) {
@@ -617,10 +619,17 @@ void Zapytanie::Pokaz_wiersz(const std::vector<unsigned char>& wiersz) {
 }
 
 const Pole* Zapytanie::Znajdz_pole(const QString& nazwa) const {
+    // The address only points the way; the same characters prove it is the same name.
+    const auto znana = znane_nazwy_.find(nazwa.constData());
+    if (znana != znane_nazwy_.end() && znana->second.nazwa == nazwa) return znana->second.pole;
     // Names are mostly asked for in capitals, as the catalogue holds them.
     auto it = indeks_pol_.constFind(nazwa);
     if (it == indeks_pol_.constEnd()) it = indeks_pol_.constFind(nazwa.toUpper());
-    return it == indeks_pol_.constEnd() ? nullptr : &pola_[it.value()];
+    const Pole* pole = it == indeks_pol_.constEnd() ? nullptr : &pola_[it.value()];
+    // A deep copy: a name on borrowed characters must not be trusted once they change.
+    if (znane_nazwy_.size() < 4096)
+        znane_nazwy_.insert_or_assign(nazwa.constData(), ZnanaNazwa{QString(nazwa.constData(), nazwa.size()), pole});
+    return pole;
 }
 
 const Pole& Zapytanie::Pole_o_nazwie(const QString& nazwa) const {

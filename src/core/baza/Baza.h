@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -169,6 +170,13 @@ class Zapytanie {
     std::vector<unsigned char> bufor_;
     std::vector<Pole> pola_;
     QHash<QString, int> indeks_pol_;
+    // The readers look up the same names, held in the same string objects, for every row: the
+    // answers by the address of a name's characters, each kept with its own copy of the name.
+    struct ZnanaNazwa {
+        QString nazwa;
+        const Pole* pole;
+    };
+    mutable std::unordered_map<const QChar*, ZnanaNazwa> znane_nazwy_;
     bool eof_ = true;
     bool wykonane_ = false;
     unsigned pokolenie_ = 0;
