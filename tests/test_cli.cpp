@@ -252,6 +252,65 @@ TEST_F(WierszPolecen, BledyZapisuKod2ZKomunikatem) {
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).filter(u".wynik"_s), QStringList());
 }
 
+// Outputs that cannot be written as asked end with code 2 and a message, and nothing lands elsewhere:
+// a relative name in a working folder that has been removed, a pipe nobody reads, a reader that has
+// gone away.
+TEST_F(WierszPolecen, WyjsciaNieDoZapisaniaKod2BezZawieszenia) {
+    Projekty_z_roznicami(1);
+    const QString usuniety = Plik(u"usuniety"_s);
+    ASSERT_TRUE(QDir().mkpath(usuniety));
+    OpcjeCli w_usunietym;
+    w_usunietym.przez = {u"/bin/sh"_s, u"-c"_s, u"cd \"$1\" && rmdir \"$1\" && shift && exec \"$@\""_s, u"sh"_s,
+                         usuniety};
+    const QString nazwa = u"wynik-%1.tsv"_s.arg(getpid());
+    const WynikCli cwd = Uruchom_cli(Argumenty({u"-o"_s, nazwa}), w_usunietym);
+    EXPECT_EQ(cwd.kod, 2) << cwd.bledy.toStdString();
+    EXPECT_TRUE(cwd.bledy.contains("Folder nie istnieje.")) << cwd.bledy.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(u"/"_s + nazwa));
+
+    const QString potok = Plik(u"potok"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(potok).constData(), 0600), 0);
+    OpcjeCli krotko;
+    krotko.czas_ms = 20000;
+    const WynikCli fifo = Uruchom_cli(Argumenty({u"-o"_s, potok}), krotko);
+    EXPECT_EQ(fifo.kod, 2);
+    EXPECT_TRUE(fifo.bledy.contains("z kt\xC3\xB3rego nikt nie czyta")) << fifo.bledy.toStdString();
+
+    OpcjeCli czytelnik_odszedl; // the reader ends before the list is written
+    czytelnik_odszedl.przez = {u"/bin/bash"_s, u"-c"_s, u"\"$@\" | true; exit ${PIPESTATUS[0]}"_s, u"sh"_s};
+    const WynikCli pipe = Uruchom_cli(Argumenty({u"--tak"_s}), czytelnik_odszedl);
+    EXPECT_EQ(pipe.kod, 2) << pipe.bledy.toStdString();
+    EXPECT_TRUE(pipe.bledy.contains("standardowe wyj\xC5\x9B\x63ie")) << pipe.bledy.toStdString();
+}
+
+// Under the C locale (cron, env -i) a project path with Polish letters opens as under UTF-8.
+TEST_F(WierszPolecen, PolskieLiteryWSciezceBezLocaleUtf8) {
+    Projekty_z_roznicami(1);
+    const QString polski = Plik(u"zażółć projekt.zelvok"_s);
+    ASSERT_TRUE(QFile::copy(p1, polski));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LC_ALL"_s, u"C"_s);
+    OpcjeCli c;
+    c.srodowisko = env;
+    const WynikCli w = Uruchom_cli(Argumenty({u"--tak"_s}).replaceInStrings(p1, polski), c);
+    EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
+    EXPECT_TRUE(w.wyjscie.startsWith("Liczba emitor\xC3\xB3w \t2\t1\r\n"));
+}
+
+// A separator that would read as another number or break the columns is refused.
+TEST_F(WierszPolecen, SeparatorMylacyLiczbyOdrzucony) {
+    Projekty_z_roznicami(1);
+    for (const QString& z : {u"5"_s, u"-"_s, u"+"_s, u"e"_s, u"\t"_s, u" "_s, u"\""_s, u",,"_s}) {
+        const WynikCli w = Uruchom_cli({u"--separator"_s, z, u"--biblioteka"_s, lib, p1, p2});
+        EXPECT_EQ(w.kod, 2) << z.toStdString();
+        EXPECT_TRUE(w.bledy.contains("--separator")) << z.toStdString();
+        EXPECT_TRUE(w.wyjscie.isEmpty()) << z.toStdString();
+    }
+    const WynikCli apostrof = Uruchom_cli({u"--tak"_s, u"--separator"_s, u"'"_s, u"--biblioteka"_s, lib, p1, p2});
+    EXPECT_EQ(apostrof.kod, 1);
+    EXPECT_TRUE(apostrof.wyjscie.contains("\t12'5\r\n"));
+}
+
 TEST_F(WierszPolecen, PodwojnyMyslnikKonczyOpcje) {
     if (!qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER"))
         GTEST_SKIP() << "serwer otrzymuje ścieżkę względną bez zmian";

@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QXmlStreamReader>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -178,6 +180,33 @@ TEST_F(RaportPrzebiegu, StanKoncaZatrzymanyPrzerwanyBladNiewykonany) {
         EXPECT_EQ(m.przyczyna, QStringLiteral("Nie znaleziono pliku: ") + Plik(QStringLiteral("nie_ma.zelvok")));
         EXPECT_EQ(m.naglowek.projekt1.rozmiar, -1);
     }
+}
+
+// A library that cannot be read ends the run before its first section: no section is named as the
+// place of the end, every one is listed as not compared, and the header gives the library's time
+// from before the engine wrote into the file.
+TEST_F(RaportPrzebiegu, BladBibliotekiPrzedPierwszaSekcja) {
+    Para();
+    const QString zla = Plik(QStringLiteral("projekt_zamiast_biblioteki.fb"));
+    ASSERT_TRUE(QFile::copy(p1, zla));
+    const timespec dawno[2] = {{1577836800, 0}, {1577836800, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(zla).constData(), dawno, 0), 0);
+    UstawieniaPorownania u = ustawienia;
+    u.plik_biblioteki = zla;
+    Porownanie porownanie(u);
+    RaportTestowy r;
+    r.odpowiedz_tak = true;
+    const ModelRaportu m = Porownaj_projekty(porownanie, p1, p2, r);
+    EXPECT_EQ(m.stan, StanKonca::Blad);
+    EXPECT_TRUE(m.przyczyna.contains(QStringLiteral("SUBSTANCJE"))) << m.przyczyna.toStdString();
+    EXPECT_FALSE(m.sekcja_rozpoczeta);
+    EXPECT_EQ(m.Nieporownane().size(), 5u);
+    EXPECT_EQ(m.Opis_konca(), QStringLiteral("Porównanie przerwał błąd (przed porównaniem pierwszej sekcji). Nie "
+                                             "porównano: okresy obliczeniowe, emitory, siatka obliczeniowa, tło i "
+                                             "opcje substancji, róża wiatrów."));
+    EXPECT_EQ(m.naglowek.biblioteka.zmieniony, QDateTime::fromSecsSinceEpoch(1577836800));
+    const QJsonObject json = QJsonDocument::fromJson(Raport_json(m)).object();
+    EXPECT_TRUE(json.value(QStringLiteral("sekcja_konca")).isNull());
 }
 
 // ---- every format on the command line ------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -109,6 +110,9 @@ int Glowna(int argc, char** argv) {
         return 2;
     }
     Przejmij_sygnaly();
+    // A reader that has gone away (a closed pipe) is a write error with its message and code 2.
+    std::signal(SIGPIPE, SIG_IGN);
+    Nazwy_plikow_w_utf8();
     Ustaw_separator_z_locale();
     const auto pokaz = [](const Wiadomosc& w) { Na_stderr(w.tytul + QStringLiteral(": ") + w.tekst); };
     for (const Wiadomosc& w : Start_programu(QStringLiteral("porownaj_projekty"))) pokaz(w);
@@ -148,8 +152,15 @@ int Glowna(int argc, char** argv) {
             nowe_emitory = true;
         } else if (a == QLatin1String("--separator")) {
             QString s;
-            if (!wartosc(s) || s.size() != 1)
-                return Blad_uzycia(QStringLiteral("Opcja --separator przyjmuje jeden znak"));
+            // A digit, a letter, a sign, a blank or a control character would make another number
+            // or break the columns.
+            const auto mylacy = [](QChar z) {
+                return z.isLetterOrNumber() || z.isSpace() || z.category() == QChar::Other_Control ||
+                       z == QLatin1Char('-') || z == QLatin1Char('+') || z == QLatin1Char('"');
+            };
+            if (!wartosc(s) || s.size() != 1 || mylacy(s.at(0)))
+                return Blad_uzycia(QStringLiteral("Opcja --separator przyjmuje jeden znak, który nie jest cyfrą, "
+                                                  "literą, znakiem plus ani minus, cudzysłowem ani odstępem"));
             Ustaw_separator_dziesietny(s.at(0));
         } else if (a == QLatin1String("-o")) {
             if (!wartosc(wyjscie)) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po -o"));

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     const QString blad_silnika = zelvok::Przygotuj_silnik_wbudowany();
     zelvok::Przejmij_sygnaly();
     Aplikacja app(argc, argv);
+    zelvok::Nazwy_plikow_w_utf8();
     zelvok::Ustaw_separator_z_locale();
     zelvok::gui::Zainstaluj_polskie_teksty(app);
     for (const zelvok::Wiadomosc& w : zelvok::Start_programu(QStringLiteral("porownaj_projekty")))

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <firebird/Interface.h>
 #include <ibase.h>
+#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -199,6 +201,13 @@ QString Przygotuj_silnik_wbudowany() {
     g_folder = folder;
     qputenv("FIREBIRD", QFile::encodeName(folder));
     return QString();
+}
+
+void Nazwy_plikow_w_utf8() {
+    // The client turns a file name from UTF-8 into the locale's character set before it opens the
+    // file. Under the C locale (cron, env -i, LC_ALL=C) a name with Polish letters cannot be turned
+    // and the file is not opened, while Qt reads names as UTF-8 there too: the engine is told the same.
+    if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 bool Silnik_wspoldzielony() { return g_wspoldzielony; }

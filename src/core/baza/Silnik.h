@@ -21,6 +21,10 @@ namespace zelvok {
 // in a folder of the whole machine).
 QString Przygotuj_silnik_wbudowany();
 
+// Under the C locale file names go to the engine as UTF-8, as Qt reads them. Called by each front
+// once its application object has set the locale, before the first connection.
+void Nazwy_plikow_w_utf8();
+
 // True when the engine shares files through the common lock folder, false in the exclusive mode.
 bool Silnik_wspoldzielony();
 

@@ -21,6 +21,7 @@ const char* const kDowiazanie = "W jego miejscu jest dowiązanie symboliczne w f
 const char* const kCudzy = "Ten plik w folderze wspólnym dla wielu użytkowników należy do innego użytkownika. "
                            "Mógł zostać podłożony.";
 const char* const kNieZwykly = "To nie jest zwykły plik.";
+const char* const kNiktNieCzyta = "To potok, z którego nikt nie czyta.";
 
 QString Tekst(const char* t) { return QString::fromUtf8(t); }
 
@@ -59,8 +60,18 @@ struct Polozenie {
 };
 
 void Ustal(const QString& sciezka, bool urzadzenia, Polozenie& l) {
-    // Relative to the working folder, named in full in messages.
-    QString p = sciezka.startsWith(QLatin1Char('/')) ? sciezka : QDir::currentPath() + QLatin1Char('/') + sciezka;
+    // Relative to the working folder, named in full in messages. A working folder that cannot be
+    // named (removed, or deeper than a path may be) would turn the name into one under "/".
+    QString p = sciezka;
+    if (!sciezka.startsWith(QLatin1Char('/'))) {
+        const QString biezacy = QDir::currentPath();
+        if (!biezacy.startsWith(QLatin1Char('/'))) {
+            l.sciezka = sciezka;
+            l.blad = ENOENT;
+            return;
+        }
+        p = biezacy + QLatin1Char('/') + sciezka;
+    }
     for (int krok = 0; krok < 32; ++krok) {
         const qsizetype ukosnik = p.lastIndexOf(QLatin1Char('/'));
         const QString folder = ukosnik < 0 ? QStringLiteral(".") : ukosnik == 0 ? QStringLiteral("/") : p.left(ukosnik);
@@ -209,9 +220,13 @@ bool ZapisPliku::Otworz() {
         } else if (opcje_.urzadzenia && (S_ISCHR(l.st.st_mode) || S_ISFIFO(l.st.st_mode))) {
             if (wspolny_ && l.st.st_uid != geteuid() && l.st.st_uid != 0) return Podrzucony_obiekt(Tekst(kCudzy));
             const int przez = l.urzadzenie_przez_dowiazanie ? 0 : O_NOFOLLOW;
-            plik_ = ::openat(folder_, l.nazwa.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | przez);
+            // Without O_NONBLOCK a pipe nobody reads would hold the open for ever, past any signal.
+            plik_ = ::openat(folder_, l.nazwa.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | przez);
             struct stat st {};
+            if (plik_ < 0 && errno == ENXIO) return Blad(Tekst(kNiktNieCzyta), 0);
             if (plik_ < 0) return Blad(QString(), errno);
+            const int flagi = ::fcntl(plik_, F_GETFL);
+            if (flagi < 0 || ::fcntl(plik_, F_SETFL, flagi & ~O_NONBLOCK) != 0) return Blad(QString(), errno);
             if (::fstat(plik_, &st) != 0 || st.st_dev != l.st.st_dev || st.st_ino != l.st.st_ino)
                 return Podrzucony_obiekt(Tekst(kNieZwykly));
             w_miejscu_ = true;

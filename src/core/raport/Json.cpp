@@ -41,7 +41,8 @@ QByteArray Raport_json(const ModelRaportu& m) {
                                                            {QStringLiteral("data"), n.data.toString(Qt::ISODate)},
                                                            {QStringLiteral("wersja"), n.wersja}}}};
     if (m.stan != StanKonca::Ukonczony && m.stan != StanKonca::Niewykonany)
-        o.insert(QStringLiteral("sekcja_konca"), Klucz_sekcji(m.sekcja_konca));
+        o.insert(QStringLiteral("sekcja_konca"),
+                 m.sekcja_rozpoczeta ? QJsonValue(Klucz_sekcji(m.sekcja_konca)) : QJsonValue());
     if (m.stan == StanKonca::Blad) o.insert(QStringLiteral("blad"), m.przyczyna);
     if (!m.przyczyna.isEmpty()) o.insert(QStringLiteral("przyczyna"), m.przyczyna);
     return QJsonDocument(o).toJson(QJsonDocument::Indented);

@@ -71,7 +71,7 @@ OpisPliku OpisPliku::Z_pliku(const QString& sciezka) {
 std::vector<Sekcja> ModelRaportu::Nieporownane() const {
     std::vector<Sekcja> wynik;
     if (stan == StanKonca::Ukonczony) return wynik;
-    const bool zadna = stan == StanKonca::Niewykonany;
+    const bool zadna = stan == StanKonca::Niewykonany || !sekcja_rozpoczeta;
     for (Sekcja s : kSekcjePorownania)
         if (zadna || static_cast<int>(s) > static_cast<int>(sekcja_konca)) wynik.push_back(s);
     return wynik;
@@ -79,13 +79,15 @@ std::vector<Sekcja> ModelRaportu::Nieporownane() const {
 
 bool ModelRaportu::Porownana(Sekcja s) const {
     if (stan == StanKonca::Ukonczony) return true;
-    if (stan == StanKonca::Niewykonany) return false;
+    if (stan == StanKonca::Niewykonany || !sekcja_rozpoczeta) return false;
     return static_cast<int>(s) < static_cast<int>(sekcja_konca);
 }
 
 QString ModelRaportu::Opis_konca() const {
     QString t;
-    const QString w_sekcji = QStringLiteral(" (sekcja: ") + Nazwa_sekcji(sekcja_konca) + QStringLiteral(").");
+    const QString w_sekcji = sekcja_rozpoczeta
+                                 ? QStringLiteral(" (sekcja: ") + Nazwa_sekcji(sekcja_konca) + QStringLiteral(").")
+                                 : QStringLiteral(" (przed porównaniem pierwszej sekcji).");
     switch (stan) {
     case StanKonca::Ukonczony:
         return QStringLiteral("Porównanie ukończone.");

@@ -52,6 +52,7 @@ struct ModelRaportu {
     std::vector<WierszRaportu> wiersze;
     StanKonca stan = StanKonca::Ukonczony;
     Sekcja sekcja_konca = Sekcja::Okresy; // the section the run was in when it ended
+    bool sekcja_rozpoczeta = false;       // false: it ended before its first section (the library)
     QString podsumowanie;                 // the run's last summary text
     QString przyczyna;                    // why it failed or could not start (the error or the message shown)
 

@@ -24,6 +24,7 @@ void ZapisPrzebiegu::Wiersz_emitora(const QString& symbol, const QString& opis, 
 
 void ZapisPrzebiegu::Poczatek_sekcji(Sekcja s) {
     model.sekcja_konca = s;
+    model.sekcja_rozpoczeta = true;
     front_.Poczatek_sekcji(s);
 }
 
@@ -39,6 +40,10 @@ ModelRaportu Porownaj_projekty(Porownanie& porownanie, const QString& tekst1, co
     m.naglowek.wersja = Wersja_programu(true);
     m.naglowek.projekt1 = OpisPliku::Z_pliku(Bez_cudzyslowow(tekst1));
     m.naglowek.projekt2 = OpisPliku::Z_pliku(Bez_cudzyslowow(tekst2));
+    // Described before the run: attaching writes the engine's header into a file, and with it the
+    // file's time.
+    const QString biblioteka = porownanie.Ustawienia().plik_biblioteki;
+    m.naglowek.biblioteka = OpisPliku::Z_pliku(biblioteka);
     try {
         switch (porownanie.Testuj(tekst1, tekst2, zapis)) {
         case WynikTestu::Ukonczony:
@@ -62,7 +67,8 @@ ModelRaportu Porownaj_projekty(Porownanie& porownanie, const QString& tekst1, co
         m.stan = StanKonca::Blad;
         m.przyczyna = QString::fromLocal8Bit(e.what());
     }
-    m.naglowek.biblioteka = OpisPliku::Z_pliku(porownanie.Ustawienia().plik_biblioteki);
+    if (porownanie.Ustawienia().plik_biblioteki != biblioteka) // another one chosen during the run
+        m.naglowek.biblioteka = OpisPliku::Z_pliku(porownanie.Ustawienia().plik_biblioteki);
     return std::move(zapis.model);
 }
 
