@@ -326,6 +326,34 @@ TEST_F(ZwyklyUzytkownik, PorownujeTakzePlikiTylkoDoOdczytu) {
     EXPECT_EQ(nasz.kod, 1) << nasz.bledy.toStdString();
 }
 
+// An output file its owner made read-only is not replaced (root may, as with the shell's ">").
+TEST_F(ZwyklyUzytkownik, NieZastepujeWyjsciaTylkoDoOdczytu) {
+    Rowne_projekty(1);
+    const auto czytelne = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const QString& plik : {lib, p1, p2})
+        QFile::setPermissions(plik, czytelne | QFileDevice::WriteOwner | QFileDevice::WriteOther);
+    const QString cel = domowy_ + QStringLiteral("/wynik.tsv");
+    {
+        QFile f(cel);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stare\n");
+    }
+    ASSERT_EQ(chown(QFile::encodeName(cel).constData(), uid_, gid_), 0);
+    ASSERT_TRUE(QFile::setPermissions(cel, czytelne));
+    const WynikCli w = Jako_uzytkownik(Argumenty() + QStringList{u"-o"_s, cel});
+    EXPECT_EQ(w.kod, 2) << w.bledy.toStdString();
+    EXPECT_TRUE(w.bledy.contains("Brak uprawnie\xC5\x84")) << w.bledy.toStdString();
+    QFile f(cel);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("stare\n"));
+    // Writable again: replaced.
+    ASSERT_TRUE(QFile::setPermissions(cel, czytelne | QFileDevice::WriteOwner));
+    EXPECT_EQ(Jako_uzytkownik(Argumenty() + QStringList{u"-o"_s, cel}).kod, 0);
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_NE(f.readAll(), QByteArray("stare\n"));
+}
+
 TEST_F(Dostep, MilczacySerwerKonczySiePoUstawionymCzasie) {
     Rowne_projekty(1);
     test::MilczacySerwer serwer;

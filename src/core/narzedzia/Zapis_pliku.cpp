@@ -214,6 +214,8 @@ bool ZapisPliku::Otworz() {
                 return true;
             }
             if (wspolny_ && l.st.st_uid != geteuid()) return Podrzucony_obiekt(Tekst(kCudzy));
+            // A file made read-only is not replaced, as the shell's ">" would not replace it either.
+            if (::faccessat(folder_, l.nazwa.constData(), W_OK, AT_EACCESS) != 0) return Blad(QString(), errno);
             tryb_celu_ = l.st.st_mode & 07777;
         } else if (S_ISDIR(l.st.st_mode)) {
             return Blad(QString(), EISDIR);
