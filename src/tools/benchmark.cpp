@@ -246,6 +246,7 @@ int main(int argc, char** argv) {
     {
         QCoreApplication app(argc, argv);
         Przygotuj_silnik_wbudowany();
+        Nazwy_plikow_w_utf8();
         const QStringList a = app.arguments().mid(1);
         if (a.value(0) == u"--pamiec"_s) {
             Porownaj({a.value(1), a.value(2), a.value(3)}, true);

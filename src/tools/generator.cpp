@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     {
         QCoreApplication app(argc, argv);
         zelvok::Przygotuj_silnik_wbudowany();
+        zelvok::Nazwy_plikow_w_utf8();
         ParametryGeneratora p;
         QString folder;
         const QStringList a = app.arguments().mid(1);

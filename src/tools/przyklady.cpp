@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     if (Pomoc_lub_wersja(argc, argv, kPomoc)) return 0;
     QCoreApplication app(argc, argv);
     Przygotuj_silnik_wbudowany();
+    Nazwy_plikow_w_utf8();
     const QStringList args = app.arguments();
     if (args.size() < 3) {
         std::fprintf(stderr, "Użycie: porownaj_projekty_przyklady FOLDER_PROJEKTOW PLIK_BIBLIOTEKI\n"
