@@ -41,7 +41,6 @@ ModelRaportu Przyklad(StanKonca stan = StanKonca::Ukonczony, Sekcja sekcja = Sek
     };
     m.stan = stan;
     m.sekcja_konca = sekcja;
-    m.sekcja_rozpoczeta = true;
     m.podsumowanie = QStringLiteral("Znaleziono 2 emitory o zgodnych danych.");
     if (stan == StanKonca::Blad) m.przyczyna = QStringLiteral("Tabela \"OPCJE_ZANIECZ\"\r\rnie istnieje");
     return m;

@@ -199,7 +199,7 @@ TEST_F(RaportPrzebiegu, BladBibliotekiPrzedPierwszaSekcja) {
     const ModelRaportu m = Porownaj_projekty(porownanie, p1, p2, r);
     EXPECT_EQ(m.stan, StanKonca::Blad);
     EXPECT_TRUE(m.przyczyna.contains(QStringLiteral("SUBSTANCJE"))) << m.przyczyna.toStdString();
-    EXPECT_FALSE(m.sekcja_rozpoczeta);
+    EXPECT_FALSE(m.sekcja_konca.has_value());
     EXPECT_EQ(m.Nieporownane().size(), 5u);
     EXPECT_EQ(m.Opis_konca(), QStringLiteral("Porównanie przerwał błąd (przed porównaniem pierwszej sekcji). Nie "
                                              "porównano: okresy obliczeniowe, emitory, siatka obliczeniowa, tło i "

@@ -44,7 +44,6 @@ ModelRaportu Model(int ile_emitorow) {
     }
     m.stan = StanKonca::Zatrzymany;
     m.sekcja_konca = Sekcja::Emitory;
-    m.sekcja_rozpoczeta = true;
     m.podsumowanie = QStringLiteral("Znaleziono 2 emitory o zgodnych danych.");
     return m;
 }

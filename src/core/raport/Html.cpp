@@ -112,7 +112,7 @@ QString Raport_html(const ModelRaportu& m) {
         }
         if (!pierwszy) t += tabela + QStringLiteral("</tbody>\n</table>\n");
         if (s == Sekcja::Przebieg) continue;
-        if (!m.Porownana(s) && m.stan != StanKonca::Niewykonany && m.sekcja_rozpoczeta && s == m.sekcja_konca)
+        if (!m.Porownana(s) && m.stan != StanKonca::Niewykonany && s == m.sekcja_konca)
             t += QStringLiteral("<p class=\"uwaga\">Tej sekcji nie porównano do końca.</p>\n");
         else if (!m.Porownana(s))
             t += QStringLiteral("<p class=\"uwaga\">Nie porównano.</p>\n");

@@ -42,7 +42,7 @@ QByteArray Raport_json(const ModelRaportu& m) {
                                                            {QStringLiteral("wersja"), n.wersja}}}};
     if (m.stan != StanKonca::Ukonczony && m.stan != StanKonca::Niewykonany)
         o.insert(QStringLiteral("sekcja_konca"),
-                 m.sekcja_rozpoczeta ? QJsonValue(Klucz_sekcji(m.sekcja_konca)) : QJsonValue());
+                 m.sekcja_konca ? QJsonValue(Klucz_sekcji(*m.sekcja_konca)) : QJsonValue());
     if (m.stan == StanKonca::Blad) o.insert(QStringLiteral("blad"), m.przyczyna);
     if (!m.przyczyna.isEmpty()) o.insert(QStringLiteral("przyczyna"), m.przyczyna);
     return QJsonDocument(o).toJson(QJsonDocument::Indented);

@@ -71,22 +71,22 @@ OpisPliku OpisPliku::Z_pliku(const QString& sciezka) {
 std::vector<Sekcja> ModelRaportu::Nieporownane() const {
     std::vector<Sekcja> wynik;
     if (stan == StanKonca::Ukonczony) return wynik;
-    const bool zadna = stan == StanKonca::Niewykonany || !sekcja_rozpoczeta;
+    const bool zadna = stan == StanKonca::Niewykonany || !sekcja_konca;
     for (Sekcja s : kSekcjePorownania)
-        if (zadna || static_cast<int>(s) > static_cast<int>(sekcja_konca)) wynik.push_back(s);
+        if (zadna || static_cast<int>(s) > static_cast<int>(*sekcja_konca)) wynik.push_back(s);
     return wynik;
 }
 
 bool ModelRaportu::Porownana(Sekcja s) const {
     if (stan == StanKonca::Ukonczony) return true;
-    if (stan == StanKonca::Niewykonany || !sekcja_rozpoczeta) return false;
-    return static_cast<int>(s) < static_cast<int>(sekcja_konca);
+    if (stan == StanKonca::Niewykonany || !sekcja_konca) return false;
+    return static_cast<int>(s) < static_cast<int>(*sekcja_konca);
 }
 
 QString ModelRaportu::Opis_konca() const {
     QString t;
-    const QString w_sekcji = sekcja_rozpoczeta
-                                 ? QStringLiteral(" (sekcja: ") + Nazwa_sekcji(sekcja_konca) + QStringLiteral(").")
+    const QString w_sekcji = sekcja_konca
+                                 ? QStringLiteral(" (sekcja: ") + Nazwa_sekcji(*sekcja_konca) + QStringLiteral(").")
                                  : QStringLiteral(" (przed porównaniem pierwszej sekcji).");
     switch (stan) {
     case StanKonca::Ukonczony:

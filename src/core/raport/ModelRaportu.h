@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace zelvok {
@@ -51,10 +52,10 @@ struct ModelRaportu {
     NaglowekRaportu naglowek;
     std::vector<WierszRaportu> wiersze;
     StanKonca stan = StanKonca::Ukonczony;
-    Sekcja sekcja_konca = Sekcja::Okresy; // the section the run was in when it ended
-    bool sekcja_rozpoczeta = false;       // false: it ended before its first section (the library)
-    QString podsumowanie;                 // the run's last summary text
-    QString przyczyna;                    // why it failed or could not start (the error or the message shown)
+    // The section the run was in when it ended; none when it ended before its first (the library).
+    std::optional<Sekcja> sekcja_konca;
+    QString podsumowanie; // the run's last summary text
+    QString przyczyna;    // why it failed or could not start (the error or the message shown)
 
     // The sections the run did not reach (for a run that ended early, those after the one it ended in).
     std::vector<Sekcja> Nieporownane() const;

@@ -13,18 +13,17 @@ void ZapisPrzebiegu::Podsumowanie(const QString& tekst) {
 }
 
 void ZapisPrzebiegu::Wiersz(const QString& opis, const QString& w1, const QString& w2) {
-    model.wiersze.push_back({model.sekcja_konca, QString(), opis, w1, w2});
+    model.wiersze.push_back({Sekcja_wiersza(), QString(), opis, w1, w2});
     front_.Wiersz(opis, w1, w2);
 }
 
 void ZapisPrzebiegu::Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) {
-    model.wiersze.push_back({model.sekcja_konca, symbol, opis, w1, w2});
+    model.wiersze.push_back({Sekcja_wiersza(), symbol, opis, w1, w2});
     front_.Wiersz_emitora(symbol, opis, w1, w2);
 }
 
 void ZapisPrzebiegu::Poczatek_sekcji(Sekcja s) {
     model.sekcja_konca = s;
-    model.sekcja_rozpoczeta = true;
     front_.Poczatek_sekcji(s);
 }
 

@@ -28,6 +28,8 @@ class ZapisPrzebiegu : public IRaport {
     QString ostatni_komunikat; // the text of the last message shown
 
   private:
+    // Rows belong to the section the run is in (to the first one before it has announced any).
+    Sekcja Sekcja_wiersza() const { return model.sekcja_konca.value_or(Sekcja::Okresy); }
     IRaport& front_;
 };
 
