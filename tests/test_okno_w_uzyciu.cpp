@@ -1,6 +1,7 @@
 // The main window as people use it: its state after each way a run ends, the list's filter and
 // copy, the keyboard, dropped files, the library, the standard dialogs.
 #include "ArgumentyOkna.h"
+#include "Gdy_pokazane.h"
 #include "Komunikaty.h"
 #include "ListaRoznic.h"
 #include "Okna.h"
@@ -46,15 +47,8 @@ using zelvok::test::Przebieg;
 namespace {
 
 // Runs `krok` on the first visible top-level widget of type T once the event loop turns.
-template <class T> void Gdy_pokazane(std::function<void(T*)> krok, int po_ms = 0) {
-    QTimer::singleShot(po_ms, [krok] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
-                krok(d);
-                return;
-            }
-        ADD_FAILURE() << "no dialog shown";
-    });
+template <class T> void Gdy_pokazane(std::function<void(T*)> krok) {
+    test::Gdy_pokazane<T>(std::move(krok), [] { ADD_FAILURE() << "no dialog shown"; });
 }
 
 class OknoWUzyciu : public Przebieg {

@@ -1,6 +1,7 @@
 // zrzuty_ekranu FOLDER: pictures of the windows (the main window after a run, its filter, the
 // standard dialogs, the history, the database file dialog) written to FOLDER as PNG files. Best
 // under a real X server: xvfb-run -a env QT_QPA_PLATFORM=xcb build/bin/zrzuty_ekranu FOLDER
+#include "Gdy_pokazane.h"
 #include "Okna.h"
 #include "PanelBiblioteki.h"
 #include "PlikEdit.h"
@@ -42,16 +43,15 @@ void Zapisz(QWidget* w, const QString& nazwa) {
     if (!w->grab().save(plik)) g_niezapisane << plik;
 }
 
-// Runs `krok` on the first visible top-level widget of type T once the event loop turns.
-template <class T> void Gdy_pokazane(std::function<void(T*)> krok, int po_ms = 0) {
-    QTimer::singleShot(po_ms, [krok] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
-                krok(d);
-                return;
-            }
-        g_niezapisane << QStringLiteral("(okno %1 nie pokazane)").arg(QLatin1String(T::staticMetaObject.className()));
-    });
+// Runs `krok` on the first visible top-level widget of type T `po_ms` after the event loop turns.
+template <class T> void Gdy_pokazane(std::function<void(T*)> krok, int po_ms) {
+    test::Gdy_pokazane<T>(
+        std::move(krok),
+        [] {
+            g_niezapisane
+                << QStringLiteral("(okno %1 nie pokazane)").arg(QLatin1String(T::staticMetaObject.className()));
+        },
+        po_ms);
 }
 
 // A folder of its own for each picture set: settings, library, the pair of projects.
