@@ -104,6 +104,103 @@ TEST_F(Rownowaznosc, PrzypadkiBrzegowe) {
     Porownaj_czytniki({Plik(u"1.zelvok"_s), Plik(u"2.zelvok"_s), lib});
 }
 
+// The child tables come several rows per fetch where the table allows it and plainly where it does
+// not; either way both readers must give the same rows. Each case reshapes the child tables of both
+// projects of a pair whose tables span several fetches.
+TEST_F(Rownowaznosc, TabeleInnegoKsztaltu) {
+    struct Przypadek {
+        const char* nazwa;
+        QStringList ddl; // each statement committed on its own
+    };
+    const std::vector<Przypadek> przypadki = {
+        // a first column of its own, NULL in some rows: whether an emitter's rows count depends on it
+        {"pierwsza kolumna tekstowa",
+         {u"ALTER TABLE EMISOKRES ADD UWAGI VARCHAR(20)"_s, u"ALTER TABLE EMISOKRES ALTER UWAGI POSITION 1"_s,
+          u"UPDATE EMISOKRES SET UWAGI = 'x' WHERE MOD(ID_EMITORA, 3) > 0 OR NR_OKRESU > 1"_s,
+          u"ALTER TABLE EMISJA ADD UWAGI CHAR(3)"_s, u"ALTER TABLE EMISJA ALTER UWAGI POSITION 1"_s,
+          u"UPDATE EMISJA SET UWAGI = 'x' WHERE MOD(ID_EMITORA, 4) > 0 OR NR_KOL_ZAN > 1"_s}},
+        // a blob cannot travel in a pack: the table is read plainly
+        {"pierwsza kolumna blob",
+         {u"ALTER TABLE EMISOKRES ADD UWAGI BLOB SUB_TYPE TEXT"_s, u"ALTER TABLE EMISOKRES ALTER UWAGI POSITION 1"_s,
+          u"UPDATE EMISOKRES SET UWAGI = 'x' WHERE MOD(ID_EMITORA, 3) > 0"_s}},
+        // names written back into the block exactly: lower case, a quote inside
+        {"nazwy w cudzyslowie",
+         {u"ALTER TABLE EMISOKRES ALTER COLUMN EMAX TO \"emax\""_s, u"ALTER TABLE EMISOKRES ADD \"A\"\"B\" INTEGER"_s,
+          u"ALTER TABLE EMISOKRES ALTER \"A\"\"B\" POSITION 1"_s,
+          u"UPDATE EMISOKRES SET \"A\"\"B\" = ID_EMITORA WHERE MOD(ID_EMITORA, 2) = 0"_s,
+          u"ALTER TABLE FRAKCJE ALTER COLUMN UDZIAL TO \"udzial\""_s}},
+        // wide rows: two to a pack
+        {"szerokie wiersze", {u"ALTER TABLE EMISOKRES ADD OPIS CHAR(6000)"_s, u"UPDATE EMISOKRES SET OPIS = 'o'"_s}},
+        // a view in place of the table
+        {"widok",
+         {u"CREATE TABLE EMISOKRES_T (ID_EMITORA INTEGER, NR_KOL_ZAN SMALLINT, NR_OKRESU SMALLINT, "
+          u"ID_ZRODLA INTEGER, EMAX DOUBLE PRECISION, EMAX_KGH DOUBLE PRECISION, UDZ_EMPYLU DOUBLE PRECISION)"_s,
+          u"INSERT INTO EMISOKRES_T SELECT ID_EMITORA, NR_KOL_ZAN, NR_OKRESU, ID_ZRODLA, EMAX, EMAX_KGH, "
+          u"UDZ_EMPYLU FROM EMISOKRES"_s,
+          u"DROP TABLE EMISOKRES"_s, u"CREATE VIEW EMISOKRES AS SELECT * FROM EMISOKRES_T"_s}},
+    };
+    int nr = 0;
+    for (const Przypadek& przypadek : przypadki) {
+        SCOPED_TRACE(przypadek.nazwa);
+        ParametryGeneratora p;
+        p.emitory = 40;
+        p.substancje = 3;
+        p.okresy = 3;
+        p.frakcje = 3;
+        p.punkty = 10;
+        p.biblioteka = 12;
+        p.ziarno = 5;
+        p.zmiany = 0.3;
+        const PlikiPary para = Generuj_pare(Folder() + QStringLiteral("/ksztalt%1").arg(++nr), p);
+        for (const QString& plik : {para.projekt1, para.projekt2})
+            for (const QString& sql : przypadek.ddl) { // a connection each: a table being dropped is in no statement
+                Budowniczy b(plik, Budowniczy::Istniejacy{});
+                b.Wykonaj(sql);
+                b.Zatwierdz();
+            }
+        Porownaj_czytniki(para);
+    }
+}
+
+// A row the engine fails to deliver fails the reading as a plain read fails, with the same message:
+// a pack holding it is not an error of its own.
+TEST_F(Rownowaznosc, BladWierszaJakPrzyZwyklymOdczycie) {
+    {
+        Projekt pr(Plik(u"1.zelvok"_s));
+        for (int e = 1; e <= 30; ++e) {
+            const int id = pr.Emitor(QStringLiteral("E%1").arg(e), {{u"ILE_ZAN"_s, qint64(2)}});
+            for (int k = 1; k <= 2; ++k)
+                for (int okres = 1; okres <= 2; ++okres) pr.Emisokres(id, k, okres, 10.0 * e + k);
+        }
+        pr.Zatwierdz();
+        // fails for the rows of the last emitter only, well after the first packs
+        pr.Wykonaj(u"ALTER TABLE EMISOKRES ADD BLAD COMPUTED BY (1 / (ID_EMITORA - 30))"_s);
+        pr.Zatwierdz();
+    }
+    Baza baza;
+    baza.Polacz(Plik(u"1.zelvok"_s), Parametry_polaczenia());
+    QString zwykly;
+    {
+        Zapytanie q(baza);
+        q.Ustaw_tekst(u"SELECT * FROM EMISOKRES"_s);
+        try {
+            for (q.Otworz(); !q.Eof(); q.Nastepny()) {
+            }
+        } catch (const BladBazy& b) {
+            zwykly = b.Komunikat();
+        }
+    }
+    ASSERT_FALSE(zwykly.isEmpty()) << "the plain read must fail";
+    DaneEmitorowProjektu d(baza);
+    PostepOdczytu postep;
+    try {
+        d.Czytaj(2, postep);
+        ADD_FAILURE() << "the reading must fail";
+    } catch (const BladBazy& b) {
+        EXPECT_EQ(b.Komunikat(), zwykly);
+    }
+}
+
 // The run reads every emitter into the same two records. The second emitter has no rows in the
 // child tables: nothing of the first one's emissions or fractions may stay in the records, with
 // either reader.

@@ -434,6 +434,8 @@ QString Pole::Jako_tekst() const {
     }
 }
 
+bool Pole::Jest_blobem() const { return typ_ == SQL_BLOB || typ_ == SQL_ARRAY; }
+
 bool Pole::Jest_liczba() const {
     switch (typ_) {
     case SQL_SHORT:

@@ -110,6 +110,15 @@ class Pole {
     QString Jako_tekst() const;
     bool Jako_flaga() const;  // only the text "T" means yes
     bool Jest_liczba() const; // an integer, fixed-point or floating-point column
+    bool Jest_blobem() const;
+    unsigned Dlugosc() const {
+        return dlugosc_;
+    } // bytes the value takes in a row // a blob or an array: the value is read through its own handle
+    // The same type, subtype or character set, scale and length: a value of one reads exactly as
+    // the same value of the other.
+    bool Ten_sam_typ(const Pole& inne) const {
+        return typ_ == inne.typ_ && podtyp_ == inne.podtyp_ && skala_ == inne.skala_ && dlugosc_ == inne.dlugosc_;
+    }
 
   private:
     friend class Zapytanie;

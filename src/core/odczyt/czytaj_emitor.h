@@ -30,6 +30,8 @@ struct WierszEmisji { // one EMISJA row
     struct Kolumny {
         const Pole *k, *wybor, *erok, *stez, *zalezy;
         explicit Kolumny(const Zapytanie& q);
+        Kolumny(const Pole* k_, const Pole* wybor_, const Pole* erok_, const Pole* stez_, const Pole* zalezy_)
+            : k(k_), wybor(wybor_), erok(erok_), stez(stez_), zalezy(zalezy_) {}
     };
     static WierszEmisji Z(const Kolumny& k);
 };
@@ -39,6 +41,8 @@ struct WierszEmisjiOkresu { // one EMISOKRES row
     struct Kolumny {
         const Pole *k, *p, *emax, *emax_kgh, *udz;
         explicit Kolumny(const Zapytanie& q);
+        Kolumny(const Pole* k_, const Pole* p_, const Pole* emax_, const Pole* emax_kgh_, const Pole* udz_)
+            : k(k_), p(p_), emax(emax_), emax_kgh(emax_kgh_), udz(udz_) {}
     };
     static WierszEmisjiOkresu Z(const Kolumny& k);
 };
@@ -48,6 +52,9 @@ struct WierszFrakcji { // one FRAKCJE row
     struct Kolumny {
         const Pole *j, *zakres_d, *zakres_g, *udzial, *predk_opad;
         explicit Kolumny(const Zapytanie& q);
+        Kolumny(const Pole* j_, const Pole* zakres_d_, const Pole* zakres_g_, const Pole* udzial_,
+                const Pole* predk_opad_)
+            : j(j_), zakres_d(zakres_d_), zakres_g(zakres_g_), udzial(udzial_), predk_opad(predk_opad_) {}
     };
     static WierszFrakcji Z(const Kolumny& k);
 };

@@ -1,6 +1,7 @@
 #include "odczyt/odczyt_strumieniowy.h"
 
 #include "odczyt/czytaj_emitor.h"
+#include "odczyt/wiersze_paczkami.h"
 #include "rekordy/emitor_v.h"
 
 #include <algorithm>
@@ -28,6 +29,8 @@ struct KolumnyDzieci {
         zrodlo = &q.Pole_o_nazwie(QStringLiteral("ID_ZRODLA"));
         for (const QString& n : nazwy) pola.push_back(&q.Pole_o_nazwie(n));
     }
+    KolumnyDzieci(const Pole* id_, const Pole* zrodlo_, std::vector<const Pole*> pola_)
+        : id(id_), zrodlo(zrodlo_), pola(std::move(pola_)) {}
     // ID_EMITORA as an integer key; NULL or a fraction never equals an emitter's ID.
     bool Id_emitora(qint64* wynik) const {
         if (id->Jest_null()) return false;
@@ -38,6 +41,44 @@ struct KolumnyDzieci {
     }
     static bool Zero(const Pole* p) { return !p->Jest_null() && p->Jako_double() == 0; }
 };
+
+enum class Paczkami { Przeczytane, Zatrzymane, Zwykle };
+
+// Reads the table of the plain query `zwykle` in packs where that can be done. `kolumny(k)` makes
+// the column set of one row of a fetch, where k(c) is that row's column named nazwy[c - 1], or its
+// first column for c = 0; `wiersz(kolumny, pierwsza)` takes one row, with the table's first column,
+// and returns false to stop. Zwykle: the caller reads the table plainly from `zwykle`, still at its
+// first row; so too when a packed fetch failed, after `wyczysc` has dropped the rows delivered, so
+// that the failure is met where and as a plain read meets it.
+template <class Kol, class Utworz, class Wiersz, class Wyczysc>
+Paczkami Czytaj_paczkami(Baza& baza, const QString& tabela, const Zapytanie& zwykle, const QStringList& nazwy,
+                         Utworz kolumny, Wiersz wiersz, Wyczysc wyczysc) {
+    if (zwykle.Liczba_pol() == 0) return Paczkami::Zwykle;
+    std::vector<const Pole*> zwykle_kolumny = {&zwykle.Pole_nr(0)};
+    for (const QString& n : nazwy) {
+        zwykle_kolumny.push_back(zwykle.Znajdz_pole(n));
+        if (!zwykle_kolumny.back()) return Paczkami::Zwykle; // the plain read reports it
+    }
+    PaczkiWierszy p(baza, tabela, zwykle);
+    if (!p.Gotowe()) return Paczkami::Zwykle;
+    std::vector<Kol> k;
+    for (int w = 0; w < p.Wierszy(); ++w)
+        k.push_back(kolumny([&](int c) { return &p.Kolumna(w, zwykle_kolumny[static_cast<std::size_t>(c)]); }));
+    while (!p.Eof()) {
+        const int ile = std::clamp(p.Ile(), 0, p.Wierszy());
+        for (int w = 0; w < ile; ++w) {
+            const Kol& kw = k[static_cast<std::size_t>(w)];
+            if (!wiersz(kw, p.Kolumna(w, zwykle_kolumny[0]))) return Paczkami::Zatrzymane;
+        }
+        try {
+            p.Nastepny();
+        } catch (const BladBazy&) {
+            wyczysc();
+            return Paczkami::Zwykle;
+        }
+    }
+    return Paczkami::Przeczytane;
+}
 
 } // namespace
 
@@ -120,63 +161,144 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
     // The child tables, each in one pass; rows keep the order the table returns them in, which is
     // the order the per-emitter statements return them in too. The statements' conditions are
     // tested here rather than by the server: delivering rows costs the same either way, and the
-    // server's filter costs more than ours.
+    // server's filter costs more than ours. Each table comes in packs of rows where it can
+    // (Czytaj_paczkami); the plain loop after it reads what it could not.
+    const QString id_emitora = QStringLiteral("ID_EMITORA"), id_zrodla = QStringLiteral("ID_ZRODLA"),
+                  nr_kol_zan = QStringLiteral("NR_KOL_ZAN"), nr_okresu = QStringLiteral("NR_OKRESU");
     Zapytanie d(baza_);
+
     d.Ustaw_tekst(QStringLiteral("SELECT * FROM EMISJA"));
     d.Otworz();
-    KolumnyDzieci k(d, {QStringLiteral("NR_KOL_ZAN")});
-    std::optional<WierszEmisji::Kolumny> ke;
-    for (; !d.Eof(); d.Nastepny()) {
-        if (!dalej()) return false;
+    const auto zachowaj_emisje = [&](const KolumnyDzieci& k, const Pole& pierwsza, const auto& wartosci) {
         qint64 emitor;
-        if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo)) continue;
+        if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo)) return;
         const Pole& nr = *k.pola[0];
-        if (nr.Jest_null()) continue;
+        if (nr.Jest_null()) return;
         Dzieci* dz = Dzieci_emitora(emitor);
-        if (!dz || !(nr.Jako_double() <= dz->ile_zan)) continue;
-        if (dz->emisje.empty()) dz->emisje_pierwsza_null = d.Pole_nr(0).Jest_null();
-        if (!ke) ke.emplace(d);
-        dz->emisje.push_back(WierszEmisji::Z(*ke));
+        if (!dz || !(nr.Jako_double() <= dz->ile_zan)) return;
+        if (dz->emisje.empty()) dz->emisje_pierwsza_null = pierwsza.Jest_null();
+        dz->emisje.push_back(WierszEmisji::Z(wartosci()));
+    };
+    using PaczkaEmisji = std::pair<KolumnyDzieci, WierszEmisji::Kolumny>;
+    const Paczkami emisje = Czytaj_paczkami<PaczkaEmisji>(
+        baza_, QStringLiteral("EMISJA"), d,
+        {id_emitora, id_zrodla, nr_kol_zan, QStringLiteral("WYBOR"), QStringLiteral("EROK"), QStringLiteral("STEZ"),
+         QStringLiteral("ZALEZY_OD_PREDK")},
+        [](const auto& k) {
+            return PaczkaEmisji{KolumnyDzieci(k(1), k(2), {k(3)}), WierszEmisji::Kolumny(k(3), k(4), k(5), k(6), k(7))};
+        },
+        [&](const PaczkaEmisji& k, const Pole& pierwsza) {
+            if (!dalej()) return false;
+            zachowaj_emisje(k.first, pierwsza, [&]() -> const WierszEmisji::Kolumny& { return k.second; });
+            return true;
+        },
+        [&] {
+            for (auto& dz : wlasne_dzieci_) dz->emisje.clear();
+        });
+    if (emisje == Paczkami::Zatrzymane) return false;
+    if (emisje == Paczkami::Zwykle) {
+        KolumnyDzieci k(d, {nr_kol_zan});
+        std::optional<WierszEmisji::Kolumny> ke;
+        for (; !d.Eof(); d.Nastepny()) {
+            if (!dalej()) return false;
+            zachowaj_emisje(k, d.Pole_nr(0), [&]() -> const WierszEmisji::Kolumny& {
+                if (!ke) ke.emplace(d);
+                return *ke;
+            });
+        }
     }
     d.Zamknij();
+
     d.Ustaw_tekst(QStringLiteral("SELECT * FROM EMISOKRES"));
     d.Otworz();
-    KolumnyDzieci ko(d, {QStringLiteral("NR_KOL_ZAN"), QStringLiteral("NR_OKRESU")});
-    std::optional<WierszEmisjiOkresu::Kolumny> keo;
     const double okresy = ile_okresow;
-    for (; !d.Eof(); d.Nastepny()) {
-        if (!dalej()) return false;
+    const auto zachowaj_emisje_okresu = [&](const KolumnyDzieci& k, const Pole& pierwsza, const auto& wartosci) {
         qint64 emitor;
-        if (!ko.Id_emitora(&emitor) || !ko.Zero(ko.zrodlo)) continue;
-        const Pole& nr = *ko.pola[0];
-        const Pole& okres = *ko.pola[1];
-        if (nr.Jest_null() || okres.Jest_null()) continue;
+        if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo)) return;
+        const Pole& nr = *k.pola[0];
+        const Pole& okres = *k.pola[1];
+        if (nr.Jest_null() || okres.Jest_null()) return;
         const double k_zan = nr.Jako_double(), p = okres.Jako_double();
-        if (!(k_zan > 0 && p > 0 && p <= okresy)) continue;
+        if (!(k_zan > 0 && p > 0 && p <= okresy)) return;
         Dzieci* dz = Dzieci_emitora(emitor);
-        if (!dz || !(k_zan <= dz->ile_zan)) continue;
-        if (dz->emisje_okresow.empty()) dz->emisje_okresow_pierwsza_null = d.Pole_nr(0).Jest_null();
-        if (!keo) keo.emplace(d);
-        dz->emisje_okresow.push_back(WierszEmisjiOkresu::Z(*keo));
+        if (!dz || !(k_zan <= dz->ile_zan)) return;
+        if (dz->emisje_okresow.empty()) dz->emisje_okresow_pierwsza_null = pierwsza.Jest_null();
+        dz->emisje_okresow.push_back(WierszEmisjiOkresu::Z(wartosci()));
+    };
+    using PaczkaOkresu = std::pair<KolumnyDzieci, WierszEmisjiOkresu::Kolumny>;
+    const Paczkami emisje_okresow = Czytaj_paczkami<PaczkaOkresu>(
+        baza_, QStringLiteral("EMISOKRES"), d,
+        {id_emitora, id_zrodla, nr_kol_zan, nr_okresu, QStringLiteral("EMAX"), QStringLiteral("EMAX_KGH"),
+         QStringLiteral("UDZ_EMPYLU")},
+        [](const auto& k) {
+            return PaczkaOkresu{KolumnyDzieci(k(1), k(2), {k(3), k(4)}),
+                                WierszEmisjiOkresu::Kolumny(k(3), k(4), k(5), k(6), k(7))};
+        },
+        [&](const PaczkaOkresu& k, const Pole& pierwsza) {
+            if (!dalej()) return false;
+            zachowaj_emisje_okresu(k.first, pierwsza, [&]() -> const WierszEmisjiOkresu::Kolumny& { return k.second; });
+            return true;
+        },
+        [&] {
+            for (auto& dz : wlasne_dzieci_) dz->emisje_okresow.clear();
+        });
+    if (emisje_okresow == Paczkami::Zatrzymane) return false;
+    if (emisje_okresow == Paczkami::Zwykle) {
+        KolumnyDzieci k(d, {nr_kol_zan, nr_okresu});
+        std::optional<WierszEmisjiOkresu::Kolumny> ke;
+        for (; !d.Eof(); d.Nastepny()) {
+            if (!dalej()) return false;
+            zachowaj_emisje_okresu(k, d.Pole_nr(0), [&]() -> const WierszEmisjiOkresu::Kolumny& {
+                if (!ke) ke.emplace(d);
+                return *ke;
+            });
+        }
     }
     d.Zamknij();
+
     d.Ustaw_tekst(QStringLiteral("SELECT * FROM FRAKCJE"));
     d.Otworz();
-    KolumnyDzieci kf(d, {QStringLiteral("NR_FRAKCJI"), QStringLiteral("TYP"), QStringLiteral("NR_OKRESU")});
-    std::optional<WierszFrakcji::Kolumny> kfr;
-    for (; !d.Eof(); d.Nastepny()) {
-        if (!dalej()) return false;
+    const auto zachowaj_frakcje = [&](const KolumnyDzieci& k, const auto& wartosci) {
         qint64 emitor;
-        if (!kf.Id_emitora(&emitor) || !kf.Zero(kf.zrodlo) || !kf.Zero(kf.pola[1])) continue;
-        const Pole& nr = *kf.pola[0];
-        const Pole& okres = *kf.pola[2];
-        if (nr.Jest_null() || okres.Jest_null()) continue;
+        if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo) || !k.Zero(k.pola[1])) return;
+        const Pole& nr = *k.pola[0];
+        const Pole& okres = *k.pola[2];
+        if (nr.Jest_null() || okres.Jest_null()) return;
         const double j = nr.Jako_double();
-        if (!(j > 0) || !(okres.Jako_double() <= 1)) continue;
+        if (!(j > 0) || !(okres.Jako_double() <= 1)) return;
         Dzieci* dz = Dzieci_emitora(emitor);
-        if (!dz || !(j <= dz->ile_frakcji)) continue;
-        if (!kfr) kfr.emplace(d);
-        dz->frakcje.push_back(WierszFrakcji::Z(*kfr));
+        if (!dz || !(j <= dz->ile_frakcji)) return;
+        dz->frakcje.push_back(WierszFrakcji::Z(wartosci()));
+    };
+    using PaczkaFrakcji = std::pair<KolumnyDzieci, WierszFrakcji::Kolumny>;
+    const Paczkami frakcje = Czytaj_paczkami<PaczkaFrakcji>(
+        baza_, QStringLiteral("FRAKCJE"), d,
+        {id_emitora, id_zrodla, QStringLiteral("NR_FRAKCJI"), QStringLiteral("TYP"), nr_okresu,
+         QStringLiteral("ZAKRES_D"), QStringLiteral("ZAKRES_G"), QStringLiteral("UDZIAL"),
+         QStringLiteral("PREDK_OPAD")},
+        [](const auto& k) {
+            return PaczkaFrakcji{KolumnyDzieci(k(1), k(2), {k(3), k(4), k(5)}),
+                                 WierszFrakcji::Kolumny(k(3), k(6), k(7), k(8), k(9))};
+        },
+        [&](const PaczkaFrakcji& k, const Pole&) {
+            if (!dalej()) return false;
+            zachowaj_frakcje(k.first, [&]() -> const WierszFrakcji::Kolumny& { return k.second; });
+            return true;
+        },
+        [&] {
+            for (auto& dz : wlasne_dzieci_) dz->frakcje.clear();
+        });
+    if (frakcje == Paczkami::Zatrzymane) return false;
+    if (frakcje == Paczkami::Zwykle) {
+        KolumnyDzieci k(d, {QStringLiteral("NR_FRAKCJI"), QStringLiteral("TYP"), nr_okresu});
+        std::optional<WierszFrakcji::Kolumny> kf;
+        for (; !d.Eof(); d.Nastepny()) {
+            if (!dalej()) return false;
+            zachowaj_frakcje(k, [&]() -> const WierszFrakcji::Kolumny& {
+                if (!kf) kf.emplace(d);
+                return *kf;
+            });
+        }
     }
     d.Zamknij();
     postep.Dodaj_wiersze(w_partii);
