@@ -123,11 +123,12 @@ TEST_F(Rownowaznosc, TabeleInnegoKsztaltu) {
         {"pierwsza kolumna blob",
          {u"ALTER TABLE EMISOKRES ADD UWAGI BLOB SUB_TYPE TEXT"_s, u"ALTER TABLE EMISOKRES ALTER UWAGI POSITION 1"_s,
           u"UPDATE EMISOKRES SET UWAGI = 'x' WHERE MOD(ID_EMITORA, 3) > 0"_s}},
-        // names written back into the block exactly: lower case, a quote inside
+        // names written back into the block exactly: lower case, quotes and statement text inside
         {"nazwy w cudzyslowie",
          {u"ALTER TABLE EMISOKRES ALTER COLUMN EMAX TO \"emax\""_s, u"ALTER TABLE EMISOKRES ADD \"A\"\"B\" INTEGER"_s,
           u"ALTER TABLE EMISOKRES ALTER \"A\"\"B\" POSITION 1"_s,
           u"UPDATE EMISOKRES SET \"A\"\"B\" = ID_EMITORA WHERE MOD(ID_EMITORA, 2) = 0"_s,
+          u"ALTER TABLE EMISOKRES ADD \"x\"\") AS BEGIN END --\" INTEGER"_s,
           u"ALTER TABLE FRAKCJE ALTER COLUMN UDZIAL TO \"udzial\""_s}},
         // wide rows: two to a pack
         {"szerokie wiersze", {u"ALTER TABLE EMISOKRES ADD OPIS CHAR(6000)"_s, u"UPDATE EMISOKRES SET OPIS = 'o'"_s}},
