@@ -83,6 +83,14 @@ int Zmiennosc_z_litery(QChar c) {
     }
 }
 
+// The row's columns named by K::Nazwy(), looked up in that order, so that the first of them missing
+// is the one reported.
+template <class K> K Po_nazwach(const Zapytanie& q) {
+    const auto& n = K::Nazwy();
+    return K{&q.Pole_o_nazwie(n[0]), &q.Pole_o_nazwie(n[1]), &q.Pole_o_nazwie(n[2]), &q.Pole_o_nazwie(n[3]),
+             &q.Pole_o_nazwie(n[4])};
+}
+
 } // namespace
 
 void Czytaj_emitor(const QString& symbol, Zapytanie& q, TEmitor& emitor, const TZaklad& zaklad) {
@@ -243,10 +251,14 @@ void Wyczysc_emisje(TEmitor& e) {
     for (auto& em : e.emisja.e) em = TEmisjaSubstancji{};
 }
 
-WierszEmisji::Kolumny::Kolumny(const Zapytanie& q)
-    : k(&q.Pole_o_nazwie(QStringLiteral("NR_KOL_ZAN"))), wybor(&q.Pole_o_nazwie(QStringLiteral("WYBOR"))),
-      erok(&q.Pole_o_nazwie(QStringLiteral("EROK"))), stez(&q.Pole_o_nazwie(QStringLiteral("STEZ"))),
-      zalezy(&q.Pole_o_nazwie(QStringLiteral("ZALEZY_OD_PREDK"))) {}
+const std::array<QString, 5>& WierszEmisji::Kolumny::Nazwy() {
+    static const std::array<QString, 5> n = {QStringLiteral("NR_KOL_ZAN"), QStringLiteral("WYBOR"),
+                                             QStringLiteral("EROK"), QStringLiteral("STEZ"),
+                                             QStringLiteral("ZALEZY_OD_PREDK")};
+    return n;
+}
+
+WierszEmisji::Kolumny::Kolumny(const Zapytanie& q) : Kolumny(Po_nazwach<Kolumny>(q)) {}
 
 WierszEmisji WierszEmisji::Z(const Kolumny& k) {
     return {k.k->Jako_calkowita(), k.wybor->Jako_calkowita(), k.erok->Jako_double(), k.stez->Jako_double(),
@@ -261,10 +273,14 @@ void Zastosuj_emisje(TEmitor& e, const WierszEmisji& r) {
     e.wyb_zan.zalezy_od_predk[r.k] = r.zalezy;
 }
 
-WierszEmisjiOkresu::Kolumny::Kolumny(const Zapytanie& q)
-    : k(&q.Pole_o_nazwie(QStringLiteral("NR_KOL_ZAN"))), p(&q.Pole_o_nazwie(QStringLiteral("NR_OKRESU"))),
-      emax(&q.Pole_o_nazwie(QStringLiteral("EMAX"))), emax_kgh(&q.Pole_o_nazwie(QStringLiteral("EMAX_KGH"))),
-      udz(&q.Pole_o_nazwie(QStringLiteral("UDZ_EMPYLU"))) {}
+const std::array<QString, 5>& WierszEmisjiOkresu::Kolumny::Nazwy() {
+    static const std::array<QString, 5> n = {QStringLiteral("NR_KOL_ZAN"), QStringLiteral("NR_OKRESU"),
+                                             QStringLiteral("EMAX"), QStringLiteral("EMAX_KGH"),
+                                             QStringLiteral("UDZ_EMPYLU")};
+    return n;
+}
+
+WierszEmisjiOkresu::Kolumny::Kolumny(const Zapytanie& q) : Kolumny(Po_nazwach<Kolumny>(q)) {}
 
 WierszEmisjiOkresu WierszEmisjiOkresu::Z(const Kolumny& k) {
     return {k.k->Jako_calkowita(), k.p->Jako_calkowita(), k.emax->Jako_double(), k.emax_kgh->Jako_double(),
@@ -310,10 +326,14 @@ void Przygotuj_frakcje(TEmitor& e) {
     f.nr_wzorca = wzorzec;
 }
 
-WierszFrakcji::Kolumny::Kolumny(const Zapytanie& q)
-    : j(&q.Pole_o_nazwie(QStringLiteral("NR_FRAKCJI"))), zakres_d(&q.Pole_o_nazwie(QStringLiteral("ZAKRES_D"))),
-      zakres_g(&q.Pole_o_nazwie(QStringLiteral("ZAKRES_G"))), udzial(&q.Pole_o_nazwie(QStringLiteral("UDZIAL"))),
-      predk_opad(&q.Pole_o_nazwie(QStringLiteral("PREDK_OPAD"))) {}
+const std::array<QString, 5>& WierszFrakcji::Kolumny::Nazwy() {
+    static const std::array<QString, 5> n = {QStringLiteral("NR_FRAKCJI"), QStringLiteral("ZAKRES_D"),
+                                             QStringLiteral("ZAKRES_G"), QStringLiteral("UDZIAL"),
+                                             QStringLiteral("PREDK_OPAD")};
+    return n;
+}
+
+WierszFrakcji::Kolumny::Kolumny(const Zapytanie& q) : Kolumny(Po_nazwach<Kolumny>(q)) {}
 
 WierszFrakcji WierszFrakcji::Z(const Kolumny& k) {
     return {k.j->Jako_calkowita(), k.zakres_d->Jako_double(), k.zakres_g->Jako_double(), k.udzial->Jako_double(),

@@ -1,6 +1,8 @@
 // Reads one emitter of a project: its EMITORY row, its substances and emissions, its dust fractions.
 #pragma once
 
+#include <array>
+
 #include <QString>
 
 namespace zelvok {
@@ -29,7 +31,8 @@ struct WierszEmisji { // one EMISJA row
     bool zalezy = false;
     struct Kolumny {
         const Pole *k, *wybor, *erok, *stez, *zalezy;
-        explicit Kolumny(const Zapytanie& q);
+        explicit Kolumny(const Zapytanie& q); // looks the columns up by name, in Nazwy()'s order
+        static const std::array<QString, 5>& Nazwy();
         Kolumny(const Pole* k_, const Pole* wybor_, const Pole* erok_, const Pole* stez_, const Pole* zalezy_)
             : k(k_), wybor(wybor_), erok(erok_), stez(stez_), zalezy(zalezy_) {}
     };
@@ -40,7 +43,8 @@ struct WierszEmisjiOkresu { // one EMISOKRES row
     double emax = 0, emax_kgh = 0, udz = 0;
     struct Kolumny {
         const Pole *k, *p, *emax, *emax_kgh, *udz;
-        explicit Kolumny(const Zapytanie& q);
+        explicit Kolumny(const Zapytanie& q); // looks the columns up by name, in Nazwy()'s order
+        static const std::array<QString, 5>& Nazwy();
         Kolumny(const Pole* k_, const Pole* p_, const Pole* emax_, const Pole* emax_kgh_, const Pole* udz_)
             : k(k_), p(p_), emax(emax_), emax_kgh(emax_kgh_), udz(udz_) {}
     };
@@ -51,7 +55,8 @@ struct WierszFrakcji { // one FRAKCJE row
     double zakres_d = 0, zakres_g = 0, udzial = 0, predk_opad = 0;
     struct Kolumny {
         const Pole *j, *zakres_d, *zakres_g, *udzial, *predk_opad;
-        explicit Kolumny(const Zapytanie& q);
+        explicit Kolumny(const Zapytanie& q); // looks the columns up by name, in Nazwy()'s order
+        static const std::array<QString, 5>& Nazwy();
         Kolumny(const Pole* j_, const Pole* zakres_d_, const Pole* zakres_g_, const Pole* udzial_,
                 const Pole* predk_opad_)
             : j(j_), zakres_d(zakres_d_), zakres_g(zakres_g_), udzial(udzial_), predk_opad(predk_opad_) {}

@@ -80,6 +80,51 @@ Paczkami Czytaj_paczkami(Baza& baza, const QString& tabela, const Zapytanie& zwy
     return Paczkami::Przeczytane;
 }
 
+// Reads one child table, open in `d` on SELECT * FROM tabela: in packs where it can, otherwise row
+// by row from `d`. A row is filtered by ID_EMITORA, ID_ZRODLA and the columns `filtr`, and its
+// values are the columns of Kol (Kol::Nazwy()), looked up in the plain read only at the first row
+// kept, as the per-emitter reader looks them up. `zachowaj(filtr, pierwsza, wartosci)` keeps a row,
+// given its first column and a call that gives its value columns; `dalej()` counts a row and says
+// whether to go on. False when it said no.
+template <class Kol, class Dalej, class Zachowaj, class Wyczysc>
+bool Czytaj_dzieci(Baza& baza, Zapytanie& d, const QString& tabela, const QStringList& filtr, Dalej dalej,
+                   Zachowaj zachowaj, Wyczysc wyczysc) {
+    QStringList nazwy = {QStringLiteral("ID_EMITORA"), QStringLiteral("ID_ZRODLA")};
+    nazwy << filtr;
+    for (const QString& n : Kol::Nazwy()) nazwy << n;
+    using Para = std::pair<KolumnyDzieci, Kol>;
+    const int f = static_cast<int>(filtr.size());
+    const Paczkami wynik = Czytaj_paczkami<Para>(
+        baza, tabela, d, nazwy,
+        [f](const auto& k) {
+            std::vector<const Pole*> pola_filtra;
+            for (int i = 0; i < f; ++i) pola_filtra.push_back(k(3 + i));
+            const int w = 3 + f;
+            return Para{KolumnyDzieci(k(1), k(2), std::move(pola_filtra)),
+                        Kol{k(w), k(w + 1), k(w + 2), k(w + 3), k(w + 4)}};
+        },
+        [&](const Para& p, const Pole& pierwsza) {
+            if (!dalej()) return false;
+            zachowaj(p.first, pierwsza, [&]() -> const Kol& { return p.second; });
+            return true;
+        },
+        wyczysc);
+    if (wynik == Paczkami::Zatrzymane) return false;
+    if (wynik == Paczkami::Zwykle) {
+        const KolumnyDzieci k(d, filtr);
+        std::optional<Kol> wartosci;
+        for (; !d.Eof(); d.Nastepny()) {
+            if (!dalej()) return false;
+            zachowaj(k, d.Pole_nr(0), [&]() -> const Kol& {
+                if (!wartosci) wartosci.emplace(d);
+                return *wartosci;
+            });
+        }
+    }
+    d.Zamknij();
+    return true;
+}
+
 } // namespace
 
 // The child rows of one emitter that its per-emitter statements would return, in their order, and
@@ -162,14 +207,11 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
     // the order the per-emitter statements return them in too. The statements' conditions are
     // tested here rather than by the server: delivering rows costs the same either way, and the
     // server's filter costs more than ours. Each table comes in packs of rows where it can
-    // (Czytaj_paczkami); the plain loop after it reads what it could not.
-    const QString id_emitora = QStringLiteral("ID_EMITORA"), id_zrodla = QStringLiteral("ID_ZRODLA"),
-                  nr_kol_zan = QStringLiteral("NR_KOL_ZAN"), nr_okresu = QStringLiteral("NR_OKRESU");
+    // (Czytaj_dzieci).
     Zapytanie d(baza_);
-
     d.Ustaw_tekst(QStringLiteral("SELECT * FROM EMISJA"));
     d.Otworz();
-    const auto zachowaj_emisje = [&](const KolumnyDzieci& k, const Pole& pierwsza, const auto& wartosci) {
+    const auto emisja = [&](const KolumnyDzieci& k, const Pole& pierwsza, const auto& wartosci) {
         qint64 emitor;
         if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo)) return;
         const Pole& nr = *k.pola[0];
@@ -179,40 +221,16 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         if (dz->emisje.empty()) dz->emisje_pierwsza_null = pierwsza.Jest_null();
         dz->emisje.push_back(WierszEmisji::Z(wartosci()));
     };
-    using PaczkaEmisji = std::pair<KolumnyDzieci, WierszEmisji::Kolumny>;
-    const Paczkami emisje = Czytaj_paczkami<PaczkaEmisji>(
-        baza_, QStringLiteral("EMISJA"), d,
-        {id_emitora, id_zrodla, nr_kol_zan, QStringLiteral("WYBOR"), QStringLiteral("EROK"), QStringLiteral("STEZ"),
-         QStringLiteral("ZALEZY_OD_PREDK")},
-        [](const auto& k) {
-            return PaczkaEmisji{KolumnyDzieci(k(1), k(2), {k(3)}), WierszEmisji::Kolumny(k(3), k(4), k(5), k(6), k(7))};
-        },
-        [&](const PaczkaEmisji& k, const Pole& pierwsza) {
-            if (!dalej()) return false;
-            zachowaj_emisje(k.first, pierwsza, [&]() -> const WierszEmisji::Kolumny& { return k.second; });
-            return true;
-        },
-        [&] {
-            for (auto& dz : wlasne_dzieci_) dz->emisje.clear();
-        });
-    if (emisje == Paczkami::Zatrzymane) return false;
-    if (emisje == Paczkami::Zwykle) {
-        KolumnyDzieci k(d, {nr_kol_zan});
-        std::optional<WierszEmisji::Kolumny> ke;
-        for (; !d.Eof(); d.Nastepny()) {
-            if (!dalej()) return false;
-            zachowaj_emisje(k, d.Pole_nr(0), [&]() -> const WierszEmisji::Kolumny& {
-                if (!ke) ke.emplace(d);
-                return *ke;
-            });
-        }
-    }
-    d.Zamknij();
+    if (!Czytaj_dzieci<WierszEmisji::Kolumny>(baza_, d, QStringLiteral("EMISJA"), {QStringLiteral("NR_KOL_ZAN")}, dalej,
+                                              emisja, [&] {
+                                                  for (auto& dz : wlasne_dzieci_) dz->emisje.clear();
+                                              }))
+        return false;
 
     d.Ustaw_tekst(QStringLiteral("SELECT * FROM EMISOKRES"));
     d.Otworz();
     const double okresy = ile_okresow;
-    const auto zachowaj_emisje_okresu = [&](const KolumnyDzieci& k, const Pole& pierwsza, const auto& wartosci) {
+    const auto emisja_okresu = [&](const KolumnyDzieci& k, const Pole& pierwsza, const auto& wartosci) {
         qint64 emitor;
         if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo)) return;
         const Pole& nr = *k.pola[0];
@@ -225,40 +243,16 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         if (dz->emisje_okresow.empty()) dz->emisje_okresow_pierwsza_null = pierwsza.Jest_null();
         dz->emisje_okresow.push_back(WierszEmisjiOkresu::Z(wartosci()));
     };
-    using PaczkaOkresu = std::pair<KolumnyDzieci, WierszEmisjiOkresu::Kolumny>;
-    const Paczkami emisje_okresow = Czytaj_paczkami<PaczkaOkresu>(
-        baza_, QStringLiteral("EMISOKRES"), d,
-        {id_emitora, id_zrodla, nr_kol_zan, nr_okresu, QStringLiteral("EMAX"), QStringLiteral("EMAX_KGH"),
-         QStringLiteral("UDZ_EMPYLU")},
-        [](const auto& k) {
-            return PaczkaOkresu{KolumnyDzieci(k(1), k(2), {k(3), k(4)}),
-                                WierszEmisjiOkresu::Kolumny(k(3), k(4), k(5), k(6), k(7))};
-        },
-        [&](const PaczkaOkresu& k, const Pole& pierwsza) {
-            if (!dalej()) return false;
-            zachowaj_emisje_okresu(k.first, pierwsza, [&]() -> const WierszEmisjiOkresu::Kolumny& { return k.second; });
-            return true;
-        },
-        [&] {
-            for (auto& dz : wlasne_dzieci_) dz->emisje_okresow.clear();
-        });
-    if (emisje_okresow == Paczkami::Zatrzymane) return false;
-    if (emisje_okresow == Paczkami::Zwykle) {
-        KolumnyDzieci k(d, {nr_kol_zan, nr_okresu});
-        std::optional<WierszEmisjiOkresu::Kolumny> ke;
-        for (; !d.Eof(); d.Nastepny()) {
-            if (!dalej()) return false;
-            zachowaj_emisje_okresu(k, d.Pole_nr(0), [&]() -> const WierszEmisjiOkresu::Kolumny& {
-                if (!ke) ke.emplace(d);
-                return *ke;
-            });
-        }
-    }
-    d.Zamknij();
+    if (!Czytaj_dzieci<WierszEmisjiOkresu::Kolumny>(baza_, d, QStringLiteral("EMISOKRES"),
+                                                    {QStringLiteral("NR_KOL_ZAN"), QStringLiteral("NR_OKRESU")}, dalej,
+                                                    emisja_okresu, [&] {
+                                                        for (auto& dz : wlasne_dzieci_) dz->emisje_okresow.clear();
+                                                    }))
+        return false;
 
     d.Ustaw_tekst(QStringLiteral("SELECT * FROM FRAKCJE"));
     d.Otworz();
-    const auto zachowaj_frakcje = [&](const KolumnyDzieci& k, const auto& wartosci) {
+    const auto frakcja = [&](const KolumnyDzieci& k, const Pole&, const auto& wartosci) {
         qint64 emitor;
         if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo) || !k.Zero(k.pola[1])) return;
         const Pole& nr = *k.pola[0];
@@ -270,37 +264,12 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         if (!dz || !(j <= dz->ile_frakcji)) return;
         dz->frakcje.push_back(WierszFrakcji::Z(wartosci()));
     };
-    using PaczkaFrakcji = std::pair<KolumnyDzieci, WierszFrakcji::Kolumny>;
-    const Paczkami frakcje = Czytaj_paczkami<PaczkaFrakcji>(
-        baza_, QStringLiteral("FRAKCJE"), d,
-        {id_emitora, id_zrodla, QStringLiteral("NR_FRAKCJI"), QStringLiteral("TYP"), nr_okresu,
-         QStringLiteral("ZAKRES_D"), QStringLiteral("ZAKRES_G"), QStringLiteral("UDZIAL"),
-         QStringLiteral("PREDK_OPAD")},
-        [](const auto& k) {
-            return PaczkaFrakcji{KolumnyDzieci(k(1), k(2), {k(3), k(4), k(5)}),
-                                 WierszFrakcji::Kolumny(k(3), k(6), k(7), k(8), k(9))};
-        },
-        [&](const PaczkaFrakcji& k, const Pole&) {
-            if (!dalej()) return false;
-            zachowaj_frakcje(k.first, [&]() -> const WierszFrakcji::Kolumny& { return k.second; });
-            return true;
-        },
-        [&] {
-            for (auto& dz : wlasne_dzieci_) dz->frakcje.clear();
-        });
-    if (frakcje == Paczkami::Zatrzymane) return false;
-    if (frakcje == Paczkami::Zwykle) {
-        KolumnyDzieci k(d, {QStringLiteral("NR_FRAKCJI"), QStringLiteral("TYP"), nr_okresu});
-        std::optional<WierszFrakcji::Kolumny> kf;
-        for (; !d.Eof(); d.Nastepny()) {
-            if (!dalej()) return false;
-            zachowaj_frakcje(k, [&]() -> const WierszFrakcji::Kolumny& {
-                if (!kf) kf.emplace(d);
-                return *kf;
-            });
-        }
-    }
-    d.Zamknij();
+    if (!Czytaj_dzieci<WierszFrakcji::Kolumny>(
+            baza_, d, QStringLiteral("FRAKCJE"),
+            {QStringLiteral("NR_FRAKCJI"), QStringLiteral("TYP"), QStringLiteral("NR_OKRESU")}, dalej, frakcja, [&] {
+                for (auto& dz : wlasne_dzieci_) dz->frakcje.clear();
+            }))
+        return false;
     postep.Dodaj_wiersze(w_partii);
     return true;
 }
