@@ -19,6 +19,21 @@ using zelvok::test::Srodowisko;
 
 namespace {
 
+// A pair small enough for many runs: 3 substances, 3 periods and 3 fractions per emitter, 30 % of
+// the emitters changed.
+ParametryGeneratora Mala_para(int emitory, unsigned ziarno) {
+    ParametryGeneratora p;
+    p.emitory = emitory;
+    p.substancje = 3;
+    p.okresy = 3;
+    p.frakcje = 3;
+    p.punkty = 10;
+    p.biblioteka = 12;
+    p.ziarno = ziarno;
+    p.zmiany = 0.3;
+    return p;
+}
+
 class Rownowaznosc : public Srodowisko {
   protected:
     // The rows of both readers on the same pair; they must be the same, in the same order.
@@ -44,15 +59,7 @@ class Rownowaznosc : public Srodowisko {
 
 TEST_F(Rownowaznosc, LosowePary) {
     for (unsigned ziarno : {1u, 2u, 3u, 7u, 42u}) {
-        ParametryGeneratora p;
-        p.emitory = 60;
-        p.substancje = 3;
-        p.okresy = 3;
-        p.frakcje = 3;
-        p.punkty = 10;
-        p.biblioteka = 12;
-        p.ziarno = ziarno;
-        p.zmiany = 0.3;
+        ParametryGeneratora p = Mala_para(60, ziarno);
         p.osobliwosci = true;
         SCOPED_TRACE(ziarno);
         Porownaj_czytniki(Generuj_pare(Folder() + QStringLiteral("/para%1").arg(ziarno), p));
@@ -143,16 +150,7 @@ TEST_F(Rownowaznosc, TabeleInnegoKsztaltu) {
     int nr = 0;
     for (const Przypadek& przypadek : przypadki) {
         SCOPED_TRACE(przypadek.nazwa);
-        ParametryGeneratora p;
-        p.emitory = 40;
-        p.substancje = 3;
-        p.okresy = 3;
-        p.frakcje = 3;
-        p.punkty = 10;
-        p.biblioteka = 12;
-        p.ziarno = 5;
-        p.zmiany = 0.3;
-        const PlikiPary para = Generuj_pare(Folder() + QStringLiteral("/ksztalt%1").arg(++nr), p);
+        const PlikiPary para = Generuj_pare(Folder() + QStringLiteral("/ksztalt%1").arg(++nr), Mala_para(40, 5));
         for (const QString& plik : {para.projekt1, para.projekt2})
             for (const QString& sql : przypadek.ddl) { // a connection each: a table being dropped is in no statement
                 Budowniczy b(plik, Budowniczy::Istniejacy{});
