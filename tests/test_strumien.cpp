@@ -2,6 +2,7 @@
 #include "Pomoc.h"
 #include "Schemat.h"
 #include "odczyt/odczyt_strumieniowy.h"
+#include "odczyt/wiersze_paczkami.h"
 #include "rekordy/emitor_v.h"
 #include "rekordy/substancl.h"
 #include "sekcje/porownaj_emitory.h"
@@ -118,6 +119,7 @@ TEST_F(Rownowaznosc, TabeleInnegoKsztaltu) {
     struct Przypadek {
         const char* nazwa;
         QStringList ddl; // each statement committed on its own
+        int w_paczce;    // EMISOKRES rows per fetch; 0: read plainly
     };
     const std::vector<Przypadek> przypadki = {
         // a first column of its own, NULL in some rows: whether an emitter's rows count depends on it
@@ -125,27 +127,31 @@ TEST_F(Rownowaznosc, TabeleInnegoKsztaltu) {
          {u"ALTER TABLE EMISOKRES ADD UWAGI VARCHAR(20)"_s, u"ALTER TABLE EMISOKRES ALTER UWAGI POSITION 1"_s,
           u"UPDATE EMISOKRES SET UWAGI = 'x' WHERE MOD(ID_EMITORA, 3) > 0 OR NR_OKRESU > 1"_s,
           u"ALTER TABLE EMISJA ADD UWAGI CHAR(3)"_s, u"ALTER TABLE EMISJA ALTER UWAGI POSITION 1"_s,
-          u"UPDATE EMISJA SET UWAGI = 'x' WHERE MOD(ID_EMITORA, 4) > 0 OR NR_KOL_ZAN > 1"_s}},
+          u"UPDATE EMISJA SET UWAGI = 'x' WHERE MOD(ID_EMITORA, 4) > 0 OR NR_KOL_ZAN > 1"_s},
+         32},
         // a blob cannot travel in a pack: the table is read plainly
         {"pierwsza kolumna blob",
          {u"ALTER TABLE EMISOKRES ADD UWAGI BLOB SUB_TYPE TEXT"_s, u"ALTER TABLE EMISOKRES ALTER UWAGI POSITION 1"_s,
-          u"UPDATE EMISOKRES SET UWAGI = 'x' WHERE MOD(ID_EMITORA, 3) > 0"_s}},
+          u"UPDATE EMISOKRES SET UWAGI = 'x' WHERE MOD(ID_EMITORA, 3) > 0"_s},
+         0},
         // names written back into the block exactly: lower case, quotes and statement text inside
         {"nazwy w cudzyslowie",
          {u"ALTER TABLE EMISOKRES ALTER COLUMN EMAX TO \"emax\""_s, u"ALTER TABLE EMISOKRES ADD \"A\"\"B\" INTEGER"_s,
           u"ALTER TABLE EMISOKRES ALTER \"A\"\"B\" POSITION 1"_s,
           u"UPDATE EMISOKRES SET \"A\"\"B\" = ID_EMITORA WHERE MOD(ID_EMITORA, 2) = 0"_s,
           u"ALTER TABLE EMISOKRES ADD \"x\"\") AS BEGIN END --\" INTEGER"_s,
-          u"ALTER TABLE FRAKCJE ALTER COLUMN UDZIAL TO \"udzial\""_s}},
+          u"ALTER TABLE FRAKCJE ALTER COLUMN UDZIAL TO \"udzial\""_s},
+         32},
         // wide rows: two to a pack
-        {"szerokie wiersze", {u"ALTER TABLE EMISOKRES ADD OPIS CHAR(6000)"_s, u"UPDATE EMISOKRES SET OPIS = 'o'"_s}},
+        {"szerokie wiersze", {u"ALTER TABLE EMISOKRES ADD OPIS CHAR(6000)"_s, u"UPDATE EMISOKRES SET OPIS = 'o'"_s}, 2},
         // a view in place of the table
         {"widok",
          {u"CREATE TABLE EMISOKRES_T (ID_EMITORA INTEGER, NR_KOL_ZAN SMALLINT, NR_OKRESU SMALLINT, "
           u"ID_ZRODLA INTEGER, EMAX DOUBLE PRECISION, EMAX_KGH DOUBLE PRECISION, UDZ_EMPYLU DOUBLE PRECISION)"_s,
           u"INSERT INTO EMISOKRES_T SELECT ID_EMITORA, NR_KOL_ZAN, NR_OKRESU, ID_ZRODLA, EMAX, EMAX_KGH, "
           u"UDZ_EMPYLU FROM EMISOKRES"_s,
-          u"DROP TABLE EMISOKRES"_s, u"CREATE VIEW EMISOKRES AS SELECT * FROM EMISOKRES_T"_s}},
+          u"DROP TABLE EMISOKRES"_s, u"CREATE VIEW EMISOKRES AS SELECT * FROM EMISOKRES_T"_s},
+         32},
     };
     int nr = 0;
     for (const Przypadek& przypadek : przypadki) {
@@ -158,45 +164,85 @@ TEST_F(Rownowaznosc, TabeleInnegoKsztaltu) {
                 b.Zatwierdz();
             }
         Porownaj_czytniki(para);
+        Baza baza;
+        baza.Polacz(para.projekt1, Parametry_polaczenia());
+        Zapytanie q(baza);
+        q.Ustaw_tekst(u"SELECT * FROM EMISOKRES"_s);
+        q.Otworz();
+        const PaczkiWierszy paczki(baza, u"EMISOKRES"_s, q);
+        EXPECT_EQ(paczki.Gotowe() ? paczki.Wierszy() : 0, przypadek.w_paczce);
     }
 }
 
-// A row the engine fails to deliver fails the reading as a plain read fails, with the same message:
-// a pack holding it is not an error of its own.
+// A row that cannot be read fails the reading as a plain read fails, with the same message: a pack
+// holding it is not an error of its own, and a value is named by its column, not by the pack's.
 TEST_F(Rownowaznosc, BladWierszaJakPrzyZwyklymOdczycie) {
-    {
-        Projekt pr(Plik(u"1.zelvok"_s));
-        for (int e = 1; e <= 30; ++e) {
-            const int id = pr.Emitor(QStringLiteral("E%1").arg(e), {{u"ILE_ZAN"_s, qint64(2)}});
-            for (int k = 1; k <= 2; ++k)
-                for (int okres = 1; okres <= 2; ++okres) pr.Emisokres(id, k, okres, 10.0 * e + k);
+    struct Przypadek {
+        const char* nazwa;
+        QString ddl;
+        QString komunikat; // empty: the message of the plain SELECT *
+    };
+    // Both fail for the rows of the last emitter only, well after the first packs.
+    const std::vector<Przypadek> przypadki = {
+        {"kolumna wyliczana", u"ALTER TABLE EMISOKRES ADD BLAD COMPUTED BY (1 / (ID_EMITORA - 30))"_s, {}},
+        {"wartosc nie liczba", u"UPDATE EMISOKRES SET EMAX = 'abc' WHERE ID_EMITORA = 30"_s,
+         u"Wartość \"abc\" pola EMAX nie jest liczbą"_s},
+    };
+    int nr = 0;
+    for (const Przypadek& przypadek : przypadki) {
+        SCOPED_TRACE(przypadek.nazwa);
+        const QString plik = Plik(QStringLiteral("blad%1.zelvok").arg(++nr));
+        {
+            OpcjeProjektu o;
+            o.indeksy = false;
+            Projekt pr(plik, o);
+            pr.Wykonaj(u"ALTER TABLE EMISOKRES ALTER EMAX TYPE VARCHAR(30)"_s);
+            pr.Zatwierdz();
+            for (int e = 1; e <= 30; ++e) {
+                const int id = pr.Emitor(QStringLiteral("E%1").arg(e), {{u"ILE_ZAN"_s, qint64(2)}});
+                for (int k = 1; k <= 2; ++k)
+                    for (int okres = 1; okres <= 2; ++okres) pr.Emisokres(id, k, okres, 10.0 * e + k);
+            }
+            pr.Zatwierdz();
+            pr.Wykonaj(przypadek.ddl);
+            pr.Zatwierdz();
         }
-        pr.Zatwierdz();
-        // fails for the rows of the last emitter only, well after the first packs
-        pr.Wykonaj(u"ALTER TABLE EMISOKRES ADD BLAD COMPUTED BY (1 / (ID_EMITORA - 30))"_s);
-        pr.Zatwierdz();
-    }
-    Baza baza;
-    baza.Polacz(Plik(u"1.zelvok"_s), Parametry_polaczenia());
-    QString zwykly;
-    {
+        Baza baza;
+        baza.Polacz(plik, Parametry_polaczenia());
         Zapytanie q(baza);
         q.Ustaw_tekst(u"SELECT * FROM EMISOKRES"_s);
-        try {
-            for (q.Otworz(); !q.Eof(); q.Nastepny()) {
+        q.Otworz();
+        QString zwykly = przypadek.komunikat, w_paczkach;
+        {
+            PaczkiWierszy paczki(baza, u"EMISOKRES"_s, q);
+            ASSERT_TRUE(paczki.Gotowe()) << "the table must come in packs";
+            try {
+                for (; !paczki.Eof(); paczki.Nastepny()) {
+                }
+            } catch (const BladBazy& b) {
+                w_paczkach = b.Komunikat();
             }
-        } catch (const BladBazy& b) {
-            zwykly = b.Komunikat();
         }
-    }
-    ASSERT_FALSE(zwykly.isEmpty()) << "the plain read must fail";
-    DaneEmitorowProjektu d(baza);
-    PostepOdczytu postep;
-    try {
-        d.Czytaj(2, postep);
-        ADD_FAILURE() << "the reading must fail";
-    } catch (const BladBazy& b) {
-        EXPECT_EQ(b.Komunikat(), zwykly);
+        if (zwykly.isEmpty()) {
+            try {
+                for (; !q.Eof(); q.Nastepny()) {
+                }
+            } catch (const BladBazy& b) {
+                zwykly = b.Komunikat();
+            }
+            ASSERT_FALSE(zwykly.isEmpty()) << "the plain read must fail";
+            EXPECT_NE(w_paczkach, zwykly)
+                << "the packs fail with a message of their own, which must not reach the user";
+        }
+        q.Zamknij();
+        DaneEmitorowProjektu d(baza);
+        PostepOdczytu postep;
+        try {
+            d.Czytaj(2, postep);
+            ADD_FAILURE() << "the reading must fail";
+        } catch (const BladBazy& b) {
+            EXPECT_EQ(b.Komunikat(), zwykly);
+        }
     }
 }
 

@@ -108,12 +108,10 @@ class Pole {
     int Jako_calkowita() const { return static_cast<int>(Jako_int64()); }
     double Jako_double() const;
     QString Jako_tekst() const;
-    bool Jako_flaga() const;  // only the text "T" means yes
-    bool Jest_liczba() const; // an integer, fixed-point or floating-point column
-    bool Jest_blobem() const;
-    unsigned Dlugosc() const {
-        return dlugosc_;
-    } // bytes the value takes in a row // a blob or an array: the value is read through its own handle
+    bool Jako_flaga() const;                      // only the text "T" means yes
+    bool Jest_liczba() const;                     // an integer, fixed-point or floating-point column
+    bool Jest_blobem() const;                     // a blob or an array: the value is read through its own handle
+    unsigned Dlugosc() const { return dlugosc_; } // bytes the value takes in a row
     // The same type, subtype or character set, scale and length: a value of one reads exactly as
     // the same value of the other.
     bool Ten_sam_typ(const Pole& inne) const {
@@ -163,6 +161,9 @@ class Zapytanie {
     const Pole& Pole_nr(int i) const { return pola_.at(i); }
     const Pole& Pole_o_nazwie(const QString& nazwa) const; // throws BrakPola
     const Pole* Znajdz_pole(const QString& nazwa) const;   // nullptr when missing
+    // The name column i gives in messages about its values (not for the lookups by name): a
+    // statement that returns another's columns under names of its own.
+    void Nazwij_w_komunikatach(int i, const QString& nazwa) { pola_.at(i).nazwa_ = nazwa; }
 
   private:
     friend class Pole;

@@ -43,41 +43,47 @@ struct KolumnyDzieci {
 };
 
 enum class Paczkami { Przeczytane, Zatrzymane, Zwykle };
+struct WynikPaczek {
+    Paczkami stan;
+    qint64 przekazane = 0; // rows handed to `wiersz` before a failed fetch sent the table to the plain read
+};
 
 // Reads the table of the plain query `zwykle` in packs where that can be done. `kolumny(k)` makes
 // the column set of one row of a fetch, where k(c) is that row's column named nazwy[c - 1], or its
 // first column for c = 0; `wiersz(kolumny, pierwsza)` takes one row, with the table's first column,
 // and returns false to stop. Zwykle: the caller reads the table plainly from `zwykle`, still at its
-// first row; so too when a packed fetch failed, after `wyczysc` has dropped the rows delivered, so
-// that the failure is met where and as a plain read meets it.
+// first row; so too when a packed fetch failed, after `wyczysc` has dropped the rows delivered
+// (`przekazane` of them, already counted), so that the failure is met where and as a plain read
+// meets it.
 template <class Kol, class Utworz, class Wiersz, class Wyczysc>
-Paczkami Czytaj_paczkami(Baza& baza, const QString& tabela, const Zapytanie& zwykle, const QStringList& nazwy,
-                         Utworz kolumny, Wiersz wiersz, Wyczysc wyczysc) {
-    if (zwykle.Liczba_pol() == 0) return Paczkami::Zwykle;
+WynikPaczek Czytaj_paczkami(Baza& baza, const QString& tabela, const Zapytanie& zwykle, const QStringList& nazwy,
+                            Utworz kolumny, Wiersz wiersz, Wyczysc wyczysc) {
+    if (zwykle.Liczba_pol() == 0) return {Paczkami::Zwykle};
     std::vector<const Pole*> zwykle_kolumny = {&zwykle.Pole_nr(0)};
     for (const QString& n : nazwy) {
         zwykle_kolumny.push_back(zwykle.Znajdz_pole(n));
-        if (!zwykle_kolumny.back()) return Paczkami::Zwykle; // the plain read reports it
+        if (!zwykle_kolumny.back()) return {Paczkami::Zwykle}; // the plain read reports it
     }
     PaczkiWierszy p(baza, tabela, zwykle);
-    if (!p.Gotowe()) return Paczkami::Zwykle;
+    if (!p.Gotowe()) return {Paczkami::Zwykle};
     std::vector<Kol> k;
     for (int w = 0; w < p.Wierszy(); ++w)
         k.push_back(kolumny([&](int c) { return &p.Kolumna(w, zwykle_kolumny[static_cast<std::size_t>(c)]); }));
+    qint64 przekazane = 0;
     while (!p.Eof()) {
         const int ile = std::clamp(p.Ile(), 0, p.Wierszy());
-        for (int w = 0; w < ile; ++w) {
+        for (int w = 0; w < ile; ++w, ++przekazane) {
             const Kol& kw = k[static_cast<std::size_t>(w)];
-            if (!wiersz(kw, p.Kolumna(w, zwykle_kolumny[0]))) return Paczkami::Zatrzymane;
+            if (!wiersz(kw, p.Kolumna(w, zwykle_kolumny[0]))) return {Paczkami::Zatrzymane};
         }
         try {
             p.Nastepny();
         } catch (const BladBazy&) {
             wyczysc();
-            return Paczkami::Zwykle;
+            return {Paczkami::Zwykle, przekazane};
         }
     }
-    return Paczkami::Przeczytane;
+    return {Paczkami::Przeczytane};
 }
 
 // Reads one child table, open in `d` on SELECT * FROM tabela: in packs where it can, otherwise row
@@ -94,7 +100,7 @@ bool Czytaj_dzieci(Baza& baza, Zapytanie& d, const QString& tabela, const QStrin
     for (const QString& n : Kol::Nazwy()) nazwy << n;
     using Para = std::pair<KolumnyDzieci, Kol>;
     const int f = static_cast<int>(filtr.size());
-    const Paczkami wynik = Czytaj_paczkami<Para>(
+    const WynikPaczek wynik = Czytaj_paczkami<Para>(
         baza, tabela, d, nazwy,
         [f](const auto& k) {
             std::vector<const Pole*> pola_filtra;
@@ -109,12 +115,16 @@ bool Czytaj_dzieci(Baza& baza, Zapytanie& d, const QString& tabela, const QStrin
             return true;
         },
         wyczysc);
-    if (wynik == Paczkami::Zatrzymane) return false;
-    if (wynik == Paczkami::Zwykle) {
+    if (wynik.stan == Paczkami::Zatrzymane) return false;
+    if (wynik.stan == Paczkami::Zwykle) {
         const KolumnyDzieci k(d, filtr);
         std::optional<Kol> wartosci;
+        qint64 policzone = wynik.przekazane; // counted once, when the packs handed them over
         for (; !d.Eof(); d.Nastepny()) {
-            if (!dalej()) return false;
+            if (policzone > 0)
+                --policzone;
+            else if (!dalej())
+                return false;
             zachowaj(k, d.Pole_nr(0), [&]() -> const Kol& {
                 if (!wartosci) wartosci.emplace(d);
                 return *wartosci;

@@ -48,8 +48,8 @@ PaczkiWierszy::PaczkiWierszy(Baza& baza, const QString& tabela, const Zapytanie&
             wyjscie << zmienna(w, c) + QStringLiteral(" TYPE OF COLUMN ") + t + QLatin1Char('.') + kolumny[c];
     QStringList sql = {QStringLiteral("EXECUTE BLOCK RETURNS (") + wyjscie.join(QStringLiteral(", ")) +
                            QStringLiteral(") AS"),
-                       QStringLiteral("DECLARE C CURSOR FOR (SELECT ") + kolumny.join(QStringLiteral(", ")) +
-                           QStringLiteral(" FROM ") + t + QStringLiteral(");"),
+                       QStringLiteral("DECLARE C CURSOR FOR (SELECT T.") + kolumny.join(QStringLiteral(", T.")) +
+                           QStringLiteral(" FROM ") + t + QStringLiteral(" T);"),
                        QStringLiteral("BEGIN"), QStringLiteral("OPEN C;"), QStringLiteral("WHILE (1 = 1) DO BEGIN")};
     for (int w = 0; w < wierszy; ++w) {
         QStringList cele;
@@ -69,11 +69,14 @@ PaczkiWierszy::PaczkiWierszy(Baza& baza, const QString& tabela, const Zapytanie&
         return; // a view or a computed column the block cannot name, a failing first fetch: read plainly
     }
     for (int w = 0; w < wierszy; ++w)
-        for (int c = 0; c < liczba; ++c)
-            if (!q_.Pole_nr(1 + w * liczba + c).Ten_sam_typ(zwykle.Pole_nr(c))) {
+        for (int c = 0; c < liczba; ++c) {
+            const int i = 1 + w * liczba + c;
+            if (!q_.Pole_nr(i).Ten_sam_typ(zwykle.Pole_nr(c))) {
                 q_.Zamknij();
                 return;
             }
+            q_.Nazwij_w_komunikatach(i, zwykle.Pole_nr(c).Nazwa()); // "pola EMAX", not "pola K5_4"
+        }
     gotowe_ = true;
     wierszy_ = wierszy;
     liczba_ = liczba;
