@@ -30,10 +30,11 @@ const char* const kPomoc =
     "       porownaj_projekty_bench --standard [--emitory N] [--powtorzenia N]\n"
     "Mierzy, ile trwa porównanie pary projektów wobec kosztu odczytu tych samych danych, i ile pamięci\n"
     "zajmuje. Każdy czas jest medianą kilku pomiarów: porównanie, przejście silnika bazy po tych samych\n"
-    "tabelach, pełny odczyt wszystkich wierszy przez warstwę bazy, czytnik \"per emitor\" (przerywany,\n"
-    "gdy trwa dłużej niż 25 razy porównanie lub 20 s) oraz szczyt pamięci porównania (w procesie\n"
-    "potomnym). Na koniec naciska \"Przerwij\" w kilku chwilach porównania i podaje najdłuższe\n"
-    "opóźnienie zatrzymania. Ostatni wiersz, dla skryptów:\n"
+    "tabelach i pełny odczyt wszystkich wierszy przez warstwę bazy (te trzy mierzone na przemian,\n"
+    "runda po rundzie), czytnik \"per emitor\" (przerywany, gdy trwa dłużej niż 25 razy porównanie\n"
+    "lub 20 s) oraz szczyt pamięci porównania (w procesie potomnym). Na koniec naciska \"Przerwij\"\n"
+    "w kilku chwilach porównania i podaje najdłuższe opóźnienie zatrzymania. Ostatni wiersz, dla\n"
+    "skryptów:\n"
     "  ratios: engine=R1 raw=R2 per_emitter=R3 rss_mb=M abort_ms=A\n"
     "\n"
     "Opcje:\n"
@@ -211,11 +212,17 @@ int Pomiar(const Para& p, int powtorzenia) {
     // Measured first, in a child process: a parent grown by the other measurements may not be
     // allowed to start one.
     const double rss = Pamiec_porownania_mb(p);
-    long wiersze = Porownaj(p, true); // also warms the file cache
-    const double porownanie = Czas(powtorzenia, [&] { Porownaj(p, true); });
+    long wiersze = Porownaj(p, true);      // also warms the file cache
     const TabelePlikow tabele = Tabele(p); // the catalogue is read once, outside the timed runs
-    const double silnik = Czas(powtorzenia, [&] { Wizyta_silnika(tabele); });
-    const double odczyt = Czas(powtorzenia, [&] { Pelny_odczyt(tabele); });
+    // The three are measured in turn, round after round, so that a machine whose speed drifts
+    // during the measurement weighs on all three alike.
+    std::vector<double> porownania, wizyty, odczyty;
+    for (int i = 0; i < powtorzenia; ++i) {
+        porownania.push_back(Czas(1, [&] { Porownaj(p, true); }));
+        wizyty.push_back(Czas(1, [&] { Wizyta_silnika(tabele); }));
+        odczyty.push_back(Czas(1, [&] { Pelny_odczyt(tabele); }));
+    }
+    const double porownanie = Mediana(porownania), silnik = Mediana(wizyty), odczyt = Mediana(odczyty);
     // The per-emitter reader runs a statement per emitter and table; where no index helps it grows
     // with the square of the project's size, so it is stopped after a limit and its ratio is then
     // a lower bound.
