@@ -90,15 +90,12 @@ double Mediana(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-double Czas(int powtorzenia, const std::function<void()>& f) {
-    std::vector<double> czasy;
-    for (int i = 0; i < powtorzenia; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        czasy.push_back(t.nsecsElapsed() / 1e9);
-    }
-    return Mediana(czasy);
+// Seconds one call of f takes.
+double Czas(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e9;
 }
 
 // The number of difference rows; -1 when the time limit stopped the run.
@@ -218,9 +215,9 @@ int Pomiar(const Para& p, int powtorzenia) {
     // during the measurement weighs on all three alike.
     std::vector<double> porownania, wizyty, odczyty;
     for (int i = 0; i < powtorzenia; ++i) {
-        porownania.push_back(Czas(1, [&] { Porownaj(p, true); }));
-        wizyty.push_back(Czas(1, [&] { Wizyta_silnika(tabele); }));
-        odczyty.push_back(Czas(1, [&] { Pelny_odczyt(tabele); }));
+        porownania.push_back(Czas([&] { Porownaj(p, true); }));
+        wizyty.push_back(Czas([&] { Wizyta_silnika(tabele); }));
+        odczyty.push_back(Czas([&] { Pelny_odczyt(tabele); }));
     }
     const double porownanie = Mediana(porownania), silnik = Mediana(wizyty), odczyt = Mediana(odczyty);
     // The per-emitter reader runs a statement per emitter and table; where no index helps it grows
@@ -228,7 +225,7 @@ int Pomiar(const Para& p, int powtorzenia) {
     // a lower bound.
     long wiersze_ref = 0;
     const double limit = std::max(20.0, 25 * porownanie);
-    const double per_emitor = Czas(1, [&] { wiersze_ref = Porownaj(p, false, limit); });
+    const double per_emitor = Czas([&] { wiersze_ref = Porownaj(p, false, limit); });
     if (wiersze_ref < 0)
         std::printf("wiersze roznic: %ld (czytnik per emitor przerwany po %.0f s)\n", wiersze, limit);
     else
