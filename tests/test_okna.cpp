@@ -1,4 +1,5 @@
 #include "Komunikaty.h"
+#include "Czekaj_okno.h"
 #include "Lista.h"
 #include "Okna.h"
 #include "PlikEdit.h"
@@ -71,7 +72,7 @@ TEST_F(Okno, PrzebiegKopiujIHistoria) {
     Projekty_z_roznicami();
     Komunikaty k;
     TfrmPorownaj okno({p1, p2});
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     EXPECT_TRUE(k.pokazane.empty());
     ASSERT_EQ(okno.ListView->topLevelItemCount(), 2);
     EXPECT_EQ(okno.ListView->topLevelItem(1)->text(0), QStringLiteral("   Współrzędna X\r"));
@@ -122,7 +123,7 @@ TEST_F(Okno, PrzerwijWTrakcieNieUruchamiaDrugiegoPrzebiegu) {
         return int(ID_OK);
     };
     okno.show();
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     EXPECT_FALSE(testuj_w_trakcie);
     EXPECT_TRUE(okno.TestujBtn->isEnabled());
     EXPECT_FALSE(okno.isVisible());
@@ -141,7 +142,7 @@ TEST_F(Okno, BladBazyPokazanyWierszeZostajaMoznaPonowic) {
     }
     Komunikaty k;
     TfrmPorownaj okno({p1, p2});
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     ASSERT_EQ(k.pokazane.size(), 1u);
     EXPECT_EQ(k.pokazane[0].first, QStringLiteral("Błąd"));
     EXPECT_TRUE(k.pokazane[0].second.contains(QStringLiteral("PUNKTY")));
@@ -184,7 +185,7 @@ TEST_F(Okno, PonownaProbaBibliotekiZapamietujeNowyPlik) {
             }
     });
     szukaj.start(10);
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     EXPECT_FALSE(szukaj.isActive()); // the dialog was shown
     EXPECT_EQ(okno.ListView->topLevelItemCount(), 2);
     EXPECT_EQ(Odczytaj_plik_biblioteki(), dobra);
@@ -337,7 +338,7 @@ TEST_F(Okno, DawnaWspolnaHistoriaPodrzuconaJakoDowiazanie) {
 
     // Every user adds to an own history; the victim's file stays as it was.
     Projekty_z_roznicami();
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     EXPECT_EQ(k.pokazane.size(), 1u);
     EXPECT_EQ(okno.Historia_porownan().Wpisy(), QStringList{p1 + u" \t "_s + p2});
     EXPECT_TRUE(QFileInfo::exists(Historia::Plik_domyslny()));

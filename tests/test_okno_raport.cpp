@@ -3,6 +3,7 @@
 #include "DialogZapisu.h"
 #include "Okna.h"
 #include "Pomoc.h"
+#include "Czekaj_okno.h"
 #include "Schemat.h"
 #include "narzedzia/Komunikat.h"
 #include "porownaj_projekty_u.h"
@@ -56,7 +57,7 @@ TEST_F(OknoRaport, OpcjaNowychEmitorowZapisanaIZapisRaportuWKazdymFormacie) {
     }
     gui::TfrmPorownaj okno({p1, p2});
     ASSERT_TRUE(okno.NoweEmitoryChk->isChecked()) << "kept in the settings";
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     const TListaRoznic oczekiwane = {{u"Liczba emitorów "_s, u"1"_s, u"2"_s},
                                      {u"E\"1;ż Wysokości "_s, u"10"_s, u"12,5"_s},
                                      {u"      Współrzędna X\r"_s, u"2"_s, u"3"_s},
@@ -105,7 +106,7 @@ TEST_F(OknoRaport, RaportPoZatrzymaniuMowiCzegoNiePorownano) {
     gui::Ustaw_podglad_komunikatow(
         [](const QString&, const QString&, int f) { return f == MB_YESNO_PYTANIE ? int(ID_NIE) : int(ID_OK); });
     gui::TfrmPorownaj okno({p1, p2});
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     const QString koniec = QStringLiteral("Porównanie zatrzymane (sekcja: emitory). Nie porównano: "
                                           "siatka obliczeniowa, tło i opcje substancji, róża wiatrów.");
     // The label shows what fits; its tooltip holds the whole sentence.

@@ -1,6 +1,7 @@
 // The main window as people use it: its state after each way a run ends, the list's filter and
 // copy, the keyboard, dropped files, the library, the standard dialogs.
 #include "ArgumentyOkna.h"
+#include "Czekaj_okno.h"
 #include "Gdy_pokazane.h"
 #include "Komunikaty.h"
 #include "ListaRoznic.h"
@@ -133,7 +134,7 @@ TEST_F(OknoWUzyciu, StanPoKazdymZakonczeniu) {
         TfrmPorownaj okno({p1, p2});
         k.odpowiedz = [&](const QString& t, const QString&, int f) { return p.odpowiedz(okno, t, f); };
         okno.ProgressBar1->setValue(70); // left over from an earlier run
-        okno.TestujBtnClick();
+        test::Testuj(okno);
         Gotowe_do_nastepnego(okno);
         if (p.status.endsWith(u' '))
             EXPECT_TRUE(Caly_tekst(okno.InfoLbl).startsWith(p.status)) << Caly_tekst(okno.InfoLbl).toStdString();
@@ -143,32 +144,17 @@ TEST_F(OknoWUzyciu, StanPoKazdymZakonczeniu) {
     }
 }
 
-// Records the bar as the run moves it.
-class OknoZPostepem : public TfrmPorownaj {
-  public:
-    using TfrmPorownaj::TfrmPorownaj;
-    std::vector<std::pair<int, int>> stany; // maximum, value
-    void Status(const QString& t, bool p) override {
-        stany.push_back({ProgressBar1->maximum(), ProgressBar1->value()});
-        TfrmPorownaj::Status(t, p);
-    }
-    void Zdarzenia() override {
-        TfrmPorownaj::Zdarzenia();
-        stany.push_back({ProgressBar1->maximum(), ProgressBar1->value()});
-    }
-};
-
-TEST_F(OknoWUzyciu, PasekPostepuOdZeraIRuchomyPodczasOdczytu) {
+TEST_F(OknoWUzyciu, PasekPostepuZajetyOdStartuIZerowanyNaKoniec) {
     Projekty_z_roznicami();
     Komunikaty k;
-    OknoZPostepem okno({p1, p2});
+    TfrmPorownaj okno({p1, p2});
     okno.ProgressBar1->setValue(100);
     okno.TestujBtnClick();
-    ASSERT_FALSE(okno.stany.empty());
-    EXPECT_EQ(okno.stany.front(), (std::pair<int, int>{100, 0})); // the run starts from zero
-    // While the tables are read, before any emitter is compared, the bar is busy.
-    EXPECT_NE(std::find_if(okno.stany.begin(), okno.stany.end(), [](auto s) { return s.first == 0; }),
-              okno.stany.end());
+    // Until the first compared emitter moves it, the bar says that work goes on.
+    EXPECT_EQ(okno.ProgressBar1->maximum(), 0);
+    ASSERT_TRUE(test::Czekaj_na_koniec(okno));
+    EXPECT_EQ(okno.ProgressBar1->maximum(), 100);
+    EXPECT_EQ(okno.ProgressBar1->value(), 0);
     Gotowe_do_nastepnego(okno);
 }
 
@@ -180,7 +166,7 @@ TEST_F(OknoWUzyciu, WierszeListyWSekcjachPrzebiegu) {
         return f == MB_YESNO_PYTANIE ? int(ID_TAK) : int(ID_OK);
     };
     TfrmPorownaj okno({p1, p2});
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     const std::vector<OpisWiersza> lista = okno.ListView->Opisy();
     const std::vector<WierszRaportu>& model = okno.Ostatni_raport().wiersze;
     ASSERT_EQ(lista.size(), model.size());
@@ -238,7 +224,7 @@ TEST_F(OknoWUzyciu, FiltrISekcjeWOknie) {
     Projekty_z_roznicami();
     Komunikaty k;
     TfrmPorownaj okno({p1, p2});
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     ASSERT_EQ(okno.ListView->topLevelItemCount(), 2);
     EXPECT_EQ(okno.SekcjaCb->itemText(0), QStringLiteral("Wszystkie (2)"));
     EXPECT_EQ(okno.SekcjaCb->itemText(2), QStringLiteral("Emitory (2)"));
@@ -254,7 +240,7 @@ TEST_F(OknoWUzyciu, FiltrISekcjeWOknie) {
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("E1 Wysokości \t10\t12,5\r\n   Współrzędna X\r\t2\t3\r\n"));
     // A new run keeps the chosen section and filters the new rows as they come.
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     EXPECT_EQ(okno.ListView->topLevelItemCount(), 2);
     EXPECT_EQ(okno.ListView->Liczba_widocznych(), 0);
 }
@@ -338,6 +324,7 @@ TEST_F(OknoWUzyciu, KlawiaturaSkrotyEnterIEsc) {
     };
     okno.fn1ed->Edit()->setFocus();
     QTest::keyClick(okno.fn1ed->Edit(), Qt::Key_Return); // Enter in a path runs the comparison
+    ASSERT_TRUE(test::Czekaj_na_koniec(okno));
     EXPECT_TRUE(esc_wysylany);
     EXPECT_TRUE(Caly_tekst(okno.InfoLbl)
                     .startsWith(QStringLiteral("Porównanie przerwane przez użytkownika (sekcja: emitory).")));
@@ -361,7 +348,7 @@ TEST_F(OknoWUzyciu, WyborBibliotekiZOkna) {
     }
     TfrmPorownaj okno({p1, p2});
     EXPECT_TRUE(okno.Biblioteka->Tekst().startsWith(QStringLiteral("Biblioteka: ") + lib));
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     EXPECT_EQ(okno.Biblioteka->Tekst(), QStringLiteral("Biblioteka: ") + lib + QStringLiteral(" (3 substancje)"));
 
     // A file that is no library: the message of the retry, nothing stored.
@@ -376,6 +363,7 @@ TEST_F(OknoWUzyciu, WyborBibliotekiZOkna) {
         d->OKBtnClick();
     });
     okno.Biblioteka->Przycisk()->click();
+    ASSERT_TRUE(test::Czekaj_na_koniec(okno));
     ASSERT_EQ(k.pokazane.size(), 1u);
     EXPECT_EQ(k.pokazane[0].first, QStringLiteral("Błąd podczas próby połączenia"));
     EXPECT_EQ(okno.Plik_biblioteki(), lib);
@@ -387,6 +375,7 @@ TEST_F(OknoWUzyciu, WyborBibliotekiZOkna) {
         d->OKBtnClick();
     });
     okno.Biblioteka->Przycisk()->click();
+    ASSERT_TRUE(test::Czekaj_na_koniec(okno));
     EXPECT_EQ(okno.Plik_biblioteki(), inna);
     EXPECT_EQ(Odczytaj_plik_biblioteki(), inna);
     EXPECT_EQ(okno.Biblioteka->Tekst(), QStringLiteral("Biblioteka: ") + inna + QStringLiteral(" (5 substancji)"));
@@ -401,7 +390,7 @@ TEST_F(OknoWUzyciu, OstrzezenieONumerachSubstancjiSpozaBiblioteki) {
     }
     Komunikaty k;
     TfrmPorownaj okno({p1, p2});
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     const QString uwaga = QStringLiteral("Uwaga: projekt nr 1 używa substancji nr do 250, biblioteka ma ich 3.");
     EXPECT_TRUE(Caly_tekst(okno.InfoLbl).startsWith(uwaga + u" Porównanie ukończone."_s))
         << Caly_tekst(okno.InfoLbl).toStdString();

@@ -2,6 +2,7 @@
 // its run or closes, and the engine stays usable afterwards.
 #include "Generator.h"
 #include "Pomoc.h"
+#include "Czekaj_okno.h"
 #include "Schemat.h"
 
 #include "Okna.h"
@@ -157,7 +158,7 @@ class SygnalyWOknie : public Sygnaly {
     }
     int Wiersze_pelne() {
         gui::TfrmPorownaj okno({p1, p2});
-        okno.TestujBtnClick();
+        test::Testuj(okno);
         return okno.ListView->topLevelItemCount();
     }
     // Messages other than the question about differing emitter counts.
@@ -178,7 +179,7 @@ TEST_F(SygnalyWOknie, SigintDzialaJakPrzerwij) {
     const gui::SygnalyOkna sygnaly(okno);
     okno.show();
     Sygnal_w_trakcie(okno, SIGINT);
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     EXPECT_FALSE(okno.W_trakcie());
     EXPECT_TRUE(okno.isVisible());
     EXPECT_EQ(sygnaly.Kod_wyjscia(), 0);
@@ -186,7 +187,7 @@ TEST_F(SygnalyWOknie, SigintDzialaJakPrzerwij) {
     EXPECT_LT(przerwane, pelne);
     EXPECT_TRUE(Bledy().isEmpty()) << Bledy().toStdString();
     // The same window compares again, in full.
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     EXPECT_EQ(okno.ListView->topLevelItemCount(), pelne);
     EXPECT_TRUE(Bledy().isEmpty()) << Bledy().toStdString();
 }
@@ -199,7 +200,7 @@ TEST_F(SygnalyWOknie, SigtermISighupZamykajaOknoPoZatrzymaniuPrzebiegu) {
         const gui::SygnalyOkna sygnaly(okno);
         okno.show();
         Sygnal_w_trakcie(okno, sygnal);
-        okno.TestujBtnClick();
+        test::Testuj(okno);
         EXPECT_FALSE(okno.W_trakcie());
         EXPECT_FALSE(okno.isVisible()) << sygnal;
         EXPECT_EQ(sygnaly.Kod_wyjscia(), 128 + sygnal);
@@ -242,7 +243,7 @@ TEST_F(SygnalyWOknie, PrzerwijIZamkniecieWCzasieCzekaniaNaSerwer) {
         QTimer::singleShot(0, &okno, [&okno] { okno.PrzerwijBtn->click(); });
         QElapsedTimer czas;
         czas.start();
-        okno.TestujBtnClick();
+        test::Testuj(okno);
         EXPECT_LT(czas.elapsed(), 60000) << "the run waited for the server's limit";
         EXPECT_FALSE(okno.W_trakcie());
         EXPECT_EQ(okno.Ostatni_raport().stan, StanKonca::Przerwany);
@@ -257,7 +258,7 @@ TEST_F(SygnalyWOknie, PrzerwijIZamkniecieWCzasieCzekaniaNaSerwer) {
         QTimer::singleShot(0, [] { raise(SIGTERM); });
         QElapsedTimer czas;
         czas.start();
-        okno.TestujBtnClick();
+        test::Testuj(okno);
         EXPECT_LT(czas.elapsed(), 60000) << "the run waited for the server's limit";
         EXPECT_FALSE(okno.W_trakcie());
         EXPECT_FALSE(okno.isVisible());

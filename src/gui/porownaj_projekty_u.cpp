@@ -70,7 +70,17 @@ void Tekst_w_szerokosci(QLabel* l, const QString& tekst, int szerokosc) {
 } // namespace
 
 TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
-    : QWidget(rodzic), porownanie_(Ustawienia_z_plikow()),
+    : QWidget(rodzic), ustawienia_(Ustawienia_z_plikow()),
+      klient_(proces::ObslugaProcesu{
+          .status = [this](const QString& t) { Status(t); },
+          .podsumowanie = [this](const QString& t) { Podsumowanie(t); },
+          .wiersze = [this](std::vector<WierszRaportu>&& w) { Wiersze_przyszly(std::move(w)); },
+          .postep = [this](int n) { Postep(n); },
+          .komunikat = [this](const QString& t, const QString& s, int f) { return Komunikat(t, s, f); },
+          .wybierz_biblioteke = [this](const QString& s) { return Wybierz_plik_biblioteki(s); },
+          .historia = [this](const QString& s1, const QString& s2) { Dodaj_do_historii(s1, s2); },
+          .koniec = [this](const proces::WynikProcesu& w) { Zakonczono(w); },
+      }),
       historia_(Historia::Plik_domyslny(), Historia::Plik_wspolny()) {
     setObjectName(QStringLiteral("frmPorownaj"));
     setWindowTitle(QStringLiteral("Porównanie dwóch projektów pakietu \"Zelvok FB\""));
@@ -150,7 +160,7 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     // FormCreate
     fn1ed->setText(argumenty.value(0));
     fn2ed->setText(argumenty.value(1));
-    Biblioteka->Pokaz(porownanie_.Ustawienia().plik_biblioteki, -1);
+    Biblioteka->Pokaz(ustawienia_.plik_biblioteki, -1);
     Wczytaj_historie();
     RozaBtn->setVisible(Przelacznik_rozy());
     // FormShow
@@ -212,7 +222,7 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
         });
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, [this] {
-        if (w_trakcie_) PrzerwijBtnClick();
+        if (W_trakcie()) PrzerwijBtnClick();
     });
     auto* szukaj = new QShortcut(QKeySequence::Find, this);
     connect(szukaj, &QShortcut::activated, this, [this] {
@@ -253,10 +263,10 @@ void TfrmPorownaj::Rozmiesc() {
 }
 
 void TfrmPorownaj::closeEvent(QCloseEvent* e) {
-    if (w_trakcie_) {
-        // The run unwinds at its next check point; the window closes when it has returned.
-        Przerwac_ = true;
+    if (W_trakcie()) {
+        // The process is asked to stop (and ended if it does not); the window closes at its end.
         zamknij_po_powrocie_ = true;
+        PrzerwijBtnClick();
         e->ignore();
         return;
     }
@@ -269,49 +279,109 @@ void TfrmPorownaj::Wczytaj_historie() {
 }
 
 void TfrmPorownaj::TestujBtnClick() {
-    if (w_trakcie_) return;
-    w_trakcie_ = true;
+    if (W_trakcie()) return;
     Przerwac_ = false;
-    polaczono_biblioteke_ = wczytano_substancje_ = postep_ = false;
+    postep_ = false;
     sciezka1_ = Bez_cudzyslowow(fn1ed->text());
     sciezka2_ = Bez_cudzyslowow(fn2ed->text());
-    PrzerwijBtn->setEnabled(true);
-    TestujBtn->setEnabled(false);
-    Biblioteka->Przycisk()->setEnabled(false);
     ListView->Wyczysc();
-    sekcja_ = Sekcja::Przebieg;
+    raport_ = ModelRaportu{};
+    podsumowanie_.clear();
     Odswiez_sekcje();
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    Status(QString(), false);
+    ProgressBar1->setRange(0, 0); // busy until the first compared emitter moves it
+    Status(QString());
     Biblioteka->Ostrzezenie(QString());
     Info2_tekst(QString());
-    ZapiszRaportBtn->setEnabled(false);
-    porownanie_.Ustaw_nowe_emitory(NoweEmitoryChk->isChecked());
-    raport_ = Porownaj_projekty(porownanie_, fn1ed->text(), fn2ed->text(), *this);
-    w_trakcie_ = false;
-    const bool blad = raport_.stan == StanKonca::Blad;
-    Koniec_przebiegu();
-    ZapiszRaportBtn->setEnabled(true);
-    if (blad) Pokaz_komunikat(QStringLiteral("Błąd"), Opis_bledu_przebiegu(raport_.przyczyna), MB_OK, this);
+    QStringList argumenty{QStringLiteral("--separator"), QString(Separator_dziesietny()),
+                          QStringLiteral("--biblioteka"), ustawienia_.plik_biblioteki};
+    if (NoweEmitoryChk->isChecked()) argumenty << QStringLiteral("--nowe-emitory");
+    argumenty << QStringLiteral("--") << QStringLiteral("porownaj") << fn1ed->text() << fn2ed->text();
+    Uruchom_proces(Dzialanie::Porownanie, argumenty, sciezka1_, sciezka2_);
+}
+
+void TfrmPorownaj::Uruchom_proces(Dzialanie d, const QStringList& argumenty, const QString& p1, const QString& p2) {
+    dzialanie_ = d;
+    Przyciski_w_trakcie(true);
+    proces::ZadanieProcesu z;
+    z.program = proces::KlientProcesu::Program_domyslny();
+    z.argumenty = argumenty;
+    z.projekt1 = p1;
+    z.projekt2 = p2;
+    z.biblioteka = d == Dzialanie::Biblioteka ? wybrana_biblioteka_ : ustawienia_.plik_biblioteki;
+    // An attach may wait its full limit for a lock or a server; a read makes progress far more often.
+    z.czas_bez_postepu_ms = (std::max(ustawienia_.parametry.czas_oczekiwania, 0) + 10) * 1000;
+    klient_.Uruchom(z);
+}
+
+void TfrmPorownaj::Przyciski_w_trakcie(bool w_trakcie) {
+    PrzerwijBtn->setEnabled(w_trakcie && dzialanie_ == Dzialanie::Porownanie);
+    TestujBtn->setEnabled(!w_trakcie);
+    Biblioteka->Przycisk()->setEnabled(!w_trakcie);
+    RozaBtn->setEnabled(!w_trakcie);
+    ZapiszRaportBtn->setEnabled(!w_trakcie && raport_.naglowek.data.isValid());
+}
+
+void TfrmPorownaj::Zakonczono(const proces::WynikProcesu& w) {
+    const Dzialanie d = dzialanie_;
+    dzialanie_ = Dzialanie::Brak;
+    // The library in force: the one the run ended with (a retry may have chosen another), or the one
+    // the library action read.
+    const bool nowa_biblioteka =
+        d == Dzialanie::Biblioteka ? w.stan == StanKonca::Ukonczony : d == Dzialanie::Porownanie;
+    if (nowa_biblioteka && !w.plik_biblioteki.isEmpty()) ustawienia_.plik_biblioteki = w.plik_biblioteki;
+    switch (d) {
+    case Dzialanie::Porownanie:
+        Koniec_przebiegu(w);
+        break;
+    case Dzialanie::Biblioteka:
+        Przyciski_w_trakcie(false);
+        if (w.stan == StanKonca::Ukonczony) {
+            Biblioteka->Pokaz(ustawienia_.plik_biblioteki, w.substancje);
+            Biblioteka->Ostrzezenie(QString());
+        } else if (!w.komunikat.isEmpty()) {
+            Pokaz_komunikat(QStringLiteral("Błąd"), w.komunikat, MB_OK, this);
+        }
+        break;
+    case Dzialanie::Roza:
+        Przyciski_w_trakcie(false);
+        if (!w.komunikat.isEmpty()) Pokaz_komunikat(QStringLiteral("Błąd"), w.komunikat, MB_OK, this);
+        if (!w.plik.isEmpty() && !QDesktopServices::openUrl(QUrl::fromLocalFile(w.plik)))
+            Pokaz_komunikat(QStringLiteral("Bład!"), QStringLiteral("Błąd uruchomienia ") + w.plik, MB_OK_WYKRZYKNIK,
+                            this);
+        break;
+    case Dzialanie::Brak:
+        break;
+    }
     if (zamknij_po_powrocie_) close();
 }
 
-void TfrmPorownaj::Koniec_przebiegu() {
+void TfrmPorownaj::Koniec_przebiegu(const proces::WynikProcesu& w) {
+    // The result kept for the reports: the rows came during the run, the rest comes with its end.
+    raport_.stan = w.stan;
+    raport_.sekcja_konca = w.sekcja_konca;
+    raport_.podsumowanie = w.podsumowanie.isEmpty() ? podsumowanie_ : w.podsumowanie;
+    raport_.przyczyna = w.przyczyna;
+    if (w.jest_naglowek) {
+        raport_.naglowek = w.naglowek;
+    } else { // the process did not get as far as saying it
+        raport_.naglowek.data = QDateTime::currentDateTime();
+        raport_.naglowek.wersja = Wersja_programu(true);
+        raport_.naglowek.projekt1 = OpisPliku::Z_pliku(sciezka1_);
+        raport_.naglowek.projekt2 = OpisPliku::Z_pliku(sciezka2_);
+        raport_.naglowek.biblioteka = OpisPliku::Z_pliku(ustawienia_.plik_biblioteki);
+    }
     // However the run ended, the window is ready for the next one and says how it ended.
-    PrzerwijBtn->setEnabled(false);
-    TestujBtn->setEnabled(true);
-    Biblioteka->Przycisk()->setEnabled(true);
+    Przyciski_w_trakcie(false);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    if (wczytano_substancje_)
-        Biblioteka->Pokaz(porownanie_.Ustawienia().plik_biblioteki, porownanie_.Substancje().Count());
-    const QString ostrzezenie = Sprawdz_numery_substancji();
-    Biblioteka->Ostrzezenie(ostrzezenie);
+    if (w.substancje >= 0) Biblioteka->Pokaz(ustawienia_.plik_biblioteki, w.substancje);
+    Biblioteka->Ostrzezenie(w.ostrzezenie);
     // How the run ended and which sections it did not compare. A warning about the library comes
     // first: the buttons already show that the run has ended.
     QString status = raport_.Opis_konca();
-    if (!ostrzezenie.isEmpty()) status = ostrzezenie + QLatin1Char(' ') + status;
+    if (w.zakonczony_przez_okno)
+        status += QStringLiteral(" Proces porównania nie zatrzymał się w czasie i został zakończony.");
+    if (!w.ostrzezenie.isEmpty()) status = w.ostrzezenie + QLatin1Char(' ') + status;
     Tekst_w_szerokosci(InfoLbl, status, 432 - 8 - 4);
     Odswiez_sekcje();
     const int wierszy = ListView->topLevelItemCount();
@@ -322,31 +392,20 @@ void TfrmPorownaj::Koniec_przebiegu() {
     }
     Tekst_w_szerokosci(Info2, podsumowanie, width() - 432 - 8);
     Filtruj();
-}
-
-QString TfrmPorownaj::Sprawdz_numery_substancji() const {
-    // Both projects were opened when the run went past the library and did not end as not done.
-    if (!wczytano_substancje_) return QString();
-    int najwyzszy[2] = {0, 0};
-    const QString sciezki[2] = {sciezka1_, sciezka2_};
-    for (int i = 0; i < 2; ++i) {
-        try {
-            najwyzszy[i] = Najwyzszy_numer_substancji(sciezki[i], porownanie_.Ustawienia().parametry);
-        } catch (const BladBazy&) {
-            najwyzszy[i] = 0; // the run has reported what prevents opening it
-        }
-    }
-    return Ostrzezenie_o_substancjach(najwyzszy[0], najwyzszy[1], porownanie_.Substancje().Count());
+    if (!w.komunikat.isEmpty())
+        Pokaz_komunikat(QStringLiteral("Błąd"), w.komunikat, MB_OK, this);
+    else if (raport_.stan == StanKonca::Blad)
+        Pokaz_komunikat(QStringLiteral("Błąd"), Opis_bledu_przebiegu(raport_.przyczyna), MB_OK, this);
 }
 
 void TfrmPorownaj::PrzerwijBtnClick() {
-    if (!w_trakcie_) return;
+    if (!W_trakcie() || Przerwac_) return;
     Przerwac_ = true;
-    // "Testuj" comes back when the run has returned, at its next check point.
+    // "Testuj" comes back when the process has ended: at its next check point, or ended by the window.
     PrzerwijBtn->setEnabled(false);
     InfoLbl->setText(QStringLiteral("Przerywanie porównania..."));
     InfoLbl->adjustSize();
-    QCoreApplication::processEvents();
+    klient_.Zatrzymaj();
 }
 
 void TfrmPorownaj::ZamienBtnClick() {
@@ -356,34 +415,14 @@ void TfrmPorownaj::ZamienBtnClick() {
 }
 
 void TfrmPorownaj::BibliotekaBtnClick() {
-    if (w_trakcie_) return;
-    QString sciezka = porownanie_.Ustawienia().plik_biblioteki;
-    if (!Wybierz_plik_biblioteki(sciezka)) return;
+    if (W_trakcie()) return;
+    const std::optional<QString> sciezka = Wybierz_plik_biblioteki(ustawienia_.plik_biblioteki);
+    if (!sciezka) return;
     // Stored only once it has opened and its substances were read, as after the retry.
-    int ile = 0;
-    try {
-        Baza baza;
-        baza.Polacz(sciezka, porownanie_.Ustawienia().parametry);
-        Tlista_sub lista;
-        Odczytaj_substancje(baza, lista);
-        ile = lista.Count();
-    } catch (const BladBazy& b) {
-        Pokaz_komunikat(QStringLiteral("Błąd podczas próby połączenia"),
-                        QStringLiteral("Nie można się połączyć do biblioteki substancji i róż wiatrów:\r") + sciezka +
-                            QStringLiteral("\r\r") + b.Komunikat(),
-                        MB_OK, this);
-        return;
-    }
-    porownanie_.Ustaw_plik_biblioteki(sciezka);
-    Biblioteka->Pokaz(sciezka, ile);
-    Biblioteka->Ostrzezenie(QString());
-    std::optional<Wiadomosc> blad_zapisu;
-    if (!Zapisz_plik_biblioteki(sciezka, &blad_zapisu)) {
-        if (blad_zapisu) Pokaz_komunikat(blad_zapisu->tytul, blad_zapisu->tekst, blad_zapisu->flagi, this);
-        Pokaz_komunikat(QStringLiteral("Błąd"),
-                        QStringLiteral("Nie można zapisać ścieżki biblioteki w pliku ustawień:\r") + Plik_zelvok_ini(),
-                        MB_OK, this);
-    }
+    wybrana_biblioteka_ = *sciezka;
+    Przerwac_ = false;
+    Uruchom_proces(Dzialanie::Biblioteka, {QStringLiteral("--"), QStringLiteral("biblioteka"), *sciezka}, QString(),
+                   QString());
 }
 
 void TfrmPorownaj::Filtruj() { ListView->Filtruj(FiltrEd->text(), SekcjaCb->currentData().toInt()); }
@@ -403,12 +442,10 @@ void TfrmPorownaj::Odswiez_sekcje() {
     SekcjaCb->setCurrentIndex(std::max(SekcjaCb->findData(wybrana), 0));
 }
 
-void TfrmPorownaj::Status(const QString& tekst, bool pompuj) {
-    if (polaczono_biblioteke_ && tekst.startsWith(QStringLiteral("Znaleziono "))) wczytano_substancje_ = true;
-    if (Przerwac_ && w_trakcie_) return; // "Przerywanie porównania..." stays until the run returns
+void TfrmPorownaj::Status(const QString& tekst) {
+    if (Przerwac_ && W_trakcie()) return; // "Przerywanie porównania..." stays until the run ends
     InfoLbl->setText(tekst);
     InfoLbl->adjustSize();
-    if (pompuj) QCoreApplication::processEvents();
 }
 
 void TfrmPorownaj::Info2_tekst(const QString& tekst) {
@@ -421,14 +458,10 @@ void TfrmPorownaj::Podsumowanie(const QString& tekst) {
     Info2_tekst(tekst);
 }
 
-void TfrmPorownaj::Wiersz(const QString& opis, const QString& w1, const QString& w2) {
-    ListView->Dodaj(opis, w1, w2, sekcja_, QString());
-}
-
-void TfrmPorownaj::Poczatek_sekcji(Sekcja sekcja) { sekcja_ = sekcja; }
-
-void TfrmPorownaj::Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) {
-    ListView->Dodaj(opis, w1, w2, Sekcja::Emitory, symbol);
+void TfrmPorownaj::Wiersze_przyszly(std::vector<WierszRaportu>&& wiersze) {
+    for (const WierszRaportu& w : wiersze) ListView->Dodaj(w.opis, w.projekt1, w.projekt2, w.sekcja, w.emitor);
+    raport_.wiersze.insert(raport_.wiersze.end(), std::make_move_iterator(wiersze.begin()),
+                           std::make_move_iterator(wiersze.end()));
 }
 
 void TfrmPorownaj::Postep(int pozycja) {
@@ -437,22 +470,18 @@ void TfrmPorownaj::Postep(int pozycja) {
     ProgressBar1->setValue(pozycja);
 }
 
-void TfrmPorownaj::Zdarzenia() {
-    // Long reading before the first compared emitter: the bar shows that work goes on.
-    if (w_trakcie_ && !postep_ && ProgressBar1->maximum() != 0) ProgressBar1->setRange(0, 0);
-    QCoreApplication::processEvents();
-}
-
 int TfrmPorownaj::Komunikat(const QString& tytul, const QString& tekst, int flagi) {
     return Pokaz_komunikat(tytul, tekst, flagi, this);
 }
 
-bool TfrmPorownaj::Wybierz_plik_biblioteki(QString& sciezka) {
-    return Sciezka_do_pliku_bazy(QStringLiteral("Plik bibliotek pakietu Zelvok FB"), QString(), false, sciezka, this);
+std::optional<QString> TfrmPorownaj::Wybierz_plik_biblioteki(const QString& sciezka) {
+    QString wybrana = sciezka;
+    if (!Sciezka_do_pliku_bazy(QStringLiteral("Plik bibliotek pakietu Zelvok FB"), QString(), false, wybrana, this))
+        return std::nullopt;
+    return wybrana;
 }
 
 void TfrmPorownaj::Dodaj_do_historii(const QString& sciezka1, const QString& sciezka2) {
-    polaczono_biblioteke_ = true;
     bool zapisano = true;
     historia_.Dodaj(sciezka1, sciezka2, &zapisano);
     HistorybTN->setVisible(true);
@@ -501,10 +530,10 @@ void TfrmPorownaj::ZapiszRaportBtnClick() {
 void TfrmPorownaj::KopiujBtnClick() { QApplication::clipboard()->setText(Tekst_schowka(Wiersze())); }
 
 void TfrmPorownaj::RozaBtnClick() {
-    const QString plik = porownanie_.Eksportuj_roze(fn1ed->text(), *this);
-    if (plik.isEmpty()) return;
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(plik)))
-        Pokaz_komunikat(QStringLiteral("Bład!"), QStringLiteral("Błąd uruchomienia ") + plik, MB_OK_WYKRZYKNIK, this);
+    if (W_trakcie()) return;
+    Przerwac_ = false;
+    Uruchom_proces(Dzialanie::Roza, {QStringLiteral("--"), QStringLiteral("roza"), fn1ed->text()},
+                   Bez_cudzyslowow(fn1ed->text()), QString());
 }
 
 } // namespace zelvok::gui

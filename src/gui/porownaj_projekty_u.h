@@ -3,6 +3,7 @@
 
 #include "ListaRoznic.h"
 #include "SekcjeListy.h"
+#include "proces/KlientProcesu.h"
 #include "przebieg/Wiersze.h"
 #include "przebieg/porownanie.h"
 #include "raport/ModelRaportu.h"
@@ -24,7 +25,7 @@ namespace zelvok::gui {
 class PanelBiblioteki;
 class PlikEdit;
 
-class TfrmPorownaj : public QWidget, public IRaport {
+class TfrmPorownaj : public QWidget {
     Q_OBJECT
   public:
     // argumenty: the command line's paths of project 1 and 2 (either may be absent).
@@ -45,8 +46,9 @@ class TfrmPorownaj : public QWidget, public IRaport {
     // The list as the clipboard gets it.
     TListaRoznic Wiersze() const;
     Historia& Historia_porownan() { return historia_; }
-    const QString& Plik_biblioteki() const { return porownanie_.Ustawienia().plik_biblioteki; }
-    bool W_trakcie() const { return w_trakcie_; }
+    const QString& Plik_biblioteki() const { return ustawienia_.plik_biblioteki; }
+    // A comparison, or another action of the comparison process (library, wind rose), is running.
+    bool W_trakcie() const { return dzialanie_ != Dzialanie::Brak; }
 
     PlikEdit *fn1ed, *fn2ed;
     QPushButton *TestujBtn, *PrzerwijBtn, *RozaBtn, *HistorybTN, *CloseBtn, *InfoBtn, *KopiujBtn;
@@ -62,19 +64,15 @@ class TfrmPorownaj : public QWidget, public IRaport {
     const ModelRaportu& Ostatni_raport() const { return raport_; }
     QProgressBar* ProgressBar1;
 
-    // IRaport
-    void Status(const QString& tekst, bool pompuj) override;
+    // What the comparison process reports, shown as it comes.
+    void Status(const QString& tekst);
     void Info2_tekst(const QString& tekst);
-    void Podsumowanie(const QString& tekst) override;
-    void Wiersz(const QString& opis, const QString& w1, const QString& w2) override;
-    void Poczatek_sekcji(Sekcja sekcja) override;
-    void Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) override;
-    void Postep(int pozycja) override;
-    int Komunikat(const QString& tytul, const QString& tekst, int flagi) override;
-    bool Wybierz_plik_biblioteki(QString& sciezka) override;
-    void Dodaj_do_historii(const QString& sciezka1, const QString& sciezka2) override;
-    bool Przerwac() const override { return Przerwac_; }
-    void Zdarzenia() override;
+    void Podsumowanie(const QString& tekst);
+    void Wiersze_przyszly(std::vector<WierszRaportu>&& wiersze);
+    void Postep(int pozycja);
+    int Komunikat(const QString& tytul, const QString& tekst, int flagi);
+    std::optional<QString> Wybierz_plik_biblioteki(const QString& sciezka);
+    void Dodaj_do_historii(const QString& sciezka1, const QString& sciezka2);
 
   protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -84,22 +82,25 @@ class TfrmPorownaj : public QWidget, public IRaport {
     void Utworz_nowe_kontrolki(); // filter, section chooser, library, swap, keyboard
     void Rozmiesc();              // the list fills the window below its top margin, the progress bar the bottom edge
     void Wczytaj_historie();
-    void Koniec_przebiegu(); // the window ready again, the end of raport_ shown
+    enum class Dzialanie { Brak, Porownanie, Biblioteka, Roza };
+    // Starts an action of the comparison process; the window waits for its end in the event loop.
+    void Uruchom_proces(Dzialanie d, const QStringList& argumenty, const QString& p1, const QString& p2);
+    void Zakonczono(const proces::WynikProcesu& w);
+    void Koniec_przebiegu(const proces::WynikProcesu& w); // the window ready again, the end of raport_ shown
+    void Przyciski_w_trakcie(bool w_trakcie);
     void Odswiez_sekcje();
-    QString Sprawdz_numery_substancji() const;
 
-    Porownanie porownanie_;
+    UstawieniaPorownania ustawienia_;
+    proces::KlientProcesu klient_;
+    Dzialanie dzialanie_ = Dzialanie::Brak;
+    QString wybrana_biblioteka_; // the library file the library action checks
     ModelRaportu raport_;
     Historia historia_;
-    Sekcja sekcja_ = Sekcja::Przebieg; // the section the run is in; its rows belong to it
-    QString podsumowanie_;             // the run's own summary text
-    QString sciezka1_, sciezka2_;      // the paths the current run compares
+    QString podsumowanie_;        // the run's own summary text
+    QString sciezka1_, sciezka2_; // the paths the current run compares
     bool Przerwac_ = false;
-    bool w_trakcie_ = false;
     bool zamknij_po_powrocie_ = false;
-    bool polaczono_biblioteke_ = false; // this run got past the library connection
-    bool wczytano_substancje_ = false;  // ... and read its substances
-    bool postep_ = false;               // the run has moved the progress bar
+    bool postep_ = false; // the run has moved the progress bar
 };
 
 // The developer switch that shows "Róża wiatrów": POROWNAJ_PROJEKTY_ROZA=1 in the environment.

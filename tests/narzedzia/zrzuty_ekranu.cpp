@@ -2,6 +2,7 @@
 // standard dialogs, the history, the database file dialog) written to FOLDER as PNG files. Best
 // under a real X server: xvfb-run -a env QT_QPA_PLATFORM=xcb build/bin/zrzuty_ekranu FOLDER
 #include "Gdy_pokazane.h"
+#include "Czekaj_okno.h"
 #include "Okna.h"
 #include "PanelBiblioteki.h"
 #include "PlikEdit.h"
@@ -74,7 +75,7 @@ void Okno_po_przebiegu() {
     Ustaw_podglad_komunikatow([](const QString&, const QString&, int) { return int(ID_TAK); });
     TfrmPorownaj okno({s.p1, s.p2});
     okno.show();
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     Zapisz(&okno, u"okno.png"_s);
     TfrmDir d;
     d.fnEd()->setText(u"/dane/SUBST_WSK_ROZE.FB"_s);
@@ -105,7 +106,7 @@ void Okno_w_uzyciu() {
     TfrmPorownaj okno({s.p1, s.p2});
     okno.show();
     if (!QTest::qWaitForWindowExposed(&okno)) g_niezapisane << QStringLiteral("(okno główne nie pokazane)");
-    okno.TestujBtnClick();
+    test::Testuj(okno);
     okno.ListView->topLevelItem(1)->setSelected(true);
     QTest::qWait(100);
     Zapisz(&okno, u"okno_po_przebiegu.png"_s);

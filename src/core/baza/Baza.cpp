@@ -200,6 +200,7 @@ void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry,
     ++pokolenie_;
     if (!tworz && !do_zapisu_ && parametry.serwer.isEmpty()) kopia_ = Kopia_do_odczytu(sciezka);
     try {
+        const Wywolanie w(rola_);
         Klient([&](ThrowStatusWrapper* st) {
             Wlasny<IXpbBuilder> dpb = Dpb(st, parametry, do_zapisu_);
             if (tworz) {
@@ -217,6 +218,7 @@ void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry,
                       : prov->attachDatabase(st, nazwa.constData(), dpb->getBufferLength(st), dpb->getBuffer(st)));
             return 0;
         });
+        Zarejestruj_polaczenie(attachment_.get());
         // The client puts its own signal handlers in place when it is first used.
         Odnow_przejecie_sygnalow();
         Rozpocznij_transakcje();
@@ -227,6 +229,7 @@ void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry,
 }
 
 void Baza::Rozpocznij_transakcje() {
+    const Wywolanie w(rola_);
     Klient([&](ThrowStatusWrapper* st) {
         Wlasny<IXpbBuilder> tpb(Master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0));
         // One snapshot: every statement of the transaction sees the database as it was at its start.
@@ -286,6 +289,7 @@ void Baza::Rozlacz() noexcept {
         else
             t->commit(st);
     });
+    if (attachment_) Wyrejestruj_polaczenie(attachment_.get());
     Zakoncz(attachment_, [](IAttachment* a, ThrowStatusWrapper* st) { a->detach(st); });
     if (!kopia_.isEmpty()) {
         unlink(QFile::encodeName(kopia_).constData());
@@ -585,6 +589,7 @@ void Zapytanie::Otworz() {
     Przygotuj();
     Wlasny<IMessageMetadata> we;
     std::vector<unsigned char> dane = Zbuduj_parametry(we);
+    const Wywolanie w(baza_.Rola());
     Klient([&](ThrowStatusWrapper* st) {
         if (instrukcja_->getFlags(st) & IStatement::FLAG_HAS_CURSOR) {
             kursor_.reset(instrukcja_->openCursor(st, baza_.Transakcja(), we.get(),
@@ -610,6 +615,7 @@ void Zapytanie::Nastepny() {
         eof_ = true;
         return;
     }
+    const Wywolanie w(baza_.Rola());
     const int wynik = Klient([&](ThrowStatusWrapper* st) { return kursor_->fetchNext(st, bufor_.data()); });
     eof_ = wynik != IStatus::RESULT_OK;
 }

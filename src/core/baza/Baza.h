@@ -2,6 +2,7 @@
 // forward-only queries that read straight from the client's message buffers.
 #pragma once
 
+#include "Aktywnosc.h"
 #include "BladBazy.h"
 
 #include <QByteArray>
@@ -68,6 +69,9 @@ class Baza {
     // without one; this object's earlier connection is closed and its statements go stale.
     void Przejmij(Baza& inna) noexcept;
     bool Polaczona() const { return attachment_ != nullptr; }
+    // Which compared file this connection reads (for messages about a file that hangs the engine).
+    void Ustaw_role(RolaPliku rola) { rola_ = rola; }
+    RolaPliku Rola() const { return rola_; }
     const QString& Sciezka() const { return sciezka_; }
     const QString& Kopia() const { return kopia_; }
 
@@ -93,6 +97,7 @@ class Baza {
     int czas_oczekiwania_ = 20;
     bool do_zapisu_ = false;
     unsigned pokolenie_ = 0;
+    RolaPliku rola_ = RolaPliku::Brak;
 };
 
 using WartoscParametru = std::variant<std::monostate, qint64, double, QString, QByteArray>;

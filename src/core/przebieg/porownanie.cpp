@@ -36,6 +36,9 @@ QString Opis_bledu_przebiegu(const QString& komunikat_bazy) {
 Porownanie::Porownanie(UstawieniaPorownania ustawienia)
     : ustawienia_(std::move(ustawienia)), IBQuery1(Baza1), IBQuery2(Baza2), qSymbole(Baza2) {
     qSymbole.Ustaw_tekst(QStringLiteral("select count(SYMBOL) from EMITORY WHERE SYMBOL = CAST(? AS VARCHAR(8191))"));
+    Baza1.Ustaw_role(RolaPliku::Projekt1);
+    Baza2.Ustaw_role(RolaPliku::Projekt2);
+    BazaSubst.Ustaw_role(RolaPliku::Biblioteka);
 }
 
 Porownanie::~Porownanie() { Zamknij_zapytania(); }

@@ -1,6 +1,7 @@
 #include "raport/ZapisPrzebiegu.h"
 
 #include "baza/BladBazy.h"
+#include "baza/Straz.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
 #include "ustawienia/Konfiguracja.h"
@@ -60,8 +61,15 @@ ModelRaportu Porownaj_projekty(Porownanie& porownanie, const QString& tekst1, co
             break;
         }
     } catch (const BladBazy& b) {
-        m.stan = StanKonca::Blad;
-        m.przyczyna = b.Komunikat();
+        // A statement interrupted because the user stopped the run (or a signal did) is a stop like
+        // any other; one the guard interrupted for lack of progress is said with the file it read.
+        if (Blad_anulowania(b.Gdscode()) && zapis.Przerwac()) {
+            m.stan = StanKonca::Przerwany;
+        } else {
+            m.stan = StanKonca::Blad;
+            const QString zastoj = Blad_anulowania(b.Gdscode()) ? Opis_zastoju() : QString();
+            m.przyczyna = zastoj.isEmpty() ? b.Komunikat() : zastoj;
+        }
     } catch (const std::exception& e) {
         m.stan = StanKonca::Blad;
         m.przyczyna = QString::fromLocal8Bit(e.what());

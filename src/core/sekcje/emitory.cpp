@@ -34,6 +34,10 @@ struct DaneObuProjektow {
 DaneObuProjektow Czytaj_tabelami(KontekstSekcji& k, bool& przerwano) {
     IRaport& raport = k.raport;
     DaneObuProjektow d;
+    if (raport.Przerwac()) { // stopped while the question was open: no reading started in vain
+        przerwano = true;
+        return {};
+    }
     d.projekt1 = std::make_unique<DaneEmitorowProjektu>(k.Baza1);
     d.projekt2 = std::make_unique<DaneEmitorowProjektu>(k.Baza2);
     try {

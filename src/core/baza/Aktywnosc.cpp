@@ -1,0 +1,71 @@
+#include "Aktywnosc.h"
+
+#include "Baza.h"
+
+#include <algorithm>
+#include <atomic>
+#include <firebird/Interface.h>
+#include <ibase.h>
+#include <mutex>
+#include <vector>
+
+namespace zelvok {
+
+namespace {
+
+constexpr int kRole = 4;
+std::atomic<int> g_w_toku[kRole];
+std::atomic<std::int64_t> g_ukonczone{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free,
+              "read by signal handlers");
+
+std::mutex g_mutex;
+std::vector<Firebird::IAttachment*> g_polaczenia;
+std::atomic<bool> g_anulowano{false};
+
+} // namespace
+
+Wywolanie::Wywolanie(RolaPliku rola) noexcept : rola_(static_cast<int>(rola)) {
+    g_w_toku[rola_].fetch_add(1, std::memory_order_relaxed);
+}
+
+Wywolanie::~Wywolanie() {
+    g_w_toku[rola_].fetch_sub(1, std::memory_order_relaxed);
+    g_ukonczone.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::int64_t Ukonczone_wywolania() noexcept { return g_ukonczone.load(std::memory_order_relaxed); }
+
+RolaPliku Plik_w_wywolaniu() noexcept {
+    for (int r = 1; r < kRole; ++r)
+        if (g_w_toku[r].load(std::memory_order_relaxed) > 0) return static_cast<RolaPliku>(r);
+    return RolaPliku::Brak;
+}
+
+void Zarejestruj_polaczenie(Firebird::IAttachment* a) {
+    const std::lock_guard blokada(g_mutex);
+    g_polaczenia.push_back(a);
+}
+
+void Wyrejestruj_polaczenie(Firebird::IAttachment* a) noexcept {
+    const std::lock_guard blokada(g_mutex);
+    std::erase(g_polaczenia, a);
+}
+
+void Anuluj_operacje() noexcept {
+    g_anulowano = true;
+    // Under the lock: a connection is not detached while its statement is being interrupted.
+    const std::lock_guard blokada(g_mutex);
+    for (Firebird::IAttachment* a : g_polaczenia) {
+        Wlasny<Firebird::IStatus> status(Master()->getStatus());
+        Firebird::CheckStatusWrapper st(status.get());
+        a->cancelOperation(&st, fb_cancel_raise); // nothing running: the engine says so, and that is fine
+    }
+}
+
+bool Anulowano() noexcept { return g_anulowano.load(); }
+void Zapomnij_anulowanie() noexcept { g_anulowano = false; }
+
+bool Blad_anulowania(long gdscode) noexcept { return gdscode == isc_cancelled; }
+
+} // namespace zelvok

@@ -1,0 +1,49 @@
+// What the engine is doing for this process, readable from any thread and from a signal handler:
+// which of the compared files a call is waiting in, and how many calls have returned. The guard of
+// the process (Straz.h) and the comparison process's heartbeat read it; the database layer writes it.
+#pragma once
+
+#include <cstdint>
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace zelvok {
+
+// The file a connection reads, for messages about a file that hangs or crashes the engine.
+enum class RolaPliku : int { Brak = 0, Biblioteka = 1, Projekt1 = 2, Projekt2 = 3 };
+
+// Marks one engine call on a connection of the given role for its duration.
+class Wywolanie {
+  public:
+    explicit Wywolanie(RolaPliku rola) noexcept;
+    ~Wywolanie();
+    Wywolanie(const Wywolanie&) = delete;
+    Wywolanie& operator=(const Wywolanie&) = delete;
+
+  private:
+    int rola_;
+};
+
+// Engine calls that have returned since start-up (any role).
+std::int64_t Ukonczone_wywolania() noexcept;
+// A file a call is waiting in at this moment (the library first, then project 1, project 2);
+// Brak when no call is in progress. Async-signal-safe.
+RolaPliku Plik_w_wywolaniu() noexcept;
+
+// Open connections that Anuluj_operacje() may interrupt. The database layer registers an
+// attachment once attached and unregisters it before it detaches.
+void Zarejestruj_polaczenie(Firebird::IAttachment* a);
+void Wyrejestruj_polaczenie(Firebird::IAttachment* a) noexcept;
+// Interrupts the statement each open connection is running (it then fails with the engine's
+// "operation was cancelled"); from any thread except a signal handler. Afterwards Anulowano() is true
+// until Zapomnij_anulowanie().
+void Anuluj_operacje() noexcept;
+bool Anulowano() noexcept;
+void Zapomnij_anulowanie() noexcept;
+
+// The engine's error code of a cancelled statement.
+bool Blad_anulowania(long gdscode) noexcept;
+
+} // namespace zelvok

@@ -1,0 +1,179 @@
+#include "Straz.h"
+
+#include "Sygnaly.h"
+
+#include <QByteArray>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace zelvok {
+
+namespace {
+
+constexpr int kSygnalyAwarii[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kRole = 4;
+constexpr auto kTerminSygnalu = std::chrono::seconds(2);
+
+// Messages prepared before they are needed: a signal handler may only write them. Each is a
+// whole buffer that is swapped in by pointer, never changed in place.
+struct Teksty {
+    std::array<QByteArray, kRole> awaria;   // "...podczas odczytu pliku ...\n", per role
+    std::array<QByteArray, kRole> protokol; // "awaria\t<role>\n"
+    std::array<QByteArray, kRole> zastoj;   // the no-progress message, per role
+};
+std::atomic<const Teksty*> g_teksty{nullptr};
+std::atomic<int> g_bez_postepu_s{0};
+std::atomic<bool> g_protokol{false};
+
+std::mutex g_mutex_zastoju;
+QString g_opis_zastoju;
+
+void Pisz(int fd, const char* dane, std::size_t n) noexcept {
+    while (n > 0) {
+        const ssize_t w = write(fd, dane, n);
+        if (w <= 0) return;
+        dane += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+void Pisz(int fd, const QByteArray& b) noexcept { Pisz(fd, b.constData(), static_cast<std::size_t>(b.size())); }
+void Pisz(int fd, const char* s) noexcept { Pisz(fd, s, std::strlen(s)); }
+
+const char* Nazwa_awarii(int sygnal) noexcept {
+    switch (sygnal) {
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGILL:
+        return "SIGILL";
+    default:
+        return "SIGABRT";
+    }
+}
+
+extern "C" void Obsluz_awarie(int sygnal) {
+    const Teksty* t = g_teksty.load();
+    const int rola = static_cast<int>(Plik_w_wywolaniu());
+    if (t) {
+        if (g_protokol.load()) Pisz(STDOUT_FILENO, t->protokol[static_cast<std::size_t>(rola)]);
+        Pisz(STDERR_FILENO, "Błąd: program przerwał nieoczekiwany błąd (");
+        Pisz(STDERR_FILENO, Nazwa_awarii(sygnal));
+        Pisz(STDERR_FILENO, ")");
+        Pisz(STDERR_FILENO, t->awaria[static_cast<std::size_t>(rola)]);
+    }
+    _exit(2);
+}
+
+QByteArray Linia(const QString& s) { return (s + QLatin1Char('\n')).toUtf8(); }
+
+const Teksty* Przygotuj(const UstawieniaStrazy& u) {
+    auto* t = new Teksty; // kept for the process's life: a handler may be reading the previous one
+    const QString sciezki[kRole] = {QString(), u.biblioteka, u.projekt1, u.projekt2};
+    for (int r = 0; r < kRole; ++r) {
+        const auto rola = static_cast<RolaPliku>(r);
+        const auto i = static_cast<std::size_t>(r);
+        t->awaria[i] = Linia(r == 0 ? QStringLiteral(".")
+                                    : QStringLiteral(" podczas odczytu ") + Opis_pliku(rola, sciezki[r]) +
+                                          QStringLiteral(". Plik może być uszkodzony."));
+        static const char* const kKlucze[kRole] = {"", "biblioteka", "projekt1", "projekt2"};
+        t->protokol[i] = QByteArray("awaria\t") + kKlucze[r] + '\n';
+        t->zastoj[i] =
+            Linia(QStringLiteral("Błąd: odczyt ") + (r == 0 ? QStringLiteral("danych") : Opis_pliku(rola, sciezki[r])) +
+                  QStringLiteral(" nie postępował przez %1 s i został przerwany. Plik może być uszkodzony.")
+                      .arg(u.bez_postepu_s));
+    }
+    return t;
+}
+
+void Pilnuj() {
+    using Zegar = std::chrono::steady_clock;
+    std::int64_t ostatnie = Ukonczone_wywolania();
+    Zegar::time_point postep = Zegar::now(), sygnal_od{}, zastoj_od{};
+    int sygnal = 0;
+    bool zastoj = false;
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const Zegar::time_point teraz = Zegar::now();
+        if (sygnal == 0 && (sygnal = Otrzymany_sygnal()) != 0) {
+            sygnal_od = teraz;
+            Anuluj_operacje();
+        }
+        if (sygnal != 0 && teraz - sygnal_od > kTerminSygnalu) {
+            Pisz(STDERR_FILENO, (QStringLiteral("Porównanie przerwane sygnałem ") + Nazwa_sygnalu(sygnal) +
+                                 QStringLiteral("; silnik bazy danych nie zakończył odczytu w ciągu 2 s, więc "
+                                                "różnic nie wypisano.\n"))
+                                    .toUtf8());
+            _exit(128 + sygnal);
+        }
+        const std::int64_t teraz_wywolan = Ukonczone_wywolania();
+        const RolaPliku rola = Plik_w_wywolaniu();
+        if (teraz_wywolan != ostatnie || rola == RolaPliku::Brak) {
+            ostatnie = teraz_wywolan;
+            postep = teraz;
+            continue;
+        }
+        const int limit = g_bez_postepu_s.load();
+        if (limit <= 0) continue;
+        const Teksty* t = g_teksty.load();
+        if (!zastoj && teraz - postep > std::chrono::seconds(limit)) {
+            zastoj = true;
+            zastoj_od = teraz;
+            {
+                const std::lock_guard blokada(g_mutex_zastoju);
+                g_opis_zastoju = QString::fromUtf8(t->zastoj[static_cast<std::size_t>(rola)]).trimmed();
+                g_opis_zastoju.remove(0, QStringLiteral("Błąd: ").size());
+            }
+            Anuluj_operacje();
+        } else if (zastoj && teraz - zastoj_od > kTerminSygnalu) {
+            Pisz(STDERR_FILENO, t->zastoj[static_cast<std::size_t>(rola)]);
+            _exit(2);
+        }
+    }
+}
+
+} // namespace
+
+QString Opis_pliku(RolaPliku rola, const QString& sciezka) {
+    switch (rola) {
+    case RolaPliku::Projekt1:
+        return QStringLiteral("pliku projektu nr 1: ") + sciezka;
+    case RolaPliku::Projekt2:
+        return QStringLiteral("pliku projektu nr 2: ") + sciezka;
+    case RolaPliku::Biblioteka:
+        return QStringLiteral("biblioteki substancji i róż wiatrów: ") + sciezka;
+    case RolaPliku::Brak:
+        break;
+    }
+    return sciezka;
+}
+
+QString Opis_zastoju() {
+    const std::lock_guard blokada(g_mutex_zastoju);
+    return g_opis_zastoju;
+}
+
+void Uruchom_straz(const UstawieniaStrazy& u) {
+    g_bez_postepu_s = u.bez_postepu_s;
+    g_protokol = u.protokol;
+    g_teksty = Przygotuj(u);
+    static std::once_flag raz;
+    std::call_once(raz, [] {
+        struct sigaction sa {};
+        sa.sa_handler = Obsluz_awarie;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = static_cast<int>(SA_RESETHAND);
+        for (int s : kSygnalyAwarii) sigaction(s, &sa, nullptr);
+        std::thread(Pilnuj).detach();
+    });
+}
+
+} // namespace zelvok

@@ -1,0 +1,38 @@
+// The guard of a process that reads projects: whatever the engine does, the process ends in time
+// and says why.
+//  - A termination signal interrupts the running statements at once (the run then stops at its next
+//    check point as after "Przerwij"); if the engine has not returned 2 s later, the process ends with
+//    128 + the signal's number after a message.
+//  - A call that makes no progress for the configured wait is interrupted; the run then ends with a
+//    message naming the file (Opis_zastoju()); if the engine does not return, the process ends with
+//    code 2 after that message.
+//  - A crash signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) ends the process with code 2 after a
+//    message prepared beforehand, naming the file a call was reading.
+#pragma once
+
+#include "Aktywnosc.h"
+
+#include <QString>
+
+namespace zelvok {
+
+struct UstawieniaStrazy {
+    // Seconds a call may go without any call returning; 0: no limit.
+    int bez_postepu_s = 0;
+    // The file names the messages use.
+    QString projekt1, projekt2, biblioteka;
+    // The process speaks the comparison protocol: a crash also writes its line ("awaria") on
+    // standard output.
+    bool protokol = false;
+};
+
+// Starts the guard (once; a later call only replaces the file names and the wait).
+void Uruchom_straz(const UstawieniaStrazy& u);
+
+// How the file of a role is named in messages: "pliku projektu nr 1: /a/b.zelvok".
+QString Opis_pliku(RolaPliku rola, const QString& sciezka);
+
+// Why the guard interrupted a call that made no progress; empty when it did not.
+QString Opis_zastoju();
+
+} // namespace zelvok

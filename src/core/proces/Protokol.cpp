@@ -1,0 +1,142 @@
+#include "proces/Protokol.h"
+
+#include "raport/ModelRaportu.h"
+
+#include <array>
+
+namespace zelvok::proces {
+
+namespace {
+
+struct Rodzaj {
+    const char* nazwa;
+    Nadawca nadawca;
+    int pol; // fields after the kind
+};
+
+// Every message of version 1 (docs/protokol.md).
+constexpr std::array kRodzaje{
+    Rodzaj{kPowitanie, Nadawca::Proces, 1},
+    Rodzaj{"status", Nadawca::Proces, 1},
+    Rodzaj{"podsumowanie", Nadawca::Proces, 1},
+    Rodzaj{"sekcja", Nadawca::Proces, 1},
+    Rodzaj{"wiersz", Nadawca::Proces, 3},
+    Rodzaj{"wiersz_emitora", Nadawca::Proces, 4},
+    Rodzaj{"postep", Nadawca::Proces, 1},
+    Rodzaj{"komunikat", Nadawca::Proces, 3},
+    Rodzaj{"wybierz_biblioteke", Nadawca::Proces, 1},
+    Rodzaj{"historia", Nadawca::Proces, 2},
+    Rodzaj{"zyje", Nadawca::Proces, 2},
+    Rodzaj{"awaria", Nadawca::Proces, 1},
+    Rodzaj{"naglowek", Nadawca::Proces, 11},
+    Rodzaj{"koniec", Nadawca::Proces, 8},
+    Rodzaj{"stop", Nadawca::Okno, 0},
+    Rodzaj{"przycisk", Nadawca::Okno, 1},
+    Rodzaj{"plik", Nadawca::Okno, 1},
+    Rodzaj{"brak_pliku", Nadawca::Okno, 0},
+};
+
+QByteArray Pole(const QString& s) {
+    QByteArray wynik;
+    const QByteArray utf8 = s.toUtf8();
+    wynik.reserve(utf8.size());
+    for (const char z : utf8) {
+        switch (z) {
+        case '\\':
+            wynik += "\\\\";
+            break;
+        case '\t':
+            wynik += "\\t";
+            break;
+        case '\n':
+            wynik += "\\n";
+            break;
+        case '\r':
+            wynik += "\\r";
+            break;
+        default:
+            wynik += z;
+        }
+    }
+    return wynik;
+}
+
+std::optional<QString> Odkoduj_pole(QByteArrayView b) {
+    QByteArray wynik;
+    wynik.reserve(b.size());
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        const char z = b[i];
+        if (z == '\r' || z == '\n') return std::nullopt;
+        if (z != '\\') {
+            wynik += z;
+            continue;
+        }
+        if (++i == b.size()) return std::nullopt;
+        switch (b[i]) {
+        case '\\':
+            wynik += '\\';
+            break;
+        case 't':
+            wynik += '\t';
+            break;
+        case 'n':
+            wynik += '\n';
+            break;
+        case 'r':
+            wynik += '\r';
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    QString tekst = QString::fromUtf8(wynik);
+    if (tekst.toUtf8() != wynik) return std::nullopt; // not UTF-8
+    return tekst;
+}
+
+} // namespace
+
+QByteArray Zakoduj(const QString& rodzaj, const QStringList& pola) {
+    QByteArray linia = Pole(rodzaj);
+    for (const QString& p : pola) {
+        linia += '\t';
+        linia += Pole(p);
+    }
+    linia += '\n';
+    return linia;
+}
+
+std::optional<Wiadomosc> Odczytaj(const QByteArray& linia, Nadawca nadawca, QString* blad) {
+    const auto zle = [blad](const QString& powod) {
+        if (blad) *blad = powod;
+        return std::nullopt;
+    };
+    const QList<QByteArray> czesci = linia.split('\t');
+    Wiadomosc w;
+    for (qsizetype i = 0; i < czesci.size(); ++i) {
+        const std::optional<QString> p = Odkoduj_pole(czesci[i]);
+        if (!p) return zle(QStringLiteral("niepoprawnie zapisane pole nr %1").arg(i + 1));
+        if (i == 0)
+            w.rodzaj = *p;
+        else
+            w.pola.append(*p);
+    }
+    for (const Rodzaj& r : kRodzaje) {
+        if (w.rodzaj != QLatin1String(r.nazwa)) continue;
+        if (r.nadawca != nadawca)
+            return zle(QStringLiteral("wiadomość \"%1\" wysłana przez niewłaściwą stronę").arg(w.rodzaj));
+        if (w.pola.size() != r.pol)
+            return zle(
+                QStringLiteral("wiadomość \"%1\" ma %2 pól zamiast %3").arg(w.rodzaj).arg(w.pola.size()).arg(r.pol));
+        return w;
+    }
+    return zle(QStringLiteral("nieznana wiadomość \"%1\"").arg(w.rodzaj.left(40)));
+}
+
+std::optional<Sekcja> Sekcja_z_klucza(const QString& klucz) {
+    for (Sekcja s : {Sekcja::Okresy, Sekcja::Emitory, Sekcja::Siatka, Sekcja::Tlo, Sekcja::Roza, Sekcja::Przebieg})
+        if (Klucz_sekcji(s) == klucz) return s;
+    return std::nullopt;
+}
+
+} // namespace zelvok::proces

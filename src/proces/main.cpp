@@ -1,0 +1,174 @@
+// porownaj_projekty_proces: the comparison process of the window. It does one database action of
+// the window (a comparison, reading a chosen library, the wind rose export) and speaks the line
+// protocol of docs/protokol.md on its standard input and output, so that whatever the engine does
+// to this process, the window goes on.
+#include "baza/BladBazy.h"
+#include "baza/Silnik.h"
+#include "baza/Straz.h"
+#include "baza/Sygnaly.h"
+#include "narzedzia/Bibl.h"
+#include "narzedzia/Komunikat.h"
+#include "narzedzia/Pomoc_programu.h"
+#include "odczyt/numery_substancji.h"
+#include "odczyt/odczyt_substancji_osobno.h"
+#include "proces/RaportProcesu.h"
+#include "przebieg/porownanie.h"
+#include "raport/ZapisPrzebiegu.h"
+#include "ustawienia/Konfiguracja.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <unistd.h>
+
+using namespace zelvok;
+using zelvok::proces::RaportProcesu;
+
+namespace {
+
+const char* const kPomoc =
+    "Użycie: porownaj_projekty_proces [opcje] porownaj PROJEKT1 PROJEKT2\n"
+    "        porownaj_projekty_proces [opcje] biblioteka PLIK\n"
+    "        porownaj_projekty_proces [opcje] roza PROJEKT1\n"
+    "Proces porównania okna programu porownaj_projekty: wykonuje jedno działanie na bazach danych\n"
+    "i rozmawia z oknem protokołem wierszowym na standardowym wejściu i wyjściu (docs/protokol.md).\n"
+    "Nie jest przeznaczony do uruchamiania ręcznie; do skryptów służy porownaj_projekty_cli.\n"
+    "\n"
+    "Opcje:\n"
+    "  --biblioteka PLIK  biblioteka substancji i róż wiatrów (domyślnie z ustawień)\n"
+    "  --nowe-emitory     wymienia też emitory, których nie ma w projekcie nr 1\n"
+    "  --separator ZNAK   separator dziesiętny liczb\n"
+    "  --help, --version\n";
+
+QString Czas(const QDateTime& t) { return t.isValid() ? t.toString(Qt::ISODateWithMs) : QString(); }
+
+QStringList Pola_pliku(const OpisPliku& o) { return {o.sciezka, QString::number(o.rozmiar), Czas(o.zmieniony)}; }
+
+void Wyslij_koniec(RaportProcesu& r, StanKonca stan, const QString& przyczyna, const UstawieniaPorownania& u,
+                   int substancje = -1, const QString& plik = QString(), const ModelRaportu* m = nullptr,
+                   const QString& ostrzezenie = QString()) {
+    r.Wyslij(QStringLiteral("koniec"),
+             {Klucz_stanu(stan), m && m->sekcja_konca ? Klucz_sekcji(*m->sekcja_konca) : QString(),
+              m ? m->podsumowanie : QString(), przyczyna, u.plik_biblioteki, QString::number(substancje), ostrzezenie,
+              plik});
+}
+
+int Porownaj(RaportProcesu& r, UstawieniaPorownania u, const QString& p1, const QString& p2) {
+    Porownanie porownanie(u);
+    const ModelRaportu m = Porownaj_projekty(porownanie, p1, p2, r);
+    const NaglowekRaportu& n = m.naglowek;
+    r.Wyslij(QStringLiteral("naglowek"), Pola_pliku(n.projekt1) + Pola_pliku(n.projekt2) + Pola_pliku(n.biblioteka) +
+                                             QStringList{Czas(n.data), n.wersja});
+    // The substance numbers the projects use, against the library the run read.
+    QString ostrzezenie;
+    int substancje = -1;
+    if (r.Wczytano_substancje() && !r.Przerwac()) { // a stopped run ends at once
+        substancje = porownanie.Substancje().Count();
+        int najwyzszy[2] = {0, 0};
+        const QString sciezki[2] = {Bez_cudzyslowow(p1), Bez_cudzyslowow(p2)};
+        for (int i = 0; i < 2; ++i) {
+            try {
+                najwyzszy[i] = Najwyzszy_numer_substancji(sciezki[i], porownanie.Ustawienia().parametry);
+            } catch (const BladBazy&) {
+                najwyzszy[i] = 0; // the run has reported what prevents opening it
+            }
+        }
+        ostrzezenie = Ostrzezenie_o_substancjach(najwyzszy[0], najwyzszy[1], substancje);
+    }
+    Wyslij_koniec(r, m.stan, m.przyczyna, porownanie.Ustawienia(), substancje, QString(), &m, ostrzezenie);
+    return 0;
+}
+
+// A library the user chose: stored in the settings only once it opened and its substances were read.
+int Biblioteka(RaportProcesu& r, UstawieniaPorownania u, const QString& sciezka) {
+    int ile = 0;
+    try {
+        Baza baza;
+        baza.Ustaw_role(RolaPliku::Biblioteka);
+        baza.Polacz(sciezka, u.parametry);
+        Tlista_sub lista;
+        Odczytaj_substancje(baza, lista);
+        ile = lista.Count();
+    } catch (const BladBazy& b) {
+        const QString tekst = QStringLiteral("Nie można się połączyć do biblioteki substancji i róż wiatrów:\r") +
+                              sciezka + QStringLiteral("\r\r") + b.Komunikat();
+        r.Komunikat(QStringLiteral("Błąd podczas próby połączenia"), tekst, MB_OK);
+        Wyslij_koniec(r, StanKonca::Niewykonany, tekst, u);
+        return 0;
+    }
+    u.plik_biblioteki = sciezka;
+    std::optional<Wiadomosc> blad_zapisu;
+    if (!Zapisz_plik_biblioteki(sciezka, &blad_zapisu)) {
+        if (blad_zapisu) r.Komunikat(blad_zapisu->tytul, blad_zapisu->tekst, blad_zapisu->flagi);
+        r.Komunikat(QStringLiteral("Błąd"),
+                    QStringLiteral("Nie można zapisać ścieżki biblioteki w pliku ustawień:\r") + Plik_zelvok_ini(),
+                    MB_OK);
+    }
+    Wyslij_koniec(r, StanKonca::Ukonczony, QString(), u, ile);
+    return 0;
+}
+
+int Roza(RaportProcesu& r, UstawieniaPorownania u, const QString& p1) {
+    Porownanie porownanie(u);
+    QString plik;
+    try {
+        plik = porownanie.Eksportuj_roze(p1, r);
+    } catch (const BladBazy& b) {
+        r.Komunikat(QStringLiteral("Błąd"), b.Komunikat(), MB_OK);
+        Wyslij_koniec(r, StanKonca::Blad, b.Komunikat(), u);
+        return 0;
+    }
+    Wyslij_koniec(r, plik.isEmpty() ? StanKonca::Niewykonany : StanKonca::Ukonczony, QString(), u, -1, plik);
+    return 0;
+}
+
+int Glowna(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Nazwy_plikow_w_utf8();
+    QCommandLineParser parser;
+    const QCommandLineOption biblioteka(QStringLiteral("biblioteka"), QString(), QStringLiteral("PLIK"));
+    const QCommandLineOption nowe(QStringLiteral("nowe-emitory"));
+    const QCommandLineOption separator(QStringLiteral("separator"), QString(), QStringLiteral("ZNAK"));
+    parser.addOptions({biblioteka, nowe, separator});
+    if (!parser.parse(app.arguments())) {
+        std::fprintf(stderr, "%s\n", parser.errorText().toUtf8().constData());
+        return 2;
+    }
+    const QStringList arg = parser.positionalArguments();
+    const QString dzialanie = arg.value(0);
+    const qsizetype potrzebne = dzialanie == QLatin1String("porownaj") ? 3 : 2;
+    if ((dzialanie != QLatin1String("porownaj") && dzialanie != QLatin1String("biblioteka") &&
+         dzialanie != QLatin1String("roza")) ||
+        arg.size() != potrzebne) {
+        std::fprintf(stderr, "Nieznane działanie albo zła liczba argumentów; opis: porownaj_projekty_proces --help\n");
+        return 2;
+    }
+
+    RaportProcesu raport(STDIN_FILENO, STDOUT_FILENO);
+    Start_programu(QStringLiteral("porownaj_projekty")); // the window has shown what it says
+    UstawieniaPorownania u = UstawieniaPorownania::Z_plikow_ustawien();
+    if (parser.isSet(biblioteka)) u.plik_biblioteki = parser.value(biblioteka);
+    u.nowe_emitory = parser.isSet(nowe);
+    if (const QString s = parser.value(separator); s.size() == 1) Ustaw_separator_dziesietny(s.at(0));
+    if (const QString blad = Przygotuj_silnik_wbudowany(); !blad.isEmpty()) {
+        Wyslij_koniec(raport, StanKonca::Blad, blad, u);
+        return 2;
+    }
+    Przejmij_sygnaly();
+    UstawieniaStrazy straz;
+    straz.protokol = true;
+    straz.biblioteka = u.plik_biblioteki;
+    straz.projekt1 = Bez_cudzyslowow(arg.value(1));
+    straz.projekt2 = Bez_cudzyslowow(arg.value(2));
+    Uruchom_straz(straz);
+
+    if (dzialanie == QLatin1String("porownaj")) return Porownaj(raport, u, arg[1], arg[2]);
+    if (dzialanie == QLatin1String("biblioteka")) return Biblioteka(raport, u, arg[1]);
+    return Roza(raport, u, arg[1]);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (Pomoc_lub_wersja(argc, argv, kPomoc)) return 0;
+    return Zamknij_silnik(Glowna(argc, argv));
+}
