@@ -1,6 +1,7 @@
 // porownaj_projekty_cli: the comparison of two projects without a window, for scripts.
 #include "Wyjscie.h"
 #include "baza/Silnik.h"
+#include "baza/Straz.h"
 #include "baza/Sygnaly.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -189,6 +191,14 @@ int Glowna(int argc, char** argv) {
         Na_stderr(blad_wyjscia);
         return 2;
     }
+
+    // Whatever the engine does, the process ends in time: signals, crashes, reads without progress.
+    UstawieniaStrazy straz;
+    straz.bez_postepu_s = std::max(porownanie.Ustawienia().parametry.czas_oczekiwania, 1);
+    straz.projekt1 = Bez_cudzyslowow(projekty[0]);
+    straz.projekt2 = Bez_cudzyslowow(projekty[1]);
+    straz.biblioteka = porownanie.Ustawienia().plik_biblioteki;
+    Uruchom_straz(straz);
 
     const ModelRaportu wynik = Porownaj_projekty(porownanie, projekty[0], projekty[1], raport);
     if (wynik.stan == StanKonca::Blad) Na_stderr(QStringLiteral("Błąd: ") + Opis_bledu_przebiegu(wynik.przyczyna));

@@ -308,8 +308,8 @@ void TfrmPorownaj::Uruchom_proces(Dzialanie d, const QStringList& argumenty, con
     z.projekt1 = p1;
     z.projekt2 = p2;
     z.biblioteka = d == Dzialanie::Biblioteka ? wybrana_biblioteka_ : ustawienia_.plik_biblioteki;
-    // An attach may wait its full limit for a lock or a server; a read makes progress far more often.
-    z.czas_bez_postepu_ms = (std::max(ustawienia_.parametry.czas_oczekiwania, 0) + 10) * 1000;
+    // An attach waiting for a lock or a server is no call in a file: it has a limit of its own.
+    z.czas_bez_postepu_ms = std::max(ustawienia_.parametry.czas_oczekiwania, 1) * 1000;
     klient_.Uruchom(z);
 }
 

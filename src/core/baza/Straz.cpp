@@ -107,7 +107,9 @@ void Pilnuj() {
             sygnal_od = teraz;
             Anuluj_operacje();
         }
-        if (sygnal != 0 && teraz - sygnal_od > kTerminSygnalu) {
+        // Only a call into the engine can keep a stopped run from returning; what the run does after
+        // it (writing the differences found) is not cut short.
+        if (sygnal != 0 && teraz - sygnal_od > kTerminSygnalu && Plik_w_wywolaniu() != RolaPliku::Brak) {
             Pisz(STDERR_FILENO, (QStringLiteral("Porównanie przerwane sygnałem ") + Nazwa_sygnalu(sygnal) +
                                  QStringLiteral("; silnik bazy danych nie zakończył odczytu w ciągu 2 s, więc "
                                                 "różnic nie wypisano.\n"))
