@@ -1,5 +1,5 @@
-#include "Komunikaty.h"
 #include "Czekaj_okno.h"
+#include "Komunikaty.h"
 #include "Lista.h"
 #include "Okna.h"
 #include "PlikEdit.h"
@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -58,7 +58,7 @@ TEST_F(Okno, KontrolkiTekstyIPolozenie) {
     EXPECT_EQ(okno.CloseBtn->text(), QStringLiteral("&Zamknij"));
     EXPECT_EQ(okno.InfoBtn->toolTip(), QStringLiteral("Informacje"));
     EXPECT_EQ(okno.KopiujBtn->toolTip(), QStringLiteral("Kopiuj komunikaty z testowania"));
-    EXPECT_EQ(okno.ListView->headerItem()->text(0), QStringLiteral("Opis różnicy"));
+    EXPECT_EQ(okno.ListView->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Opis różnicy"));
     EXPECT_EQ(okno.ListView->columnWidth(1), 200);
     EXPECT_EQ(okno.ListView->geometry(), QRect(0, 200, 848, 300));
     EXPECT_EQ(okno.ProgressBar1->geometry(), QRect(0, 500, 848, 10));
@@ -74,8 +74,8 @@ TEST_F(Okno, PrzebiegKopiujIHistoria) {
     TfrmPorownaj okno({p1, p2});
     test::Testuj(okno);
     EXPECT_TRUE(k.pokazane.empty());
-    ASSERT_EQ(okno.ListView->topLevelItemCount(), 2);
-    EXPECT_EQ(okno.ListView->topLevelItem(1)->text(0), QStringLiteral("   Współrzędna X\r"));
+    ASSERT_EQ(okno.ListView->Liczba_wierszy(), 2);
+    EXPECT_EQ(okno.ListView->Tekst(1, 0), QStringLiteral("   Współrzędna X\r"));
     okno.KopiujBtnClick();
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("E1 Wysokości \t10\t12,5\r\n   Współrzędna X\r\t2\t3\r\n"));
@@ -99,10 +99,10 @@ TEST_F(Okno, PrzebiegKopiujIHistoria) {
     drugie.HistorybTNClick();
     EXPECT_EQ(drugie.fn1ed->text(), p1);
     EXPECT_EQ(drugie.fn2ed->text(), p2);
-    EXPECT_EQ(drugie.ListView->topLevelItemCount(), 0);
+    EXPECT_EQ(drugie.ListView->Liczba_wierszy(), 0);
 
     okno.KopiujBtnClick();
-    okno.ListView->clear();
+    okno.ListView->Wyczysc();
     okno.KopiujBtnClick();
     EXPECT_EQ(QApplication::clipboard()->text(), QString());
 }
@@ -128,8 +128,8 @@ TEST_F(Okno, PrzerwijWTrakcieNieUruchamiaDrugiegoPrzebiegu) {
     EXPECT_TRUE(okno.TestujBtn->isEnabled());
     EXPECT_FALSE(okno.isVisible());
     // The count row stays; the abort stopped the run at its first check point after the question.
-    ASSERT_EQ(okno.ListView->topLevelItemCount(), 1);
-    EXPECT_EQ(okno.ListView->topLevelItem(0)->text(0), QStringLiteral("Liczba emitorów "));
+    ASSERT_EQ(okno.ListView->Liczba_wierszy(), 1);
+    EXPECT_EQ(okno.ListView->Tekst(0, 0), QStringLiteral("Liczba emitorów "));
 }
 
 TEST_F(Okno, BladBazyPokazanyWierszeZostajaMoznaPonowic) {
@@ -146,7 +146,7 @@ TEST_F(Okno, BladBazyPokazanyWierszeZostajaMoznaPonowic) {
     ASSERT_EQ(k.pokazane.size(), 1u);
     EXPECT_EQ(k.pokazane[0].first, QStringLiteral("Błąd"));
     EXPECT_TRUE(k.pokazane[0].second.contains(QStringLiteral("PUNKTY")));
-    EXPECT_EQ(okno.ListView->topLevelItemCount(), 2);
+    EXPECT_EQ(okno.ListView->Liczba_wierszy(), 2);
     okno.PrzerwijBtnClick();
     EXPECT_TRUE(okno.TestujBtn->isEnabled());
 }
@@ -187,7 +187,7 @@ TEST_F(Okno, PonownaProbaBibliotekiZapamietujeNowyPlik) {
     szukaj.start(10);
     test::Testuj(okno);
     EXPECT_FALSE(szukaj.isActive()); // the dialog was shown
-    EXPECT_EQ(okno.ListView->topLevelItemCount(), 2);
+    EXPECT_EQ(okno.ListView->Liczba_wierszy(), 2);
     EXPECT_EQ(Odczytaj_plik_biblioteki(), dobra);
 }
 

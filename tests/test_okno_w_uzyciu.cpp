@@ -168,7 +168,7 @@ TEST_F(OknoWUzyciu, WierszeListyWSekcjachPrzebiegu) {
     TfrmPorownaj okno({p1, p2});
     test::Testuj(okno);
     const std::vector<OpisWiersza> lista = okno.ListView->Opisy();
-    const std::vector<WierszRaportu>& model = okno.Ostatni_raport().wiersze;
+    const std::vector<WierszRaportu> model = okno.Ostatni_raport().wiersze;
     ASSERT_EQ(lista.size(), model.size());
     ASSERT_GE(lista.size(), 3u);
     bool jest_bez_emitora = false, jest_emitor = false;
@@ -225,7 +225,7 @@ TEST_F(OknoWUzyciu, FiltrISekcjeWOknie) {
     Komunikaty k;
     TfrmPorownaj okno({p1, p2});
     test::Testuj(okno);
-    ASSERT_EQ(okno.ListView->topLevelItemCount(), 2);
+    ASSERT_EQ(okno.ListView->Liczba_wierszy(), 2);
     EXPECT_EQ(okno.SekcjaCb->itemText(0), QStringLiteral("Wszystkie (2)"));
     EXPECT_EQ(okno.SekcjaCb->itemText(2), QStringLiteral("Emitory (2)"));
     okno.FiltrEd->setText(QStringLiteral("współrzędna"));
@@ -241,7 +241,7 @@ TEST_F(OknoWUzyciu, FiltrISekcjeWOknie) {
               QStringLiteral("E1 Wysokości \t10\t12,5\r\n   Współrzędna X\r\t2\t3\r\n"));
     // A new run keeps the chosen section and filters the new rows as they come.
     test::Testuj(okno);
-    EXPECT_EQ(okno.ListView->topLevelItemCount(), 2);
+    EXPECT_EQ(okno.ListView->Liczba_wierszy(), 2);
     EXPECT_EQ(okno.ListView->Liczba_widocznych(), 0);
 }
 
@@ -253,8 +253,8 @@ TEST_F(OknoWUzyciu, KopiaZaznaczonychCtrlCIMenu) {
     okno.ListView->Dodaj(u"A"_s, u"1"_s, u"2"_s, Sekcja::Okresy, u""_s);
     okno.ListView->Dodaj(u"E1 B"_s, u"3"_s, u"4"_s, Sekcja::Emitory, u"E1"_s);
     okno.ListView->Dodaj(u"   C\r"_s, u"5"_s, u"6"_s, Sekcja::Emitory, u"E1"_s);
-    okno.ListView->topLevelItem(0)->setSelected(true);
-    okno.ListView->topLevelItem(2)->setSelected(true);
+    okno.ListView->Zaznacz(0);
+    okno.ListView->Zaznacz(2);
     okno.ListView->setFocus();
     QApplication::clipboard()->clear();
     QTest::keyClick(okno.ListView, Qt::Key_C, Qt::ControlModifier);

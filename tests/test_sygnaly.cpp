@@ -1,8 +1,8 @@
 // SIGINT, SIGTERM and SIGHUP: the command line stops with the rows found so far, the window stops
 // its run or closes, and the engine stays usable afterwards.
+#include "Czekaj_okno.h"
 #include "Generator.h"
 #include "Pomoc.h"
-#include "Czekaj_okno.h"
 #include "Schemat.h"
 
 #include "Okna.h"
@@ -19,7 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -133,6 +133,10 @@ class SygnalyWOknie : public Sygnaly {
         Zapomnij_sygnal();
         gui::Ustaw_podglad_komunikatow([this](const QString& t, const QString& s, int f) {
             komunikaty_.push_back(t + QStringLiteral(": ") + s);
+            if (f == MB_YESNO_PYTANIE && sygnal_przy_pytaniu_ != 0) {
+                raise(std::exchange(sygnal_przy_pytaniu_, 0));
+                QCoreApplication::processEvents();
+            }
             return f == MB_YESNO_PYTANIE ? int(ID_TAK) : int(ID_OK);
         });
     }
@@ -144,22 +148,13 @@ class SygnalyWOknie : public Sygnaly {
         Zapomnij_sygnal();
         Sygnaly::TearDown();
     }
-    // Raises the signal once the run has shown its first emitter.
-    void Sygnal_w_trakcie(gui::TfrmPorownaj& okno, int sygnal) {
-        auto* zegar = new QTimer(&okno);
-        zegar->setInterval(0);
-        QObject::connect(zegar, &QTimer::timeout, [&okno, zegar, sygnal] {
-            if (okno.InfoLbl->text().startsWith(QStringLiteral("Odczyt emitora"))) {
-                zegar->stop();
-                raise(sygnal);
-            }
-        });
-        zegar->start();
-    }
+    // Raises the signal while the run asks whether to compare emitters of differing counts, and
+    // lets the window take it before the answer goes back: the run is then in the middle of its work.
+    void Sygnal_w_trakcie(gui::TfrmPorownaj&, int sygnal) { sygnal_przy_pytaniu_ = sygnal; }
     int Wiersze_pelne() {
         gui::TfrmPorownaj okno({p1, p2});
         test::Testuj(okno);
-        return okno.ListView->topLevelItemCount();
+        return okno.ListView->Liczba_wierszy();
     }
     // Messages other than the question about differing emitter counts.
     QString Bledy() const {
@@ -169,6 +164,7 @@ class SygnalyWOknie : public Sygnaly {
         return t;
     }
     std::vector<QString> komunikaty_;
+    int sygnal_przy_pytaniu_ = 0;
 };
 
 TEST_F(SygnalyWOknie, SigintDzialaJakPrzerwij) {
@@ -183,12 +179,12 @@ TEST_F(SygnalyWOknie, SigintDzialaJakPrzerwij) {
     EXPECT_FALSE(okno.W_trakcie());
     EXPECT_TRUE(okno.isVisible());
     EXPECT_EQ(sygnaly.Kod_wyjscia(), 0);
-    const int przerwane = okno.ListView->topLevelItemCount();
+    const int przerwane = okno.ListView->Liczba_wierszy();
     EXPECT_LT(przerwane, pelne);
     EXPECT_TRUE(Bledy().isEmpty()) << Bledy().toStdString();
     // The same window compares again, in full.
     test::Testuj(okno);
-    EXPECT_EQ(okno.ListView->topLevelItemCount(), pelne);
+    EXPECT_EQ(okno.ListView->Liczba_wierszy(), pelne);
     EXPECT_TRUE(Bledy().isEmpty()) << Bledy().toStdString();
 }
 
@@ -204,7 +200,7 @@ TEST_F(SygnalyWOknie, SigtermISighupZamykajaOknoPoZatrzymaniuPrzebiegu) {
         EXPECT_FALSE(okno.W_trakcie());
         EXPECT_FALSE(okno.isVisible()) << sygnal;
         EXPECT_EQ(sygnaly.Kod_wyjscia(), 128 + sygnal);
-        EXPECT_LT(okno.ListView->topLevelItemCount(), pelne);
+        EXPECT_LT(okno.ListView->Liczba_wierszy(), pelne);
         EXPECT_TRUE(Bledy().isEmpty()) << Bledy().toStdString();
     }
     // The engine is not left shut down: a new window compares in full.

@@ -5,14 +5,15 @@
 #include <QClipboard>
 #include <QKeySequence>
 #include <QTimer>
+#include <algorithm>
 
 namespace zelvok::gui {
 
-namespace {
-constexpr int kRolaSekcji = Qt::UserRole, kRolaSymbolu = Qt::UserRole + 1;
-}
-
-ListaRoznic::ListaRoznic(QWidget* rodzic) : QTreeWidget(rodzic), odswiez_(new QTimer(this)) {
+ListaRoznic::ListaRoznic(QWidget* rodzic)
+    : QTreeView(rodzic), model_(new ModelRoznic(this)), filtr_model_(new FiltrRoznic(this)),
+      odswiez_(new QTimer(this)) {
+    filtr_model_->setSourceModel(model_);
+    setModel(filtr_model_);
     odswiez_->setSingleShot(true);
     odswiez_->setInterval(100);
     connect(odswiez_, &QTimer::timeout, this, [this] { Filtruj(filtr_, sekcja_); });
@@ -30,30 +31,31 @@ ListaRoznic::ListaRoznic(QWidget* rodzic) : QTreeWidget(rodzic), odswiez_(new QT
 
 void ListaRoznic::Dodaj(const QString& opis, const QString& w1, const QString& w2, Sekcja sekcja,
                         const QString& symbol) {
-    auto* it = new QTreeWidgetItem(this, {opis, w1, w2});
-    it->setData(0, kRolaSekcji, static_cast<int>(sekcja));
-    it->setData(0, kRolaSymbolu, symbol);
-    if (!filtr_.trimmed().isEmpty() || sekcja_ >= 0) {
-        // Shown once the filter has seen it: a row may bring its emitter's first row back.
-        it->setHidden(true);
-        if (!odswiez_->isActive()) odswiez_->start();
-    }
+    std::vector<WierszRaportu> w;
+    w.push_back({sekcja, symbol, opis, w1, w2});
+    Dopisz(std::move(w));
+}
+
+void ListaRoznic::Dopisz(std::vector<WierszRaportu>&& wiersze) {
+    if (wiersze.empty()) return;
+    model_->Dopisz(std::move(wiersze));
+    // Rows that came while a filter is set are shown once it has seen them: a row may bring its
+    // emitter's first row back.
+    if ((!filtr_.trimmed().isEmpty() || sekcja_ >= 0) && !odswiez_->isActive()) odswiez_->start();
     emit zmieniono_wiersze();
 }
 
 std::vector<OpisWiersza> ListaRoznic::Opisy() const {
     std::vector<OpisWiersza> opisy;
-    opisy.reserve(static_cast<std::size_t>(topLevelItemCount()));
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = topLevelItem(i);
-        opisy.push_back({it->text(0), it->text(1), it->text(2), static_cast<Sekcja>(it->data(0, kRolaSekcji).toInt()),
-                         it->data(0, kRolaSymbolu).toString()});
-    }
+    opisy.reserve(model_->Wiersze().size());
+    for (const WierszRaportu& w : model_->Wiersze())
+        opisy.push_back({w.opis, w.projekt1, w.projekt2, w.sekcja, w.emitor});
     return opisy;
 }
 
 void ListaRoznic::Wyczysc() {
-    clear();
+    model_->Wyczysc();
+    filtr_model_->Ustaw({}, !filtr_.trimmed().isEmpty() || sekcja_ >= 0);
     emit zmieniono_wiersze();
 }
 
@@ -61,33 +63,30 @@ void ListaRoznic::Filtruj(const QString& tekst, int sekcja) {
     filtr_ = tekst;
     sekcja_ = sekcja;
     odswiez_->stop();
-    const std::vector<bool> widoczne = Widoczne_wiersze(Opisy(), tekst, sekcja);
-    for (int i = 0; i < topLevelItemCount() && i < static_cast<int>(widoczne.size()); ++i)
-        topLevelItem(i)->setHidden(!widoczne[static_cast<std::size_t>(i)]);
+    const bool aktywny = !tekst.trimmed().isEmpty() || sekcja >= 0;
+    filtr_model_->Ustaw(aktywny ? Widoczne_wiersze(Opisy(), tekst, sekcja) : std::vector<bool>(), aktywny);
 }
 
-int ListaRoznic::Liczba_widocznych() const {
-    int n = 0;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        if (!topLevelItem(i)->isHidden()) ++n;
-    return n;
+void ListaRoznic::Zaznacz(int wiersz) {
+    const QModelIndex i = filtr_model_->mapFromSource(model_->index(wiersz, 0));
+    if (i.isValid()) selectionModel()->select(i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
+
+int ListaRoznic::Liczba_widocznych() const { return filtr_model_->rowCount(); }
 
 TListaRoznic ListaRoznic::Wszystkie() const {
     TListaRoznic lista;
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = topLevelItem(i);
-        lista.push_back({it->text(0), it->text(1), it->text(2)});
-    }
+    lista.reserve(model_->Wiersze().size());
+    for (const WierszRaportu& w : model_->Wiersze()) lista.push_back({w.opis, w.projekt1, w.projekt2});
     return lista;
 }
 
 TListaRoznic ListaRoznic::Zaznaczone() const {
+    std::vector<int> wiersze;
+    for (const QModelIndex& i : selectionModel()->selectedRows()) wiersze.push_back(filtr_model_->mapToSource(i).row());
+    std::sort(wiersze.begin(), wiersze.end());
     TListaRoznic lista;
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = topLevelItem(i);
-        if (it->isSelected() && !it->isHidden()) lista.push_back({it->text(0), it->text(1), it->text(2)});
-    }
+    for (int r : wiersze) lista.push_back({Tekst(r, 0), Tekst(r, 1), Tekst(r, 2)});
     return lista;
 }
 

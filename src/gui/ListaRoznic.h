@@ -1,26 +1,34 @@
-// The list of differences: rows with their section and emitter, a filter, a copy of the selected
-// rows (Ctrl+C and the context menu) and of all rows.
+// The list of differences: a view over the run's rows (ModelRoznic) through the filter, a copy of
+// the selected rows (Ctrl+C and the context menu) and of all rows.
 #pragma once
 
+#include "ModelRoznic.h"
 #include "SekcjeListy.h"
 #include "przebieg/Wiersze.h"
 
-#include <QTreeWidget>
+#include <QTreeView>
 
 class QTimer;
 
 namespace zelvok::gui {
 
-class ListaRoznic : public QTreeWidget {
+class ListaRoznic : public QTreeView {
     Q_OBJECT
   public:
     explicit ListaRoznic(QWidget* rodzic = nullptr);
 
     void Dodaj(const QString& opis, const QString& w1, const QString& w2, Sekcja sekcja, const QString& symbol);
+    void Dopisz(std::vector<WierszRaportu>&& wiersze); // a batch, in order
     void Wyczysc();
     // Hides the rows the filter leaves out; sekcja -1 for every section.
     void Filtruj(const QString& tekst, int sekcja);
     int Liczba_widocznych() const;
+    int Liczba_wierszy() const { return model_->rowCount(); }
+    const QString& Tekst(int wiersz, int kolumna) const { return model_->Tekst(wiersz, kolumna); }
+    const std::vector<WierszRaportu>& Wiersze() const { return model_->Wiersze(); }
+
+    // Adds a row (numbered as in Wiersze()) to the selection, when the filter shows it.
+    void Zaznacz(int wiersz);
 
     std::vector<OpisWiersza> Opisy() const;
     TListaRoznic Wszystkie() const;  // every row, as "Kopiuj" copies them
@@ -32,6 +40,8 @@ class ListaRoznic : public QTreeWidget {
     void zmieniono_wiersze();
 
   private:
+    ModelRoznic* model_;
+    FiltrRoznic* filtr_model_;
     QTimer* odswiez_; // applies the filter again after rows came in while it was set
     QString filtr_;
     int sekcja_ = -1;

@@ -32,7 +32,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 namespace zelvok::gui {
@@ -132,8 +132,6 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     ListView->setObjectName(QStringLiteral("ListView"));
     ListView->setRootIsDecorated(false);
     ListView->setUniformRowHeights(true);
-    ListView->setHeaderLabels(
-        {QStringLiteral("Opis różnicy"), QStringLiteral("Projekt 1"), QStringLiteral("Projekt 2")});
     ListView->setColumnWidth(0, 400);
     ListView->setColumnWidth(1, 200);
     ListView->setColumnWidth(2, 150);
@@ -384,7 +382,7 @@ void TfrmPorownaj::Koniec_przebiegu(const proces::WynikProcesu& w) {
     if (!w.ostrzezenie.isEmpty()) status = w.ostrzezenie + QLatin1Char(' ') + status;
     Tekst_w_szerokosci(InfoLbl, status, 432 - 8 - 4);
     Odswiez_sekcje();
-    const int wierszy = ListView->topLevelItemCount();
+    const int wierszy = ListView->Liczba_wierszy();
     QString podsumowanie = podsumowanie_;
     if (raport_.stan == StanKonca::Ukonczony || wierszy > 0) {
         if (!podsumowanie.isEmpty()) podsumowanie += QLatin1Char(' ');
@@ -458,11 +456,7 @@ void TfrmPorownaj::Podsumowanie(const QString& tekst) {
     Info2_tekst(tekst);
 }
 
-void TfrmPorownaj::Wiersze_przyszly(std::vector<WierszRaportu>&& wiersze) {
-    for (const WierszRaportu& w : wiersze) ListView->Dodaj(w.opis, w.projekt1, w.projekt2, w.sekcja, w.emitor);
-    raport_.wiersze.insert(raport_.wiersze.end(), std::make_move_iterator(wiersze.begin()),
-                           std::make_move_iterator(wiersze.end()));
-}
+void TfrmPorownaj::Wiersze_przyszly(std::vector<WierszRaportu>&& wiersze) { ListView->Dopisz(std::move(wiersze)); }
 
 void TfrmPorownaj::Postep(int pozycja) {
     postep_ = true;
@@ -522,9 +516,15 @@ void TfrmPorownaj::InfoBtnClick() {
 
 TListaRoznic TfrmPorownaj::Wiersze() const { return ListView->Wszystkie(); }
 
+ModelRaportu TfrmPorownaj::Ostatni_raport() const {
+    ModelRaportu m = raport_;
+    m.wiersze = ListView->Wiersze();
+    return m;
+}
+
 void TfrmPorownaj::ZapiszRaportBtnClick() {
     const QFileInfo projekt(raport_.naglowek.projekt1.sciezka);
-    Zapisz_raport(raport_, projekt.isFile() ? projekt.absolutePath() : QString(), this);
+    Zapisz_raport(Ostatni_raport(), projekt.isFile() ? projekt.absolutePath() : QString(), this);
 }
 
 void TfrmPorownaj::KopiujBtnClick() { QApplication::clipboard()->setText(Tekst_schowka(Wiersze())); }

@@ -60,8 +60,9 @@ class TfrmPorownaj : public QWidget {
     ListaRoznic* ListView;
     QPushButton* ZapiszRaportBtn;
     QCheckBox* NoweEmitoryChk; // also name the emitters that only project 2 has
-    // The last run's result: rows with section and emitter, the files, how the run ended.
-    const ModelRaportu& Ostatni_raport() const { return raport_; }
+    // The last run's result: rows with section and emitter (a copy of the list's), the files, how
+    // the run ended.
+    ModelRaportu Ostatni_raport() const;
     QProgressBar* ProgressBar1;
 
     // What the comparison process reports, shown as it comes.
@@ -94,7 +95,7 @@ class TfrmPorownaj : public QWidget {
     proces::KlientProcesu klient_;
     Dzialanie dzialanie_ = Dzialanie::Brak;
     QString wybrana_biblioteka_; // the library file the library action checks
-    ModelRaportu raport_;
+    ModelRaportu raport_;        // how the last run ended; its rows are the list's (ListView->Wiersze())
     Historia historia_;
     QString podsumowanie_;        // the run's own summary text
     QString sciezka1_, sciezka2_; // the paths the current run compares

@@ -1,8 +1,8 @@
 // zrzuty_ekranu FOLDER: pictures of the windows (the main window after a run, its filter, the
 // standard dialogs, the history, the database file dialog) written to FOLDER as PNG files. Best
 // under a real X server: xvfb-run -a env QT_QPA_PLATFORM=xcb build/bin/zrzuty_ekranu FOLDER
-#include "Gdy_pokazane.h"
 #include "Czekaj_okno.h"
+#include "Gdy_pokazane.h"
 #include "Okna.h"
 #include "PanelBiblioteki.h"
 #include "PlikEdit.h"
@@ -25,7 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -107,7 +107,7 @@ void Okno_w_uzyciu() {
     okno.show();
     if (!QTest::qWaitForWindowExposed(&okno)) g_niezapisane << QStringLiteral("(okno główne nie pokazane)");
     test::Testuj(okno);
-    okno.ListView->topLevelItem(1)->setSelected(true);
+    okno.ListView->Zaznacz(1);
     QTest::qWait(100);
     Zapisz(&okno, u"okno_po_przebiegu.png"_s);
 
