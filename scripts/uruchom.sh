@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUDOWA=build-program
 cmake -S . -B "$BUDOWA" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF > /dev/null
-cmake --build "$BUDOWA" -j"$(nproc)" --target porownaj_projekty porownaj_projekty_cli porownaj_projekty_przyklady
+cmake --build "$BUDOWA" -j"$(nproc)" --target porownaj_projekty porownaj_projekty_proces porownaj_projekty_cli porownaj_projekty_przyklady
 # The library goes where the program looks for it by default: beside the program.
 "$BUDOWA/bin/porownaj_projekty_przyklady" przyklady "$BUDOWA/bin/SUBST_WSK_ROZE.FB"
 P1="$PWD/przyklady/projekt1.zelvok"

@@ -17,6 +17,15 @@ inline bool Czekaj_na_koniec(const gui::TfrmPorownaj& okno, int ms = 120000) {
     return !okno.W_trakcie();
 }
 
+// Until the report being saved has been written.
+inline bool Czekaj_na_zapis(const gui::TfrmPorownaj& okno, int ms = 120000) {
+    QElapsedTimer czas;
+    czas.start();
+    while (okno.Zapis_w_toku() && czas.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return !okno.Zapis_w_toku();
+}
+
 // "Testuj", and the run's end.
 inline void Testuj(gui::TfrmPorownaj& okno) {
     okno.TestujBtnClick();

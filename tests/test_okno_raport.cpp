@@ -1,9 +1,9 @@
 // The window's report: "Zapisz raport…" in each format through the save dialog, the check box
 // for emitters only project 2 has (kept in the settings), and the end named in the status line.
+#include "Czekaj_okno.h"
 #include "DialogZapisu.h"
 #include "Okna.h"
 #include "Pomoc.h"
-#include "Czekaj_okno.h"
 #include "Schemat.h"
 #include "narzedzia/Komunikat.h"
 #include "porownaj_projekty_u.h"
@@ -86,6 +86,7 @@ TEST_F(OknoRaport, OpcjaNowychEmitorowZapisanaIZapisRaportuWKazdymFormacie) {
         d.filtr = QString::fromUtf8(r.filtr);
         d.Uzbroj();
         okno.ZapiszRaportBtn->click();
+        ASSERT_TRUE(test::Czekaj_na_zapis(okno));
         EXPECT_TRUE(d.widziany) << r.nazwa;
         EXPECT_TRUE(d.etykiety.contains(QStringLiteral("Nazwa pliku:")));
         const QByteArray zapisane = Czytaj(d.plik);
@@ -116,6 +117,7 @@ TEST_F(OknoRaport, RaportPoZatrzymaniuMowiCzegoNiePorownano) {
     d.filtr = QStringLiteral("Arkusz CSV (*.csv)");
     d.Uzbroj();
     okno.ZapiszRaportBtn->click();
+    ASSERT_TRUE(test::Czekaj_na_zapis(okno));
     const QString csv = QString::fromUtf8(Czytaj(Plik(QStringLiteral("zatrzymany.csv"))));
     EXPECT_TRUE(csv.endsWith(QStringLiteral("przebieg;;") + koniec + QStringLiteral(";;\r\n"))) << csv.toStdString();
 }

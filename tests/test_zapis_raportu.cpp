@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,71 @@ TEST_F(ZapisRaportu, PdfJakoObrazStronNiepusty) {
             EXPECT_LT(zadruk, 0.5) << plik.toStdString();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Rows of every height, each marked at its start and its end: no row may begin on one page and end
+// on another, and a row is never cut (its end mark is there). The columns have the same widths in
+// every section: the marks of the value columns start at the same place in each.
+TEST_F(ZapisRaportu, PdfWierszNigdyNaDwochStronach) {
+    ModelRaportu m = Model(0);
+    m.stan = StanKonca::Ukonczony;
+    m.sekcja_konca = Sekcja::Roza;
+    m.wiersze.clear();
+    const Sekcja sekcje[] = {Sekcja::Okresy, Sekcja::Emitory, Sekcja::Siatka, Sekcja::Tlo};
+    constexpr int kWierszy = 240;
+    for (int i = 0; i < kWierszy; ++i) {
+        // From one line to a dozen lines of description, so that page ends fall inside rows.
+        const QString srodek = QStringLiteral(" słowo").repeated((i * 37) % 97);
+        const QString opis = QStringLiteral("POCZ%1").arg(i, 4, 10, QLatin1Char('0')) + srodek +
+                             QStringLiteral(" KON%1").arg(i, 4, 10, QLatin1Char('0'));
+        m.wiersze.push_back({sekcje[i * 4 / kWierszy], i % 3 ? QStringLiteral("E%1").arg(i / 3) : QString(), opis,
+                             QStringLiteral("W1x%1").arg(i), QStringLiteral("W2x%1").arg(i)});
+    }
+    const QString pdf = dir_.filePath(QStringLiteral("wiersze.pdf"));
+    QString blad;
+    ASSERT_TRUE(Zapisz_raport_do_pliku(m, pdf, &blad)) << blad.toStdString();
+    QProcess tekst;
+    tekst.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(tekst.waitForFinished(60000)) << "pdftotext (poppler-utils) missing";
+    const QStringList strony = QString::fromUtf8(tekst.readAllStandardOutput()).split(QLatin1Char('\f'));
+    ASSERT_GT(strony.size(), 4);
+    std::map<int, int> kolumna_w1;
+    for (int i = 0; i < kWierszy; ++i) {
+        const QString pocz = QStringLiteral("POCZ%1").arg(i, 4, 10, QLatin1Char('0'));
+        const QString kon = QStringLiteral("KON%1").arg(i, 4, 10, QLatin1Char('0'));
+        int strona_pocz = -1, strona_kon = -1;
+        for (int s = 0; s < strony.size(); ++s) {
+            if (strony[s].contains(pocz)) strona_pocz = s;
+            if (strony[s].contains(kon)) strona_kon = s;
+            for (const QString& linia : strony[s].split(QLatin1Char('\n')))
+                if (const qsizetype k = linia.indexOf(QStringLiteral("W1x%1 ").arg(i)); k >= 0) ++kolumna_w1[int(k)];
+        }
+        ASSERT_GE(strona_pocz, 0) << i;
+        EXPECT_EQ(strona_pocz, strona_kon) << "row " << i << " split across pages";
+    }
+    // One column position for the first value in every section (pdftotext may shift it by one).
+    ASSERT_FALSE(kolumna_w1.empty());
+    EXPECT_LE(kolumna_w1.rbegin()->first - kolumna_w1.begin()->first, 1);
+}
+
+TEST_F(ZapisRaportu, PdfAnulowanyNiczegoNieZapisuje) {
+    const ModelRaportu m = Model(400);
+    qsizetype widziane = 0;
+    const QByteArray pdf = Raport_pdf(m, [&widziane](qsizetype zrobione, qsizetype wszystkie) {
+        EXPECT_EQ(wszystkie, 1201);
+        widziane = zrobione;
+        return zrobione < 512;
+    });
+    EXPECT_TRUE(pdf.isEmpty());
+    EXPECT_EQ(widziane, 512);
+    const QString plik = dir_.filePath(QStringLiteral("anulowany.pdf"));
+    QString blad;
+    EXPECT_FALSE(Zapisz_raport_do_pliku(m, plik, &blad, [](qsizetype, qsizetype) { return false; }));
+    EXPECT_FALSE(QFile::exists(plik));
 }
 
 } // namespace

@@ -5,12 +5,11 @@
 #include "narzedzia/Zapis_pliku.h"
 #include "raport/Formaty.h"
 
-#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPdfWriter>
-#include <QTextDocument>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
 
 namespace zelvok::gui {
 
@@ -31,47 +30,37 @@ QString Filtr(const Rodzaj& r) { return QString::fromUtf8(r.filtr); }
 
 } // namespace
 
-QByteArray Raport_pdf(const ModelRaportu& m) {
-    QByteArray dane;
-    QBuffer bufor(&dane);
-    bufor.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter pdf(&bufor);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0)); // the document keeps 2 cm margins of its own
-        pdf.setTitle(QStringLiteral("Porównanie projektów ") + m.naglowek.projekt1.sciezka + QStringLiteral(" i ") +
-                     m.naglowek.projekt2.sciezka);
-        pdf.setCreator(QStringLiteral("porownaj_projekty ") + m.naglowek.wersja);
-        QTextDocument dokument;
-        dokument.setHtml(Raport_html(m));
-        dokument.print(&pdf);
+std::optional<QByteArray> Dane_raportu(const ModelRaportu& m, const QString& plik, QString* blad,
+                                       const PostepZapisu& postep) {
+    const QString rozszerzenie = QFileInfo(plik).suffix().toLower();
+    if (rozszerzenie == QLatin1String("html") || rozszerzenie == QLatin1String("htm")) return Raport_html(m).toUtf8();
+    if (rozszerzenie == QLatin1String("csv")) return Raport_csv(m);
+    if (rozszerzenie == QLatin1String("pdf")) {
+        QByteArray pdf = Raport_pdf(m, postep);
+        if (pdf.isEmpty()) return std::nullopt; // cancelled
+        return pdf;
     }
-    return dane;
+    if (blad) *blad = QStringLiteral("Nieznany rodzaj pliku raportu: ") + plik;
+    return std::nullopt;
 }
 
-bool Zapisz_raport_do_pliku(const ModelRaportu& m, const QString& plik, QString* blad) {
-    const QString rozszerzenie = QFileInfo(plik).suffix().toLower();
-    QByteArray dane;
-    if (rozszerzenie == QLatin1String("html") || rozszerzenie == QLatin1String("htm"))
-        dane = Raport_html(m).toUtf8();
-    else if (rozszerzenie == QLatin1String("csv"))
-        dane = Raport_csv(m);
-    else if (rozszerzenie == QLatin1String("pdf"))
-        dane = Raport_pdf(m);
-    else {
-        if (blad) *blad = QStringLiteral("Nieznany rodzaj pliku raportu: ") + plik;
+bool Zapisz_raport_do_pliku(const ModelRaportu& m, const QString& plik, QString* blad, const PostepZapisu& postep) {
+    QString nieznany;
+    const std::optional<QByteArray> dane = Dane_raportu(m, plik, &nieznany, postep);
+    if (!dane) {
+        if (blad) *blad = nieznany;
         return false;
     }
     // Written in full beside the target and renamed over it; never through a planted link.
     QString komunikat;
-    if (!Zapisz_plik(plik, dane, &komunikat)) {
+    if (!Zapisz_plik(plik, *dane, &komunikat)) {
         if (blad) *blad = komunikat;
         return false;
     }
     return true;
 }
 
-QString Zapisz_raport(const ModelRaportu& m, const QString& folder, QWidget* rodzic) {
+QString Wybierz_plik_raportu(const QString& folder, QWidget* rodzic) {
     QFileDialog dlg(rodzic, QStringLiteral("Zapisz raport"), folder);
     dlg.setObjectName(QStringLiteral("ZapisRaportu"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -104,12 +93,65 @@ QString Zapisz_raport(const ModelRaportu& m, const QString& folder, QWidget* rod
                         QStringLiteral("Plik ") + plik + QStringLiteral(" już istnieje.\rZastąpić go?"),
                         MB_YESNO_PYTANIE, rodzic) != ID_TAK)
         return QString();
+    return plik;
+}
+
+QString Zapisz_raport(const ModelRaportu& m, const QString& folder, QWidget* rodzic) {
+    const QString plik = Wybierz_plik_raportu(folder, rodzic);
+    if (plik.isEmpty()) return QString();
     QString blad;
     if (!Zapisz_raport_do_pliku(m, plik, &blad)) {
         Pokaz_komunikat(QStringLiteral("Błąd"), blad, MB_OK_WYKRZYKNIK, rodzic);
         return QString();
     }
     return plik;
+}
+
+ZapisWTle::ZapisWTle(QWidget* rodzic) : QObject(rodzic), rodzic_(rodzic) {}
+
+ZapisWTle::~ZapisWTle() {
+    // The window goes: the work is cancelled and waited for (it checks the flag every few rows).
+    anuluj_ = true;
+    if (watek_) watek_->wait();
+}
+
+void ZapisWTle::Zapisz(ModelRaportu m, const QString& plik) {
+    if (W_toku()) return;
+    anuluj_ = false;
+    zrobione_ = 0;
+    wszystkie_ = static_cast<qsizetype>(m.wiersze.size());
+    auto wynik = std::make_shared<QString>();
+    watek_ = QThread::create([this, m = std::move(m), plik, wynik] {
+        const bool zapisano = Zapisz_raport_do_pliku(m, plik, wynik.get(), [this](qsizetype zrobione, qsizetype) {
+            zrobione_ = zrobione;
+            return !anuluj_.load();
+        });
+        if (!zapisano && anuluj_) *wynik = QString(); // cancelled: nothing to say
+    });
+    watek_->setParent(this);
+    postep_ = new QProgressDialog(QStringLiteral("Zapisywanie raportu ") + plik + QStringLiteral("…"),
+                                  QStringLiteral("Anuluj"), 0,
+                                  static_cast<int>(std::min<qsizetype>(wszystkie_, 1 << 30)), rodzic_);
+    postep_->setObjectName(QStringLiteral("PostepZapisu"));
+    postep_->setWindowTitle(QStringLiteral("Zapisz raport"));
+    postep_->setWindowModality(Qt::WindowModal);
+    postep_->setMinimumDuration(300);
+    postep_->setAutoClose(false);
+    postep_->setAutoReset(false);
+    connect(postep_, &QProgressDialog::canceled, this, [this] { anuluj_ = true; });
+    auto* zegar = new QTimer(postep_);
+    connect(zegar, &QTimer::timeout, postep_, [this] { postep_->setValue(static_cast<int>(zrobione_.load())); });
+    zegar->start(100);
+    connect(watek_, &QThread::finished, this, [this, plik, wynik] {
+        const bool anulowano = anuluj_.load();
+        postep_->deleteLater();
+        postep_ = nullptr;
+        watek_->deleteLater();
+        watek_ = nullptr;
+        if (!wynik->isEmpty()) Pokaz_komunikat(QStringLiteral("Błąd"), *wynik, MB_OK_WYKRZYKNIK, rodzic_);
+        emit zakonczono(anulowano || !wynik->isEmpty() ? QString() : plik);
+    });
+    watek_->start();
 }
 
 } // namespace zelvok::gui

@@ -206,6 +206,8 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     ZapiszRaportBtn->setToolTip(QStringLiteral("Zapisuje listę różnic jako stronę HTML, arkusz CSV lub dokument PDF"));
     ZapiszRaportBtn->setEnabled(false);
     connect(ZapiszRaportBtn, &QPushButton::clicked, this, &TfrmPorownaj::ZapiszRaportBtnClick);
+    zapis_ = new ZapisWTle(this);
+    connect(zapis_, &ZapisWTle::zakonczono, this, [this] { Przyciski_w_trakcie(W_trakcie()); });
     NoweEmitoryChk = Utworz_opcje_nowych_emitorow(this);
 
     Biblioteka = new PanelBiblioteki(this);
@@ -316,7 +318,7 @@ void TfrmPorownaj::Przyciski_w_trakcie(bool w_trakcie) {
     TestujBtn->setEnabled(!w_trakcie);
     Biblioteka->Przycisk()->setEnabled(!w_trakcie);
     RozaBtn->setEnabled(!w_trakcie);
-    ZapiszRaportBtn->setEnabled(!w_trakcie && raport_.naglowek.data.isValid());
+    ZapiszRaportBtn->setEnabled(!w_trakcie && raport_.naglowek.data.isValid() && !zapis_->W_toku());
 }
 
 void TfrmPorownaj::Zakonczono(const proces::WynikProcesu& w) {
@@ -516,6 +518,8 @@ void TfrmPorownaj::InfoBtnClick() {
 
 TListaRoznic TfrmPorownaj::Wiersze() const { return ListView->Wszystkie(); }
 
+bool TfrmPorownaj::Zapis_w_toku() const { return zapis_->W_toku(); }
+
 ModelRaportu TfrmPorownaj::Ostatni_raport() const {
     ModelRaportu m = raport_;
     m.wiersze = ListView->Wiersze();
@@ -523,8 +527,12 @@ ModelRaportu TfrmPorownaj::Ostatni_raport() const {
 }
 
 void TfrmPorownaj::ZapiszRaportBtnClick() {
+    if (zapis_->W_toku()) return;
     const QFileInfo projekt(raport_.naglowek.projekt1.sciezka);
-    Zapisz_raport(Ostatni_raport(), projekt.isFile() ? projekt.absolutePath() : QString(), this);
+    const QString plik = Wybierz_plik_raportu(projekt.isFile() ? projekt.absolutePath() : QString(), this);
+    if (plik.isEmpty()) return;
+    ZapiszRaportBtn->setEnabled(false);
+    zapis_->Zapisz(Ostatni_raport(), plik);
 }
 
 void TfrmPorownaj::KopiujBtnClick() { QApplication::clipboard()->setText(Tekst_schowka(Wiersze())); }

@@ -23,6 +23,7 @@ class QToolButton;
 namespace zelvok::gui {
 
 class PanelBiblioteki;
+class ZapisWTle;
 class PlikEdit;
 
 class TfrmPorownaj : public QWidget {
@@ -49,6 +50,8 @@ class TfrmPorownaj : public QWidget {
     const QString& Plik_biblioteki() const { return ustawienia_.plik_biblioteki; }
     // A comparison, or another action of the comparison process (library, wind rose), is running.
     bool W_trakcie() const { return dzialanie_ != Dzialanie::Brak; }
+    // A report is being written ("Zapisz raport…" works off the GUI thread).
+    bool Zapis_w_toku() const;
 
     PlikEdit *fn1ed, *fn2ed;
     QPushButton *TestujBtn, *PrzerwijBtn, *RozaBtn, *HistorybTN, *CloseBtn, *InfoBtn, *KopiujBtn;
@@ -95,7 +98,8 @@ class TfrmPorownaj : public QWidget {
     proces::KlientProcesu klient_;
     Dzialanie dzialanie_ = Dzialanie::Brak;
     QString wybrana_biblioteka_; // the library file the library action checks
-    ModelRaportu raport_;        // how the last run ended; its rows are the list's (ListView->Wiersze())
+    ZapisWTle* zapis_;
+    ModelRaportu raport_; // how the last run ended; its rows are the list's (ListView->Wiersze())
     Historia historia_;
     QString podsumowanie_;        // the run's own summary text
     QString sciezka1_, sciezka2_; // the paths the current run compares

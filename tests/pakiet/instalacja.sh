@@ -26,7 +26,7 @@ WPIS=$P/share/applications/porownaj_projekty.desktop
 MIME=$P/share/mime/packages/porownaj_projekty.xml
 for plik in bin/porownaj_projekty bin/porownaj_projekty_cli bin/porownaj_projekty_przyklady \
     libexec/porownaj_projekty/porownaj_projekty libexec/porownaj_projekty/porownaj_projekty_cli \
-    libexec/porownaj_projekty/porownaj_projekty_przyklady \
+    libexec/porownaj_projekty/porownaj_projekty_przyklady libexec/porownaj_projekty/porownaj_projekty_proces \
     share/applications/porownaj_projekty.desktop share/icons/hicolor/scalable/apps/porownaj_projekty.svg \
     share/mime/packages/porownaj_projekty.xml share/man/man1/porownaj_projekty.1.gz \
     share/man/man1/porownaj_projekty_cli.1.gz share/man/man1/porownaj_projekty_przyklady.1.gz; do
@@ -89,7 +89,8 @@ dpkg-deb -c "$DEB" | awk '{print $6 $7 $8}' > "$TMP/zawartosc"
 for wpis in ./usr/bin/porownaj_projekty-\>../libexec/porownaj_projekty/porownaj_projekty \
     ./usr/bin/porownaj_projekty_cli-\>../libexec/porownaj_projekty/porownaj_projekty_cli \
     ./usr/libexec/porownaj_projekty/porownaj_projekty ./usr/libexec/porownaj_projekty/porownaj_projekty_cli \
-    ./usr/libexec/porownaj_projekty/porownaj_projekty_przyklady ./usr/share/applications/porownaj_projekty.desktop \
+    ./usr/libexec/porownaj_projekty/porownaj_projekty_przyklady ./usr/libexec/porownaj_projekty/porownaj_projekty_proces \
+    ./usr/share/applications/porownaj_projekty.desktop \
     ./usr/share/icons/hicolor/scalable/apps/porownaj_projekty.svg ./usr/share/mime/packages/porownaj_projekty.xml \
     ./usr/share/man/man1/porownaj_projekty_cli.1.gz; do
     grep -qxF -- "$wpis" "$TMP/zawartosc" || blad "pakiet bez $wpis"

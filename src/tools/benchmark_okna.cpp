@@ -1,0 +1,163 @@
+// porownaj_projekty_bench_okna: the window's whole run against the command line's on the same pair,
+// and the longest the window's event loop waited meanwhile (a probe timer every 5 ms).
+//
+//   porownaj_projekty_bench_okna PROJEKT1 PROJEKT2 BIBLIOTEKA [--powtorzenia N]
+//   porownaj_projekty_bench_okna --rozne [--emitory N] [--powtorzenia N]
+//
+// The last line is, for scripts: window: window_cli=R loop_max_ms=M
+#include "Generator.h"
+#include "Okna.h"
+#include "baza/Silnik.h"
+#include "narzedzia/Bibl.h"
+#include "narzedzia/Komunikat.h"
+#include "narzedzia/Pomoc_programu.h"
+#include "porownaj_projekty_u.h"
+#include "ustawienia/Konfiguracja.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+using namespace zelvok;
+
+namespace {
+
+const char* const kPomoc =
+    "Użycie: porownaj_projekty_bench_okna PROJEKT1 PROJEKT2 BIBLIOTEKA [--powtorzenia N]\n"
+    "       porownaj_projekty_bench_okna --rozne [--emitory N] [--powtorzenia N]\n"
+    "Mierzy całe porównanie w oknie (od \"Testuj\" do gotowości na następne, z listą różnic) wobec\n"
+    "porównania wierszem poleceń (cały proces) na tej samej parze, oraz najdłuższą przerwę pętli\n"
+    "zdarzeń okna w czasie porównania (zegar próbkujący co 5 ms). Każdy czas jest medianą pomiarów.\n"
+    "Ostatni wiersz, dla skryptów:\n"
+    "  window: window_cli=R loop_max_ms=M\n"
+    "\n"
+    "Opcje:\n"
+    "  --rozne          tworzy w folderze tymczasowym parę, w której różni się każdy emitor\n"
+    "  --emitory N      liczba emitorów tej pary (10000)\n"
+    "  --powtorzenia N  liczba pomiarów (3)\n";
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double Czas_cli(const QStringList& argumenty) {
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(QDir(QCoreApplication::applicationDirPath()).filePath(u"porownaj_projekty_cli"_s), argumenty);
+    p.waitForFinished(-1);
+    return t.nsecsElapsed() / 1e9;
+}
+
+struct PomiarOkna {
+    double czas_s = 0, przerwa_ms = 0;
+    int wiersze = 0;
+};
+
+PomiarOkna Czas_okna(const QString& p1, const QString& p2) {
+    gui::TfrmPorownaj okno({p1, p2});
+    okno.show();
+    QElapsedTimer proba;
+    double przerwa = 0;
+    QTimer probnik;
+    probnik.setInterval(5);
+    QObject::connect(&probnik, &QTimer::timeout, [&] {
+        przerwa = std::max(przerwa, proba.nsecsElapsed() / 1e6);
+        proba.restart();
+    });
+    QEventLoop petla;
+    QTimer koniec;
+    koniec.setInterval(1);
+    QObject::connect(&koniec, &QTimer::timeout, [&] {
+        if (!okno.W_trakcie()) petla.quit();
+    });
+    QElapsedTimer t;
+    t.start();
+    okno.TestujBtnClick();
+    proba.start();
+    probnik.start();
+    koniec.start();
+    petla.exec();
+    PomiarOkna m;
+    m.czas_s = t.nsecsElapsed() / 1e9;
+    m.przerwa_ms = std::max(przerwa - 5, 0.0); // beyond the probe's own interval
+    m.wiersze = okno.ListView->Liczba_wierszy();
+    return m;
+}
+
+int Pomiar(const QString& p1, const QString& p2, const QString& lib, int powtorzenia) {
+    Zapisz_plik_biblioteki(lib);
+    gui::Ustaw_podglad_komunikatow([](const QString& t, const QString& s, int f) {
+        if (f != MB_YESNO_PYTANIE) std::fprintf(stderr, "%s: %s\n", qPrintable(t), qPrintable(s));
+        return f == MB_YESNO_PYTANIE ? int(ID_TAK) : int(ID_OK);
+    });
+    const QStringList cli = {u"--tak"_s, u"--biblioteka"_s, lib, u"-o"_s, QProcess::nullDevice(), p1, p2};
+    Czas_cli(cli); // warms the file cache
+    std::vector<double> okna, cli_czasy, przerwy;
+    int wiersze = 0;
+    for (int i = 0; i < powtorzenia; ++i) {
+        cli_czasy.push_back(Czas_cli(cli));
+        const PomiarOkna o = Czas_okna(p1, p2);
+        okna.push_back(o.czas_s);
+        przerwy.push_back(o.przerwa_ms);
+        wiersze = o.wiersze;
+    }
+    const double okno = Mediana(okna), wiersz = Mediana(cli_czasy);
+    const double przerwa = *std::max_element(przerwy.begin(), przerwy.end());
+    std::printf("wiersze roznic w oknie: %d\n", wiersze);
+    std::printf("okno: %.3f s\n", okno);
+    std::printf("wiersz polecen: %.3f s\n", wiersz);
+    std::printf("najdluzsza przerwa petli zdarzen okna: %.0f ms\n", przerwa);
+    std::printf("window: window_cli=%.2f loop_max_ms=%.0f\n", okno / wiersz, przerwa);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (Pomoc_lub_wersja(argc, argv, kPomoc)) return 0;
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    Przygotuj_silnik_wbudowany();
+    Nazwy_plikow_w_utf8();
+    Ustaw_separator_z_locale();
+    QTemporaryDir dir;
+    // Settings of its own: the measurement leaves the user's history and library alone.
+    qputenv("ZELVOK_FOLDER_UZYTKOWNIKA", QFile::encodeName(dir.filePath(u"uzytkownik"_s)));
+    qputenv("ZELVOK_FOLDER_WSPOLNY", QFile::encodeName(dir.filePath(u"wspolny"_s)));
+    Start_programu(u"porownaj_projekty"_s);
+    const QStringList a = app.arguments().mid(1);
+    int powtorzenia = 3, emitory = 10000;
+    QStringList pliki;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a[i] == u"--powtorzenia"_s)
+            powtorzenia = std::max(1, a.value(++i).toInt());
+        else if (a[i] == u"--emitory"_s)
+            emitory = a.value(++i).toInt();
+        else if (!a[i].startsWith(u'-'))
+            pliki << a[i];
+    }
+    int kod = 2;
+    if (a.contains(u"--rozne"_s)) {
+        budowa::ParametryGeneratora p;
+        p.emitory = emitory;
+        p.zmiany = 1;
+        std::fprintf(stderr, "Tworzenie pary, w której różni się każdy z %d emitorów...\n", emitory);
+        const budowa::PlikiPary para = budowa::Generuj_pare(dir.filePath(u"para"_s), p);
+        kod = Pomiar(para.projekt1, para.projekt2, para.biblioteka, powtorzenia);
+    } else if (pliki.size() == 3) {
+        kod = Pomiar(pliki[0], pliki[1], pliki[2], powtorzenia);
+    } else {
+        std::fputs(kPomoc, stderr);
+    }
+    return Zamknij_silnik(kod);
+}
