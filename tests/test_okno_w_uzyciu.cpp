@@ -17,6 +17,7 @@
 #include "odczyt/numery_substancji.h"
 #include "porownaj_projekty_u.h"
 #include "ustawienia/Historia.h"
+#include "ustawienia/Ini.h"
 #include "ustawienia/Konfiguracja.h"
 
 #include <QAction>
@@ -141,6 +142,57 @@ TEST_F(OknoWUzyciu, StanPoKazdymZakonczeniu) {
         else
             EXPECT_EQ(Caly_tekst(okno.InfoLbl), p.status);
         EXPECT_EQ(Caly_tekst(okno.Info2), p.podsumowanie);
+    }
+}
+
+// A comparison process that dies or hangs in the middle of reading (a stand-in for it): the window
+// says which file was being read, keeps the rows received and compares again.
+TEST_F(OknoWUzyciu, ProcesPorownaniaUmieraLubZawisa) {
+    Projekty_z_roznicami();
+    PlikIni(Plik_ini_programu()).Zapisz(u"FIREBIRD"_s, u"CZAS_OCZEKIWANIA"_s, u"1"_s);
+    const QString poczatek = uR"(#!/bin/bash
+printf 'zelvok-protokol\t1\nsekcja\temitory\nwiersz_emitora\tE1\tE1 Wysokości \t10\t12,5\n'
+printf 'zyje\t3\tprojekt2\n'
+)"_s;
+    struct Przypadek {
+        const char* nazwa;
+        QString koniec_skryptu, komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"zabity", u"sleep 0.2; kill -9 $$\n"_s,
+         u"Proces porównania zakończył się nieoczekiwanie podczas odczytu pliku projektu nr 2: "_s + p2 +
+             u". Plik może być uszkodzony. Różnice znalezione do tej chwili pozostają na liście."_s},
+        {"zawieszony", u"while true; do printf 'zyje\\t3\\tprojekt2\\n'; sleep 0.1; done\n"_s,
+         u"Odczyt pliku projektu nr 2: "_s + p2 +
+             u" nie postępuje od 1 s; porównanie przerwano. Plik może być uszkodzony. Różnice znalezione do tej "
+             u"chwili pozostają na liście."_s},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const QString skrypt = Plik(u"proces.sh"_s);
+        {
+            QFile f(skrypt);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write((poczatek + p.koniec_skryptu).toUtf8());
+        }
+        QFile::setPermissions(skrypt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Komunikaty k;
+        TfrmPorownaj okno({p1, p2});
+        qputenv("POROWNAJ_PROJEKTY_PROCES", QFile::encodeName(skrypt));
+        test::Testuj(okno);
+        qunsetenv("POROWNAJ_PROJEKTY_PROCES");
+        Gotowe_do_nastepnego(okno);
+        ASSERT_EQ(k.pokazane.size(), 1u);
+        EXPECT_EQ(k.pokazane[0].first, u"Błąd"_s);
+        EXPECT_EQ(k.pokazane[0].second, p.komunikat);
+        ASSERT_EQ(okno.ListView->Liczba_wierszy(), 1);
+        EXPECT_EQ(okno.ListView->Tekst(0, 0), u"E1 Wysokości "_s);
+        EXPECT_EQ(okno.Ostatni_raport().stan, StanKonca::Blad);
+        // The next run is the real process's, in full.
+        test::Testuj(okno);
+        EXPECT_EQ(k.pokazane.size(), 1u);
+        EXPECT_EQ(okno.ListView->Liczba_wierszy(), 2);
+        EXPECT_EQ(Caly_tekst(okno.InfoLbl), u"Porównanie ukończone."_s);
     }
 }
 

@@ -7,6 +7,7 @@
 // The last line is, for scripts: window: window_cli=R loop_max_ms=M
 #include "Generator.h"
 #include "Okna.h"
+#include "RaportPdf.h"
 #include "baza/Silnik.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
@@ -59,7 +60,7 @@ double Czas_cli(const QStringList& argumenty) {
 }
 
 struct PomiarOkna {
-    double czas_s = 0, przerwa_ms = 0;
+    double czas_s = 0, przerwa_ms = 0, pdf_s = 0;
     int wiersze = 0;
 };
 
@@ -91,6 +92,11 @@ PomiarOkna Czas_okna(const QString& p1, const QString& p2) {
     m.czas_s = t.nsecsElapsed() / 1e9;
     m.przerwa_ms = std::max(przerwa - 5, 0.0); // beyond the probe's own interval
     m.wiersze = okno.ListView->Liczba_wierszy();
+    // "Zapisz raport…" as PDF of the same list, as the window's saving thread makes it.
+    const ModelRaportu raport = okno.Ostatni_raport();
+    t.restart();
+    const QByteArray pdf = gui::Raport_pdf(raport);
+    m.pdf_s = t.nsecsElapsed() / 1e9;
     return m;
 }
 
@@ -102,13 +108,14 @@ int Pomiar(const QString& p1, const QString& p2, const QString& lib, int powtorz
     });
     const QStringList cli = {u"--tak"_s, u"--biblioteka"_s, lib, u"-o"_s, QProcess::nullDevice(), p1, p2};
     Czas_cli(cli); // warms the file cache
-    std::vector<double> okna, cli_czasy, przerwy;
+    std::vector<double> okna, cli_czasy, przerwy, pdf;
     int wiersze = 0;
     for (int i = 0; i < powtorzenia; ++i) {
         cli_czasy.push_back(Czas_cli(cli));
         const PomiarOkna o = Czas_okna(p1, p2);
         okna.push_back(o.czas_s);
         przerwy.push_back(o.przerwa_ms);
+        pdf.push_back(o.pdf_s);
         wiersze = o.wiersze;
     }
     const double okno = Mediana(okna), wiersz = Mediana(cli_czasy);
@@ -117,6 +124,7 @@ int Pomiar(const QString& p1, const QString& p2, const QString& lib, int powtorz
     std::printf("okno: %.3f s\n", okno);
     std::printf("wiersz polecen: %.3f s\n", wiersz);
     std::printf("najdluzsza przerwa petli zdarzen okna: %.0f ms\n", przerwa);
+    std::printf("raport PDF tej listy: %.3f s\n", Mediana(pdf));
     std::printf("window: window_cli=%.2f loop_max_ms=%.0f\n", okno / wiersz, przerwa);
     return 0;
 }

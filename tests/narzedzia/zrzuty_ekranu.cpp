@@ -3,6 +3,7 @@
 // under a real X server: xvfb-run -a env QT_QPA_PLATFORM=xcb build/bin/zrzuty_ekranu FOLDER
 #include "Czekaj_okno.h"
 #include "Gdy_pokazane.h"
+#include "Generator.h"
 #include "Okna.h"
 #include "PanelBiblioteki.h"
 #include "PlikEdit.h"
@@ -142,6 +143,32 @@ void Okno_w_uzyciu() {
     okno.Biblioteka->Przycisk()->click();
 }
 
+// A big pair where every emitter differs: the window during the run and after it, at its first size
+// and larger.
+void Duza_para(int emitory) {
+    Scena s;
+    ParametryGeneratora g;
+    g.emitory = emitory;
+    g.zmiany = 1;
+    const PlikiPary para = Generuj_pare(s.dir.path() + u"/duza"_s, g);
+    Zapisz_plik_biblioteki(para.biblioteka);
+    Ustaw_podglad_komunikatow([](const QString&, const QString&, int) { return int(ID_TAK); });
+    for (const QSize rozmiar : {QSize(848, 510), QSize(1280, 800)}) {
+        const QString przyrostek = QStringLiteral("_%1x%2.png").arg(rozmiar.width()).arg(rozmiar.height());
+        TfrmPorownaj okno({para.projekt1, para.projekt2});
+        okno.resize(rozmiar);
+        okno.show();
+        if (!QTest::qWaitForWindowExposed(&okno)) g_niezapisane << QStringLiteral("(okno główne nie pokazane)");
+        okno.TestujBtnClick();
+        // During the run: once the first emitters' rows are in the list.
+        while (okno.W_trakcie() && okno.ListView->Liczba_wierszy() < 200) QTest::qWait(20);
+        Zapisz(&okno, u"duza_para_w_trakcie"_s + przyrostek);
+        test::Czekaj_na_koniec(okno);
+        QTest::qWait(100);
+        Zapisz(&okno, u"duza_para_po"_s + przyrostek);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -162,6 +189,8 @@ int main(int argc, char** argv) {
     }
     Okno_po_przebiegu();
     Okno_w_uzyciu();
+    Duza_para(qEnvironmentVariableIntValue("ZRZUTY_EMITORY") > 0 ? qEnvironmentVariableIntValue("ZRZUTY_EMITORY")
+                                                                 : 10000);
     Zamknij_silnik();
     for (const QString& plik : std::as_const(g_niezapisane))
         std::fprintf(stderr, "Nie zapisano: %s\n", qPrintable(plik));
