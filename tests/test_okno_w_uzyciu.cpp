@@ -20,6 +20,7 @@
 #include "ustawienia/Ini.h"
 #include "ustawienia/Konfiguracja.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -164,7 +165,7 @@ printf 'zyje\t3\tprojekt2\n'
              u". Plik może być uszkodzony. Różnice znalezione do tej chwili pozostają na liście."_s},
         {"zawieszony", u"while true; do printf 'zyje\\t3\\tprojekt2\\n'; sleep 0.1; done\n"_s,
          u"Odczyt pliku projektu nr 2: "_s + p2 +
-             u" nie postępuje od 1 s; porównanie przerwano. Plik może być uszkodzony. Różnice znalezione do tej "
+             u" nie postępuje od 3 s; porównanie przerwano. Plik może być uszkodzony. Różnice znalezione do tej "
              u"chwili pozostają na liście."_s},
     };
     for (const Przypadek& p : przypadki) {
@@ -539,6 +540,40 @@ TEST_F(OknoWUzyciu, WiekszeOknoPoszerzaSciezkiIOpis) {
     okno.resize(848, 510);
     EXPECT_EQ(okno.fn1ed->geometry(), QRect(56, 30, 569, 22));
     EXPECT_EQ(okno.TestujBtn->geometry(), QRect(56, 117, 120, 30));
+}
+
+// At the designed size, after a run of the sample pair: no label, button, check box or chooser
+// clips its text; the status and the summary elide a longer text and keep it whole as their
+// tooltip and accessible name; the library keeps to the right of the chooser.
+TEST_F(OknoWUzyciu, NicNieObcietePrzyProjektowymRozmiarze) {
+    Projekty_z_roznicami(1);
+    Komunikaty k;
+    k.odpowiedz = [](const QString&, const QString&, int f) {
+        return f == MB_YESNO_PYTANIE ? int(ID_TAK) : int(ID_OK);
+    };
+    TfrmPorownaj okno({p1, p2});
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    test::Testuj(okno);
+    okno.SekcjaCb->setCurrentIndex(okno.SekcjaCb->count() - 2); // "Tło i opcje substancji (0)", the longest
+    QTest::qWait(50);
+    ASSERT_EQ(okno.size(), QSize(848, 510));
+    for (QWidget* w : okno.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w == okno.InfoLbl || w == okno.Info2) continue;
+        SCOPED_TRACE(w->objectName().toStdString() + " " + w->metaObject()->className());
+        auto* l = qobject_cast<QLabel*>(w);
+        if (l && l->parentWidget() == okno.Biblioteka) continue; // shortens the path in its middle
+        if (l || qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)) {
+            EXPECT_GE(w->width(), w->sizeHint().width());
+        }
+    }
+    EXPECT_GE(okno.Biblioteka->geometry().left(), okno.SekcjaCb->geometry().right());
+    for (QLabel* l : {okno.InfoLbl, okno.Info2}) {
+        EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
+        const QString caly = l->toolTip().isEmpty() ? l->text() : l->toolTip();
+        EXPECT_EQ(l->accessibleName(), caly);
+    }
+    EXPECT_FALSE(okno.Info2->accessibleName().isEmpty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "PlikEdit.h"
 #include "Plik_IB.h"
 #include "Tlista.h"
+#include "UkladOkna.h"
 #include "ZapisRaportu.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,9 +33,11 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace zelvok::gui {
 
@@ -43,6 +47,7 @@ namespace {
 constexpr int kSzerokosc = 848, kWysokosc = 510, kGornyMargines = 200, kWysokoscPostepu = 10;
 constexpr int kSzerokoscOpisu = 400, kSzerokoscPliku = 569;
 constexpr int kWierszFiltra = 177; // the row between the status labels and the list
+constexpr int kSzerokoscStatusu = 420;
 } // namespace
 
 namespace {
@@ -59,14 +64,6 @@ QString Nazwa_duza_litera(QString s) {
     return s;
 }
 
-// A label that keeps to its width: a longer text is cut with an ellipsis and shown whole as a tip.
-void Tekst_w_szerokosci(QLabel* l, const QString& tekst, int szerokosc) {
-    const QString jedna_linia = Jedna_linia(tekst);
-    const QString skrocony = l->fontMetrics().elidedText(jedna_linia, Qt::ElideRight, szerokosc);
-    l->setText(skrocony);
-    l->setToolTip(skrocony == jedna_linia ? QString() : jedna_linia);
-    l->adjustSize();
-}
 } // namespace
 
 TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
@@ -126,7 +123,6 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     KopiujBtn->setToolTip(QStringLiteral("Kopiuj komunikaty z testowania"));
     InfoLbl = etykieta(QStringLiteral("...."), 8, 160);
     Info2 = etykieta(QStringLiteral("...."), 432, 160);
-    for (QLabel* l : {InfoLbl, Info2}) l->setMinimumWidth(400);
 
     ListView = new ListaRoznic(this);
     ListView->setObjectName(QStringLiteral("ListView"));
@@ -153,7 +149,7 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     connect(KopiujBtn, &QPushButton::clicked, this, &TfrmPorownaj::KopiujBtnClick);
 
     Utworz_nowe_kontrolki();
-    Rozmiesc();
+    Uloz();
 
     // FormCreate
     fn1ed->setText(argumenty.value(0));
@@ -169,7 +165,11 @@ TfrmPorownaj::~TfrmPorownaj() = default;
 
 void TfrmPorownaj::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    Rozmiesc();
+    ListView->setColumnWidth(0, kSzerokoscOpisu + std::max(0, width() - kSzerokosc));
+    // The status texts are cut to the labels' new widths, after the layout has given them.
+    QTimer::singleShot(0, this, [this] {
+        for (QLabel* l : {InfoLbl, Info2}) Tekst_etykiety(l, l->accessibleName());
+    });
 }
 
 void TfrmPorownaj::Utworz_nowe_kontrolki() {
@@ -244,22 +244,50 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     setTabOrder(fn2ed->Edit(), TestujBtn);
 }
 
-void TfrmPorownaj::Rozmiesc() {
-    // At the designed size every control is where it was designed; a wider window gives its
-    // width to the paths and to the description column, and the right-hand buttons follow the edge.
-    const int dw = std::max(0, width() - kSzerokosc);
-    fn1ed->setGeometry(56, 30, kSzerokoscPliku + dw, 22);
-    fn2ed->setGeometry(56, 80, kSzerokoscPliku + dw, 22);
-    HistorybTN->move(552 + dw, 112);
-    ZapiszRaportBtn->setGeometry(536 + dw, 135, 116, 20);
-    NoweEmitoryChk->setGeometry(200 + dw, 58, 400, 20);
-    CloseBtn->move(662 + dw, 31);
-    InfoBtn->move(662 + dw, 78);
-    KopiujBtn->move(662 + dw, 118);
-    Biblioteka->setGeometry(432, kWierszFiltra - 1, width() - 432 - 8, 23);
-    ListView->setGeometry(0, kGornyMargines, width(), height() - kGornyMargines - kWysokoscPostepu);
-    ListView->setColumnWidth(0, kSzerokoscOpisu + dw);
-    ProgressBar1->setGeometry(0, height() - kWysokoscPostepu, width(), kWysokoscPostepu);
+void TfrmPorownaj::Uloz() {
+    // At the designed size every control is where it was designed; a wider window gives its width to
+    // the paths, the summary, the library and the description column, and the right-hand buttons
+    // follow the edge. Below the upper part the list takes the height, the progress bar the bottom edge.
+    using P = UkladOkna::Poziomo;
+    auto* gora = new QWidget(this);
+    gora->setObjectName(QStringLiteral("gora"));
+    gora->setFixedHeight(kGornyMargines);
+    auto* u = new UkladOkna(kSzerokosc, gora);
+    u->Dodaj(wymAlbl, {56, 13, 0, 0});
+    u->Dodaj(fn1ed, {56, 30, kSzerokoscPliku, 22}, P::Rosnie);
+    u->Dodaj(ZamienBtn, {22, 53, 28, 26});
+    u->Dodaj(NoweEmitoryChk, {200, 58, 400, 20}, P::Za_prawa);
+    u->Dodaj(Label1, {56, 61, 0, 0});
+    u->Dodaj(fn2ed, {56, 80, kSzerokoscPliku, 22}, P::Rosnie);
+    u->Dodaj(TestujBtn, {56, 117, 120, 30});
+    u->Dodaj(PrzerwijBtn, {240, 117, 120, 30});
+    u->Dodaj(RozaBtn, {410, 118, 120, 30});
+    u->Dodaj(HistorybTN, {552, 112, 73, 22}, P::Za_prawa);
+    u->Dodaj(ZapiszRaportBtn, {536, 135, 116, 20}, P::Za_prawa);
+    u->Dodaj(CloseBtn, {662, 31, 113, 30}, P::Za_prawa);
+    u->Dodaj(InfoBtn, {662, 78, 27, 24}, P::Za_prawa);
+    u->Dodaj(KopiujBtn, {662, 118, 113, 30}, P::Za_prawa);
+
+    // The status and the summary: each keeps to its width and elides a longer text.
+    u->Dodaj(InfoLbl, {8, 160, kSzerokoscStatusu, 17});
+    u->Dodaj(Info2, {432, 160, kSzerokosc - 432 - 8, 17}, P::Rosnie);
+    // Filter, section chooser (as wide as its longest entry needs), library.
+    SekcjaCb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    u->Dodaj(FiltrLbl, {8, kWierszFiltra, 34, 21});
+    u->Dodaj(FiltrEd, {44, kWierszFiltra, 230, 21});
+    u->Dodaj(SekcjaCb, {280, kWierszFiltra, 146, 21}, P::Stoi, true);
+    u->Dodaj(Biblioteka, {432, kWierszFiltra - 1, kSzerokosc - 432 - 8, 23}, P::Rosnie, false, SekcjaCb);
+
+    auto* glowny = new QVBoxLayout(this);
+    glowny->setContentsMargins(0, 0, 0, 0);
+    glowny->setSpacing(0);
+    glowny->addWidget(gora);
+    glowny->addWidget(ListView, 1);
+    ProgressBar1->setFixedHeight(kWysokoscPostepu);
+    glowny->addWidget(ProgressBar1);
+    // The geometry is there before the window is first shown (and for a window never shown).
+    glowny->activate();
+    u->activate();
 }
 
 void TfrmPorownaj::closeEvent(QCloseEvent* e) {
@@ -308,8 +336,9 @@ void TfrmPorownaj::Uruchom_proces(Dzialanie d, const QStringList& argumenty, con
     z.projekt1 = p1;
     z.projekt2 = p2;
     z.biblioteka = d == Dzialanie::Biblioteka ? wybrana_biblioteka_ : ustawienia_.plik_biblioteki;
-    // An attach waiting for a lock or a server is no call in a file: it has a limit of its own.
-    z.czas_bez_postepu_ms = std::max(ustawienia_.parametry.czas_oczekiwania, 1) * 1000;
+    // The configured wait, and 2 s more: an attach to a silent server ends at the wait itself, with
+    // the engine's own message, which comes first.
+    z.czas_bez_postepu_ms = (std::max(ustawienia_.parametry.czas_oczekiwania, 1) + 2) * 1000;
     klient_.Uruchom(z);
 }
 
@@ -382,7 +411,7 @@ void TfrmPorownaj::Koniec_przebiegu(const proces::WynikProcesu& w) {
     if (w.zakonczony_przez_okno)
         status += QStringLiteral(" Proces porównania nie zatrzymał się w czasie i został zakończony.");
     if (!w.ostrzezenie.isEmpty()) status = w.ostrzezenie + QLatin1Char(' ') + status;
-    Tekst_w_szerokosci(InfoLbl, status, 432 - 8 - 4);
+    Tekst_etykiety(InfoLbl, status);
     Odswiez_sekcje();
     const int wierszy = ListView->Liczba_wierszy();
     QString podsumowanie = podsumowanie_;
@@ -390,7 +419,7 @@ void TfrmPorownaj::Koniec_przebiegu(const proces::WynikProcesu& w) {
         if (!podsumowanie.isEmpty()) podsumowanie += QLatin1Char(' ');
         podsumowanie += Podsumowanie_sekcji(Liczby_w_sekcjach(ListView->Opisy()));
     }
-    Tekst_w_szerokosci(Info2, podsumowanie, width() - 432 - 8);
+    Tekst_etykiety(Info2, podsumowanie);
     Filtruj();
     if (!w.komunikat.isEmpty())
         Pokaz_komunikat(QStringLiteral("Błąd"), w.komunikat, MB_OK, this);
@@ -403,8 +432,7 @@ void TfrmPorownaj::PrzerwijBtnClick() {
     Przerwac_ = true;
     // "Testuj" comes back when the process has ended: at its next check point, or ended by the window.
     PrzerwijBtn->setEnabled(false);
-    InfoLbl->setText(QStringLiteral("Przerywanie porównania..."));
-    InfoLbl->adjustSize();
+    Tekst_etykiety(InfoLbl, QStringLiteral("Przerywanie porównania..."));
     klient_.Zatrzymaj();
 }
 
@@ -444,14 +472,10 @@ void TfrmPorownaj::Odswiez_sekcje() {
 
 void TfrmPorownaj::Status(const QString& tekst) {
     if (Przerwac_ && W_trakcie()) return; // "Przerywanie porównania..." stays until the run ends
-    InfoLbl->setText(tekst);
-    InfoLbl->adjustSize();
+    Tekst_etykiety(InfoLbl, tekst);
 }
 
-void TfrmPorownaj::Info2_tekst(const QString& tekst) {
-    Info2->setText(tekst);
-    Info2->adjustSize();
-}
+void TfrmPorownaj::Info2_tekst(const QString& tekst) { Tekst_etykiety(Info2, tekst); }
 
 void TfrmPorownaj::Podsumowanie(const QString& tekst) {
     podsumowanie_ = tekst;

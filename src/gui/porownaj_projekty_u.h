@@ -84,7 +84,7 @@ class TfrmPorownaj : public QWidget {
 
   private:
     void Utworz_nowe_kontrolki(); // filter, section chooser, library, swap, keyboard
-    void Rozmiesc();              // the list fills the window below its top margin, the progress bar the bottom edge
+    void Uloz(); // the layouts: the upper part as designed, the list below it, the progress bar at the bottom
     void Wczytaj_historie();
     enum class Dzialanie { Brak, Porownanie, Biblioteka, Roza };
     // Starts an action of the comparison process; the window waits for its end in the event loop.

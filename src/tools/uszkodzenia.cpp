@@ -37,7 +37,8 @@ const char* const kPomoc =
     "Opcje:\n"
     "  --kopie N    liczba kopii (100)\n"
     "  --ziarno S   ziarno losowania uszkodzeń (1)\n"
-    "  --bez-okna   tylko wiersz poleceń\n";
+    "  --bez-okna   tylko wiersz poleceń\n"
+    "  --zachowaj FOLDER  zapisuje tam kopie, na których porównanie zawisło lub proces padł\n";
 
 constexpr int kStrona = 8192;
 constexpr int kLimitMs = 60000;
@@ -90,6 +91,11 @@ int main(int argc, char** argv) {
         if (a[i] == u"--ziarno"_s) ziarno = a.value(++i).toUInt();
     }
     const bool okno = !a.contains(u"--bez-okna"_s);
+    const QString zachowaj = a.contains(u"--zachowaj"_s) ? a.value(a.indexOf(u"--zachowaj"_s) + 1) : QString();
+    const auto zachowaj_kopie = [&zachowaj](const QString& kopia, int n) {
+        if (!zachowaj.isEmpty() && QDir().mkpath(zachowaj))
+            QFile::copy(kopia, QDir(zachowaj).filePath(QStringLiteral("kopia_%1.zelvok").arg(n)));
+    };
     QTemporaryDir dir;
     qputenv("ZELVOK_FOLDER_UZYTKOWNIKA", QFile::encodeName(dir.filePath(u"uzytkownik"_s)));
     qputenv("ZELVOK_FOLDER_WSPOLNY", QFile::encodeName(dir.filePath(u"wspolny"_s)));
@@ -136,6 +142,7 @@ int main(int argc, char** argv) {
         }
         cli_max = std::max(cli_max, t.elapsed());
         ++cli[wynik];
+        if (wynik.startsWith(u"zaw"_s) || wynik.startsWith(u"awa"_s)) zachowaj_kopie(kopia, n);
         if (wynik.startsWith(u"zaw"_s) || wynik.startsWith(u"awa"_s))
             std::fprintf(stderr, "kopia %d (%s): wiersz poleceń: %s\n", n, kRodzaje[rodzaj], qPrintable(wynik));
 
@@ -162,6 +169,7 @@ int main(int argc, char** argv) {
         ++proces[stan];
         if (w && w->stan == StanKonca::Blad && w->komunikat.isEmpty() && w->przyczyna.isEmpty())
             ++proces_bez_komunikatu;
+        if (!w || (w->stan == StanKonca::Blad && !w->komunikat.isEmpty())) zachowaj_kopie(kopia, n);
         if (!w || (w->stan == StanKonca::Blad && !w->komunikat.isEmpty()))
             std::fprintf(stderr, "kopia %d (%s): proces: %s %s\n", n, kRodzaje[rodzaj], qPrintable(stan),
                          w ? qPrintable(Jedna_linia(w->komunikat)) : "");

@@ -19,17 +19,22 @@ std::atomic<std::int64_t> g_ukonczone{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free,
               "read by signal handlers");
 
+// The role of the call this thread is in (for the crash handler, which runs on the crashing thread).
+thread_local int g_rola_watku = 0;
+
 std::mutex g_mutex;
 std::vector<Firebird::IAttachment*> g_polaczenia;
 std::atomic<bool> g_anulowano{false};
 
 } // namespace
 
-Wywolanie::Wywolanie(RolaPliku rola) noexcept : rola_(static_cast<int>(rola)) {
+Wywolanie::Wywolanie(RolaPliku rola) noexcept : rola_(static_cast<int>(rola)), poprzednia_(g_rola_watku) {
     g_w_toku[rola_].fetch_add(1, std::memory_order_relaxed);
+    if (rola_ != 0) g_rola_watku = rola_;
 }
 
 Wywolanie::~Wywolanie() {
+    g_rola_watku = poprzednia_;
     g_w_toku[rola_].fetch_sub(1, std::memory_order_relaxed);
     g_ukonczone.fetch_add(1, std::memory_order_relaxed);
 }
@@ -41,6 +46,8 @@ RolaPliku Plik_w_wywolaniu() noexcept {
         if (g_w_toku[r].load(std::memory_order_relaxed) > 0) return static_cast<RolaPliku>(r);
     return RolaPliku::Brak;
 }
+
+RolaPliku Plik_w_wywolaniu_watku() noexcept { return static_cast<RolaPliku>(g_rola_watku); }
 
 void Zarejestruj_polaczenie(Firebird::IAttachment* a) {
     const std::lock_guard blokada(g_mutex);

@@ -23,7 +23,7 @@ class Wywolanie {
     Wywolanie& operator=(const Wywolanie&) = delete;
 
   private:
-    int rola_;
+    int rola_, poprzednia_;
 };
 
 // Engine calls that have returned since start-up (any role).
@@ -31,6 +31,9 @@ std::int64_t Ukonczone_wywolania() noexcept;
 // A file a call is waiting in at this moment (the library first, then project 1, project 2);
 // Brak when no call is in progress. Async-signal-safe.
 RolaPliku Plik_w_wywolaniu() noexcept;
+// The file of the call the calling thread is in (Brak outside a call). Async-signal-safe: the crash
+// handler, which runs on the crashing thread, names that thread's file.
+RolaPliku Plik_w_wywolaniu_watku() noexcept;
 
 // Open connections that Anuluj_operacje() may interrupt. The database layer registers an
 // attachment once attached and unregisters it before it detaches.

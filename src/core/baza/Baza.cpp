@@ -282,6 +282,7 @@ void Baza::Przejmij(Baza& inna) noexcept {
 }
 
 void Baza::Rozlacz() noexcept {
+    const Wywolanie w(rola_); // a detach the engine never returns from names its file too
     // A read-only transaction has nothing to keep; a writable one left open is undone.
     Zakoncz(transakcja_, [this](ITransaction* t, ThrowStatusWrapper* st) {
         if (do_zapisu_)
@@ -504,6 +505,7 @@ void Zapytanie::Przygotuj() {
     znane_nazwy_.clear();
     pokolenie_ = baza_.Pokolenie();
     const QByteArray sql = Na_win1250(tekst_);
+    const Wywolanie w(baza_.Rola());
     Klient([&](ThrowStatusWrapper* st) {
         instrukcja_.reset(baza_.Attachment()->prepare(st, baza_.Transakcja(), 0, sql.constData(), SQL_DIALECT_V6,
                                                       IStatement::PREPARE_PREFETCH_METADATA));
@@ -648,6 +650,7 @@ const Pole& Zapytanie::Pole_o_nazwie(const QString& nazwa) const {
 
 QByteArray Zapytanie::Czytaj_blob(const unsigned char* id) const {
     QByteArray wynik;
+    const Wywolanie w(baza_.Rola());
     Klient([&](ThrowStatusWrapper* st) {
         ISC_QUAD quad;
         std::memcpy(&quad, id, sizeof quad);

@@ -40,8 +40,9 @@ struct PolaczenieWTle::Stan {
     Baza baza;
 };
 
-PolaczenieWTle::PolaczenieWTle(const QString& sciezka, const ParametryPolaczenia& parametry)
+PolaczenieWTle::PolaczenieWTle(const QString& sciezka, const ParametryPolaczenia& parametry, RolaPliku rola)
     : stan_(std::make_shared<Stan>()) {
+    stan_->baza.Ustaw_role(rola);
     const int sekundy =
         parametry.czas_oczekiwania > 0 ? parametry.czas_oczekiwania : ParametryPolaczenia{}.czas_oczekiwania;
     Rejestr& rejestr = Rejestr_polaczen();

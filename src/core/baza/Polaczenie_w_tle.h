@@ -13,8 +13,9 @@ namespace zelvok {
 
 class PolaczenieWTle {
   public:
-    // Starts the attach (Baza::Polacz) at once.
-    PolaczenieWTle(const QString& sciezka, const ParametryPolaczenia& parametry);
+    // Starts the attach (Baza::Polacz) at once; rola names the file in messages about an attach that
+    // hangs or crashes the engine.
+    PolaczenieWTle(const QString& sciezka, const ParametryPolaczenia& parametry, RolaPliku rola = RolaPliku::Brak);
     // A connection that nobody took is closed. A worker still attaching is not waited for: it ends by
     // itself (the connect timeout bounds it) and closes what it opened; it touches nothing but its
     // own copy of the path and the parameters.

@@ -1,5 +1,7 @@
 #include "Silnik.h"
 
+#include "Straz.h"
+
 #include "Polaczenie_w_tle.h"
 
 #include <QByteArray>
@@ -218,6 +220,7 @@ int Zamknij_silnik(int kod) {
         std::fflush(nullptr);
         _exit(kod);
     }
+    Termin_wyjscia(kod, 5000); // a shutdown that waits on a damaged file does not keep the process
     fb_shutdown(0, fb_shutrsn_app_stopped);
     if (g_unikalny && !g_folder.isEmpty()) QDir(g_folder).removeRecursively();
     return kod;

@@ -30,6 +30,9 @@ struct Teksty {
 std::atomic<const Teksty*> g_teksty{nullptr};
 std::atomic<int> g_bez_postepu_s{0};
 std::atomic<bool> g_protokol{false};
+std::atomic<bool> g_dziala{false};
+std::atomic<int> g_kod_wyjscia{-1};
+std::atomic<std::int64_t> g_termin_wyjscia_ms{0}; // on the steady clock; 0: none
 
 std::mutex g_mutex_zastoju;
 QString g_opis_zastoju;
@@ -62,7 +65,9 @@ const char* Nazwa_awarii(int sygnal) noexcept {
 
 extern "C" void Obsluz_awarie(int sygnal) {
     const Teksty* t = g_teksty.load();
-    const int rola = static_cast<int>(Plik_w_wywolaniu());
+    RolaPliku r = Plik_w_wywolaniu_watku();
+    if (r == RolaPliku::Brak) r = Plik_w_wywolaniu();
+    const int rola = static_cast<int>(r);
     if (t) {
         if (g_protokol.load()) Pisz(STDOUT_FILENO, t->protokol[static_cast<std::size_t>(rola)]);
         Pisz(STDERR_FILENO, "Błąd: program przerwał nieoczekiwany błąd (");
@@ -103,6 +108,10 @@ void Pilnuj() {
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const Zegar::time_point teraz = Zegar::now();
+        if (const std::int64_t termin = g_termin_wyjscia_ms.load();
+            termin != 0 &&
+            std::chrono::duration_cast<std::chrono::milliseconds>(teraz.time_since_epoch()).count() > termin)
+            _exit(g_kod_wyjscia.load());
         if (sygnal == 0 && (sygnal = Otrzymany_sygnal()) != 0) {
             sygnal_od = teraz;
             Anuluj_operacje();
@@ -158,6 +167,15 @@ QString Opis_pliku(RolaPliku rola, const QString& sciezka) {
     return sciezka;
 }
 
+void Termin_wyjscia(int kod, int ms) {
+    if (!g_dziala) return;
+    g_kod_wyjscia = kod;
+    g_termin_wyjscia_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count() +
+        ms;
+}
+
 QString Opis_zastoju() {
     const std::lock_guard blokada(g_mutex_zastoju);
     return g_opis_zastoju;
@@ -175,6 +193,7 @@ void Uruchom_straz(const UstawieniaStrazy& u) {
         sa.sa_flags = static_cast<int>(SA_RESETHAND);
         for (int s : kSygnalyAwarii) sigaction(s, &sa, nullptr);
         std::thread(Pilnuj).detach();
+        g_dziala = true;
     });
 }
 

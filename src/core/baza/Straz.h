@@ -32,6 +32,10 @@ void Uruchom_straz(const UstawieniaStrazy& u);
 // How the file of a role is named in messages: "pliku projektu nr 1: /a/b.zelvok".
 QString Opis_pliku(RolaPliku rola, const QString& sciezka);
 
+// The process is ending with `kod`: if it is still there `ms` later (the engine's shutdown can wait
+// on a damaged file for ever), it ends with that code at once. Nothing when the guard is not running.
+void Termin_wyjscia(int kod, int ms);
+
 // Why the guard interrupted a call that made no progress; empty when it did not.
 QString Opis_zastoju();
 

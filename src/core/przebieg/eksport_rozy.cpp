@@ -28,7 +28,7 @@ QString Porownanie::Eksportuj_roze(const QString& tekst1, IRaport& raport) {
     Zamknij_zapytania();
     const PoPrzebiegu rozlacz(*this);
     // Outside a run nothing may start another one meanwhile: the wait lets no events through.
-    PolaczenieWTle proba(sciezka, ustawienia_.parametry);
+    PolaczenieWTle proba(sciezka, ustawienia_.parametry, RolaPliku::Projekt1);
     proba.Czekaj([] { return true; });
     if (Polacz_z_projektem(Baza1, proba, sciezka, raport) != Dolaczenie::Jest) return QString();
     const QString zapisana = Odczytaj_zapisana_roze(IBQuery1);

@@ -120,7 +120,7 @@ Porownanie::Dolaczenie Porownanie::Polacz_sie_z_bibl(PolaczenieWTle& proba, IRap
         QString sciezka = ustawienia_.plik_biblioteki;
         if (raport.Wybierz_plik_biblioteki(sciezka)) {
             ustawienia_.plik_biblioteki = sciezka;
-            PolaczenieWTle ponowna(sciezka, ustawienia_.parametry);
+            PolaczenieWTle ponowna(sciezka, ustawienia_.parametry, RolaPliku::Biblioteka);
             const Dolaczenie d = Polacz_sie_z_bibl(ponowna, raport);
             if (d == Dolaczenie::Przerwane) return d;
             wynik = d == Dolaczenie::Jest;
@@ -147,9 +147,9 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
     // The library and both projects are attached at once, each in a worker on its own connection, so
     // that events go on and "Przerwij" works however long a silent server or another process's lock
     // keeps an attach waiting. They are taken over, and their errors reported, in the run's order.
-    PolaczenieWTle biblioteka(ustawienia_.plik_biblioteki, ustawienia_.parametry);
-    PolaczenieWTle projekt1(sciezka1, ustawienia_.parametry);
-    PolaczenieWTle projekt2(sciezka2, ustawienia_.parametry);
+    PolaczenieWTle biblioteka(ustawienia_.plik_biblioteki, ustawienia_.parametry, RolaPliku::Biblioteka);
+    PolaczenieWTle projekt1(sciezka1, ustawienia_.parametry, RolaPliku::Projekt1);
+    PolaczenieWTle projekt2(sciezka2, ustawienia_.parametry, RolaPliku::Projekt2);
     switch (Polacz_sie_z_bibl(biblioteka, raport)) {
     case Dolaczenie::Przerwane:
         return WynikTestu::Przerwany;
