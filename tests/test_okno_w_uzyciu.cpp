@@ -563,8 +563,17 @@ TEST_F(OknoWUzyciu, NicNieObcietePrzyProjektowymRozmiarze) {
         SCOPED_TRACE(w->objectName().toStdString() + " " + w->metaObject()->className());
         auto* l = qobject_cast<QLabel*>(w);
         if (l && l->parentWidget() == okno.Biblioteka) continue; // shortens the path in its middle
-        if (l || qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)) {
+        if (l || qobject_cast<QComboBox*>(w)) {
             EXPECT_GE(w->width(), w->sizeHint().width());
+        }
+        // A button's text and icon fit (the style's minimum width of a button is not asked for: "i"
+        // is as narrow as designed).
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            QString tekst = b->text();
+            tekst.remove(QLatin1Char('&'));
+            const int ikona = b->icon().isNull() ? 0 : b->iconSize().width() + (tekst.isEmpty() ? 0 : 4);
+            const int margines = tekst.isEmpty() ? 0 : 6;
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(tekst) + ikona + margines) << tekst.toStdString();
         }
     }
     EXPECT_GE(okno.Biblioteka->geometry().left(), okno.SekcjaCb->geometry().right());

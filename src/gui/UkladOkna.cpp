@@ -56,7 +56,7 @@ void UkladOkna::setGeometry(const QRect& r) {
         // A rectangle without a size is the control's own size.
         if (g.width() <= 0) g.setWidth(wskazowka.width());
         if (g.height() <= 0) g.setHeight(wskazowka.height());
-        g.setWidth(std::max(g.width(), p.wg_tresci ? wskazowka.width() : p.item->minimumSize().width()));
+        if (p.wg_tresci) g.setWidth(std::max(g.width(), wskazowka.width()));
         switch (p.poziomo) {
         case Poziomo::Stoi:
             break;

@@ -1,7 +1,7 @@
 // The layout of the window's upper part: every control where the design puts it at the design
 // width, and a wider window gives its extra width to the controls that can use it. Each control says
-// whether it stays, follows the right edge or grows with the width; none gets less width than its
-// size hint asks for, so that no text is clipped.
+// whether it stays, follows the right edge or grows with the width; a control whose text varies may
+// ask for at least the width its size hint asks for, so that no text is clipped.
 #pragma once
 
 #include <QLayout>

@@ -207,6 +207,10 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     ZapiszRaportBtn->setEnabled(false);
     connect(ZapiszRaportBtn, &QPushButton::clicked, this, &TfrmPorownaj::ZapiszRaportBtnClick);
     zapis_ = new ZapisWTle(this);
+    odswiez_sekcje_ = new QTimer(this);
+    odswiez_sekcje_->setSingleShot(true);
+    odswiez_sekcje_->setInterval(250);
+    connect(odswiez_sekcje_, &QTimer::timeout, this, &TfrmPorownaj::Odswiez_sekcje);
     connect(zapis_, &ZapisWTle::zakonczono, this, [this] { Przyciski_w_trakcie(W_trakcie()); });
     NoweEmitoryChk = Utworz_opcje_nowych_emitorow(this);
 
@@ -482,7 +486,11 @@ void TfrmPorownaj::Podsumowanie(const QString& tekst) {
     Info2_tekst(tekst);
 }
 
-void TfrmPorownaj::Wiersze_przyszly(std::vector<WierszRaportu>&& wiersze) { ListView->Dopisz(std::move(wiersze)); }
+void TfrmPorownaj::Wiersze_przyszly(std::vector<WierszRaportu>&& wiersze) {
+    ListView->Dopisz(std::move(wiersze));
+    // The chooser's counts follow the rows, a few times a second.
+    if (!odswiez_sekcje_->isActive()) odswiez_sekcje_->start();
+}
 
 void TfrmPorownaj::Postep(int pozycja) {
     postep_ = true;

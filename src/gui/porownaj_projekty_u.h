@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QProgressBar;
+class QTimer;
 class QToolButton;
 
 namespace zelvok::gui {
@@ -99,7 +100,8 @@ class TfrmPorownaj : public QWidget {
     Dzialanie dzialanie_ = Dzialanie::Brak;
     QString wybrana_biblioteka_; // the library file the library action checks
     ZapisWTle* zapis_;
-    ModelRaportu raport_; // how the last run ended; its rows are the list's (ListView->Wiersze())
+    QTimer* odswiez_sekcje_; // the section chooser's counts during a run
+    ModelRaportu raport_;    // how the last run ended; its rows are the list's (ListView->Wiersze())
     Historia historia_;
     QString podsumowanie_;        // the run's own summary text
     QString sciezka1_, sciezka2_; // the paths the current run compares

@@ -109,7 +109,15 @@ void KlientProcesu::Zakoncz_teraz() {
         proces_->kill();
         proces_->waitForFinished(1000); // a killed process is reaped at once
     }
-    for (QObject* o : kontekst_.children()) delete o;
+    // Processes ended earlier and not reaped yet go too, each killed and reaped first.
+    for (QObject* o : kontekst_.children()) {
+        if (auto* p = qobject_cast<QProcess*>(o)) {
+            p->disconnect();
+            p->kill();
+            p->waitForFinished(1000);
+        }
+        delete o;
+    }
     proces_ = nullptr;
     straz_ = termin_ = nullptr;
 }
