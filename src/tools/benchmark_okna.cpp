@@ -4,7 +4,7 @@
 //   porownaj_projekty_bench_okna PROJEKT1 PROJEKT2 BIBLIOTEKA [--powtorzenia N]
 //   porownaj_projekty_bench_okna --rozne [--emitory N] [--powtorzenia N]
 //
-// The last line is, for scripts: window: window_cli=R loop_max_ms=M
+// The last line is, for scripts: window: window_cli=R loop_max_ms=M abort_ms=A
 #include "Generator.h"
 #include "Okna.h"
 #include "RaportPdf.h"
@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -36,7 +37,8 @@ const char* const kPomoc =
     "porównania wierszem poleceń (cały proces) na tej samej parze, oraz najdłuższą przerwę pętli\n"
     "zdarzeń okna w czasie porównania (zegar próbkujący co 5 ms). Każdy czas jest medianą pomiarów.\n"
     "Ostatni wiersz, dla skryptów:\n"
-    "  window: window_cli=R loop_max_ms=M\n"
+    "  window: window_cli=R loop_max_ms=M abort_ms=A\n"
+    "(abort_ms: najdłuższy czas od \"Przerwij\" do gotowości \"Testuj\", po naciśnięciach w kilku chwilach)\n"
     "\n"
     "Opcje:\n"
     "  --rozne          tworzy w folderze tymczasowym parę, w której różni się każdy emitor\n"
@@ -100,6 +102,36 @@ PomiarOkna Czas_okna(const QString& p1, const QString& p2) {
     return m;
 }
 
+// The worst time from "Przerwij" until "Testuj" is available again, over presses spread across a
+// run that takes `czas_s`.
+double Opoznienie_przerwania_ms(const QString& p1, const QString& p2, double czas_s) {
+    double najgorsze = 0;
+    for (const double czesc : {0.05, 0.2, 0.4, 0.6, 0.8, 0.95}) {
+        gui::TfrmPorownaj okno({p1, p2});
+        okno.show();
+        QElapsedTimer od_nacisniecia;
+        QTimer::singleShot(static_cast<int>(czesc * czas_s * 1000), &okno, [&] {
+            if (!okno.PrzerwijBtn->isEnabled()) return;
+            od_nacisniecia.start();
+            okno.PrzerwijBtn->click();
+        });
+        QEventLoop petla;
+        QTimer koniec;
+        koniec.setInterval(1);
+        QObject::connect(&koniec, &QTimer::timeout, [&] {
+            if (!okno.W_trakcie()) petla.quit();
+        });
+        okno.TestujBtnClick();
+        koniec.start();
+        petla.exec();
+        if (!od_nacisniecia.isValid()) continue; // ended before the press
+        const double ms = od_nacisniecia.nsecsElapsed() / 1e6;
+        std::printf("Przerwij po %.0f ms: Testuj po %.0f ms\n", czesc * czas_s * 1000, ms);
+        najgorsze = std::max(najgorsze, ms);
+    }
+    return najgorsze;
+}
+
 int Pomiar(const QString& p1, const QString& p2, const QString& lib, int powtorzenia) {
     Zapisz_plik_biblioteki(lib);
     gui::Ustaw_podglad_komunikatow([](const QString& t, const QString& s, int f) {
@@ -125,7 +157,9 @@ int Pomiar(const QString& p1, const QString& p2, const QString& lib, int powtorz
     std::printf("wiersz polecen: %.3f s\n", wiersz);
     std::printf("najdluzsza przerwa petli zdarzen okna: %.0f ms\n", przerwa);
     std::printf("raport PDF tej listy: %.3f s\n", Mediana(pdf));
-    std::printf("window: window_cli=%.2f loop_max_ms=%.0f\n", okno / wiersz, przerwa);
+    const double przerwanie = Opoznienie_przerwania_ms(p1, p2, okno);
+    std::printf("najgorsze opoznienie Przerwij -> Testuj: %.0f ms\n", przerwanie);
+    std::printf("window: window_cli=%.2f loop_max_ms=%.0f abort_ms=%.0f\n", okno / wiersz, przerwa, przerwanie);
     return 0;
 }
 
