@@ -213,6 +213,13 @@ TEST_F(Klient, AwarieProcesu) {
              u"while true; do printf 'zyje\\t7\\tprojekt1\\n'; sleep 0.1; done"_s,
          u"Odczyt pliku projektu nr 1: /dane/p1.zelvok nie postępuje od 1 s; porównanie przerwano."_s, 1},
         {"milczący", kPowitanie + u"sleep 30"_s, u"Odczyt danych nie postępuje od 1 s"_s, 0},
+        {"zawieszone dwa pliki",
+         kPowitanie + u"while true; do printf 'zyje\\t7\\tprojekt2,biblioteka\\n'; sleep 0.1; done"_s,
+         u"Odczyt pliku projektu nr 2: /dane/p2.zelvok lub biblioteki substancji i róż wiatrów: /dane/SUBST.FB nie "
+         u"postępuje od 1 s"_s,
+         0},
+        {"zły sygnał życia", kPowitanie + u"printf 'zyje\\t7\\tinny\\n'; sleep 5"_s,
+         u"Błąd protokołu procesu porównania: niepoprawny sygnał życia."_s, 0},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);

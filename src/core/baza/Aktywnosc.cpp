@@ -41,10 +41,11 @@ Wywolanie::~Wywolanie() {
 
 std::int64_t Ukonczone_wywolania() noexcept { return g_ukonczone.load(std::memory_order_relaxed); }
 
-RolaPliku Plik_w_wywolaniu() noexcept {
+unsigned Pliki_w_wywolaniu() noexcept {
+    unsigned pliki = 0;
     for (int r = 1; r < kRole; ++r)
-        if (g_w_toku[r].load(std::memory_order_relaxed) > 0) return static_cast<RolaPliku>(r);
-    return RolaPliku::Brak;
+        if (g_w_toku[r].load(std::memory_order_relaxed) > 0) pliki |= 1u << r;
+    return pliki;
 }
 
 RolaPliku Plik_w_wywolaniu_watku() noexcept { return static_cast<RolaPliku>(g_rola_watku); }

@@ -28,9 +28,14 @@ class Wywolanie {
 
 // Engine calls that have returned since start-up (any role).
 std::int64_t Ukonczone_wywolania() noexcept;
-// A file a call is waiting in at this moment (the library first, then project 1, project 2);
-// Brak when no call is in progress. Async-signal-safe.
-RolaPliku Plik_w_wywolaniu() noexcept;
+// The files calls are waiting in at this moment, one bit per role (1 << RolaPliku); 0 when no call
+// is in progress. Several files are in calls at once while the projects are attached or read
+// together, and an engine that hangs on one file can keep the others' calls waiting too: messages
+// then name all of them. Async-signal-safe.
+unsigned Pliki_w_wywolaniu() noexcept;
+inline bool W_wywolaniu(unsigned pliki, RolaPliku r) { return (pliki >> static_cast<int>(r)) & 1u; }
+// The roles of a set, in the order messages name them: project 1, project 2, the library.
+inline constexpr RolaPliku kKolejnoscRol[] = {RolaPliku::Projekt1, RolaPliku::Projekt2, RolaPliku::Biblioteka};
 // The file of the call the calling thread is in (Brak outside a call). Async-signal-safe: the crash
 // handler, which runs on the crashing thread, names that thread's file.
 RolaPliku Plik_w_wywolaniu_watku() noexcept;

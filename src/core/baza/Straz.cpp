@@ -3,6 +3,7 @@
 #include "Sygnaly.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kSygnalyAwarii[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kRole = 4;
+constexpr int kZbiory = 1 << kRole; // sets of roles
 constexpr auto kTerminSygnalu = std::chrono::seconds(2);
 
 // Messages prepared before they are needed: a signal handler may only write them. Each is a
@@ -25,7 +27,7 @@ constexpr auto kTerminSygnalu = std::chrono::seconds(2);
 struct Teksty {
     std::array<QByteArray, kRole> awaria;   // "...podczas odczytu pliku ...\n", per role
     std::array<QByteArray, kRole> protokol; // "awaria\t<role>\n"
-    std::array<QByteArray, kRole> zastoj;   // the no-progress message, per role
+    std::array<QByteArray, kZbiory> zastoj; // the no-progress message, per set of files in calls
 };
 std::atomic<const Teksty*> g_teksty{nullptr};
 std::atomic<int> g_bez_postepu_s{0};
@@ -65,8 +67,11 @@ const char* Nazwa_awarii(int sygnal) noexcept {
 
 extern "C" void Obsluz_awarie(int sygnal) {
     const Teksty* t = g_teksty.load();
+    // The crashing thread's own call names the file; failing that, the first file of those in calls.
     RolaPliku r = Plik_w_wywolaniu_watku();
-    if (r == RolaPliku::Brak) r = Plik_w_wywolaniu();
+    const unsigned pliki = Pliki_w_wywolaniu();
+    for (RolaPliku k : kKolejnoscRol)
+        if (r == RolaPliku::Brak && W_wywolaniu(pliki, k)) r = k;
     const int rola = static_cast<int>(r);
     if (t) {
         if (g_protokol.load()) Pisz(STDOUT_FILENO, t->protokol[static_cast<std::size_t>(rola)]);
@@ -91,8 +96,11 @@ const Teksty* Przygotuj(const UstawieniaStrazy& u) {
                                           QStringLiteral(". Plik może być uszkodzony."));
         static const char* const kKlucze[kRole] = {"", "biblioteka", "projekt1", "projekt2"};
         t->protokol[i] = QByteArray("awaria\t") + kKlucze[r] + '\n';
-        t->zastoj[i] =
-            Linia(QStringLiteral("Błąd: odczyt ") + (r == 0 ? QStringLiteral("danych") : Opis_pliku(rola, sciezki[r])) +
+    }
+    for (unsigned pliki = 0; pliki < kZbiory; ++pliki) {
+        const QString opis = Opis_plikow(pliki, u.projekt1, u.projekt2, u.biblioteka);
+        t->zastoj[pliki] =
+            Linia(QStringLiteral("Błąd: odczyt ") + (opis.isEmpty() ? QStringLiteral("danych") : opis) +
                   QStringLiteral(" nie postępował przez %1 s i został przerwany. Plik może być uszkodzony.")
                       .arg(u.bez_postepu_s));
     }
@@ -118,7 +126,7 @@ void Pilnuj() {
         }
         // Only a call into the engine can keep a stopped run from returning; what the run does after
         // it (writing the differences found) is not cut short.
-        if (sygnal != 0 && teraz - sygnal_od > kTerminSygnalu && Plik_w_wywolaniu() != RolaPliku::Brak) {
+        if (sygnal != 0 && teraz - sygnal_od > kTerminSygnalu && Pliki_w_wywolaniu() != 0) {
             Pisz(STDERR_FILENO, (QStringLiteral("Porównanie przerwane sygnałem ") + Nazwa_sygnalu(sygnal) +
                                  QStringLiteral("; silnik bazy danych nie zakończył odczytu w ciągu 2 s, więc "
                                                 "różnic nie wypisano.\n"))
@@ -126,8 +134,8 @@ void Pilnuj() {
             _exit(128 + sygnal);
         }
         const std::int64_t teraz_wywolan = Ukonczone_wywolania();
-        const RolaPliku rola = Plik_w_wywolaniu();
-        if (teraz_wywolan != ostatnie || rola == RolaPliku::Brak) {
+        const unsigned pliki = Pliki_w_wywolaniu();
+        if (teraz_wywolan != ostatnie || pliki == 0) {
             ostatnie = teraz_wywolan;
             postep = teraz;
             continue;
@@ -140,12 +148,12 @@ void Pilnuj() {
             zastoj_od = teraz;
             {
                 const std::lock_guard blokada(g_mutex_zastoju);
-                g_opis_zastoju = QString::fromUtf8(t->zastoj[static_cast<std::size_t>(rola)]).trimmed();
+                g_opis_zastoju = QString::fromUtf8(t->zastoj[pliki]).trimmed();
                 g_opis_zastoju.remove(0, QStringLiteral("Błąd: ").size());
             }
             Anuluj_operacje();
         } else if (zastoj && teraz - zastoj_od > kTerminSygnalu) {
-            Pisz(STDERR_FILENO, t->zastoj[static_cast<std::size_t>(rola)]);
+            Pisz(STDERR_FILENO, t->zastoj[pliki]);
             _exit(2);
         }
     }
@@ -174,6 +182,16 @@ void Termin_wyjscia(int kod, int ms) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count() +
         ms;
+}
+
+QString Opis_plikow(unsigned pliki, const QString& projekt1, const QString& projekt2, const QString& biblioteka) {
+    QStringList opisy;
+    for (RolaPliku r : kKolejnoscRol)
+        if (W_wywolaniu(pliki, r))
+            opisy << Opis_pliku(r, r == RolaPliku::Projekt1   ? projekt1
+                                   : r == RolaPliku::Projekt2 ? projekt2
+                                                              : biblioteka);
+    return opisy.join(QStringLiteral(" lub "));
 }
 
 QString Opis_zastoju() {

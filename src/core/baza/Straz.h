@@ -31,6 +31,8 @@ void Uruchom_straz(const UstawieniaStrazy& u);
 
 // How the file of a role is named in messages: "pliku projektu nr 1: /a/b.zelvok".
 QString Opis_pliku(RolaPliku rola, const QString& sciezka);
+// Files of a set (Pliki_w_wywolaniu()), each so named, joined by " lub "; empty for none.
+QString Opis_plikow(unsigned pliki, const QString& projekt1, const QString& projekt2, const QString& biblioteka);
 
 // The process is ending with `kod`: if it is still there `ms` later (the engine's shutdown can wait
 // on a damaged file for ever), it ends with that code at once. Nothing when the guard is not running.

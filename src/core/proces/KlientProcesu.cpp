@@ -53,7 +53,7 @@ void KlientProcesu::Uruchom(const ZadanieProcesu& zadanie) {
     sekcja_ = Sekcja::Okresy;
     jest_sekcja_ = jest_status_ = w_obsludze_ = powitany_ = jest_koniec_ = zakonczony_ = zatrzymano_ = pytanie_ = false;
     wywolania_ = -1;
-    rola_ = RolaPliku::Brak;
+    pliki_ = 0;
     awaria_ = false;
     dziala_ = true;
 
@@ -63,8 +63,7 @@ void KlientProcesu::Uruchom(const ZadanieProcesu& zadanie) {
     termin_ = new QTimer(&kontekst_);
     termin_->setSingleShot(true);
     QObject::connect(straz_, &QTimer::timeout, &kontekst_, [this] {
-        Przerwij_z_bledem(QStringLiteral("Odczyt ") +
-                          (rola_ == RolaPliku::Brak ? QStringLiteral("danych") : Opis_roli()) +
+        Przerwij_z_bledem(QStringLiteral("Odczyt ") + (pliki_ == 0 ? QStringLiteral("danych") : Opis_roli()) +
                           QStringLiteral(" nie postępuje od %1 s; porównanie przerwano. Plik może być uszkodzony.")
                               .arg(zadanie_.czas_bez_postepu_ms / 1000));
     });
@@ -187,12 +186,12 @@ bool KlientProcesu::Obsluz(const QByteArray& linia) {
     if (r == QLatin1String("zyje")) {
         bool liczba = false;
         const qint64 n = p[0].toLongLong(&liczba);
-        const std::optional<RolaPliku> rola = Rola_z_klucza(p[1]);
-        if (!liczba || !rola) return blad_protokolu(QStringLiteral("niepoprawny sygnał życia"));
+        const std::optional<unsigned> pliki = Pliki_z_kluczy(p[1]);
+        if (!liczba || !pliki) return blad_protokolu(QStringLiteral("niepoprawny sygnał życia"));
         // Progress: a call has returned, or none is waiting in the engine.
-        if (n != wywolania_ || *rola == RolaPliku::Brak) Postep_widoczny();
+        if (n != wywolania_ || *pliki == 0) Postep_widoczny();
         wywolania_ = n;
-        if (*rola != RolaPliku::Brak) rola_ = *rola;
+        if (*pliki != 0) pliki_ = *pliki;
         return true;
     }
     Postep_widoczny();
@@ -245,7 +244,8 @@ bool KlientProcesu::Obsluz(const QByteArray& linia) {
         if (obsluga_.historia) obsluga_.historia(p[0], p[1]);
     } else if (r == QLatin1String("awaria")) {
         awaria_ = true;
-        if (const std::optional<RolaPliku> rola = Rola_z_klucza(p[0]); rola && *rola != RolaPliku::Brak) rola_ = *rola;
+        if (const std::optional<RolaPliku> rola = Rola_z_klucza(p[0]); rola && *rola != RolaPliku::Brak)
+            pliki_ = 1u << static_cast<int>(*rola); // the crashing thread's own file
     } else if (r == QLatin1String("naglowek")) {
         NaglowekRaportu& n = wynik_.naglowek;
         n.projekt1 = Plik_z_pol(p, 0);
@@ -278,17 +278,7 @@ bool KlientProcesu::Obsluz(const QByteArray& linia) {
 }
 
 QString KlientProcesu::Opis_roli() const {
-    switch (rola_) {
-    case RolaPliku::Projekt1:
-        return Opis_pliku(rola_, zadanie_.projekt1);
-    case RolaPliku::Projekt2:
-        return Opis_pliku(rola_, zadanie_.projekt2);
-    case RolaPliku::Biblioteka:
-        return Opis_pliku(rola_, zadanie_.biblioteka);
-    case RolaPliku::Brak:
-        break;
-    }
-    return QString();
+    return Opis_plikow(pliki_, zadanie_.projekt1, zadanie_.projekt2, zadanie_.biblioteka);
 }
 
 void KlientProcesu::Zakonczono_proces() {
@@ -304,9 +294,9 @@ void KlientProcesu::Zakonczono_proces() {
     if (awaria_) jak = QStringLiteral("po błędzie krytycznym");
     wynik_.stan = StanKonca::Blad;
     wynik_.komunikat = QStringLiteral("Proces porównania zakończył się ") + jak +
-                       (rola_ == RolaPliku::Brak ? QStringLiteral(". Projekty lub biblioteka mogą być uszkodzone.")
-                                                 : QStringLiteral(" podczas odczytu ") + Opis_roli() +
-                                                       QStringLiteral(". Plik może być uszkodzony."));
+                       (pliki_ == 0 ? QStringLiteral(". Projekty lub biblioteka mogą być uszkodzone.")
+                                    : QStringLiteral(" podczas odczytu ") + Opis_roli() +
+                                          QStringLiteral(". Plik może być uszkodzony."));
     Koniec();
 }
 

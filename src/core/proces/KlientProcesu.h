@@ -99,13 +99,13 @@ class KlientProcesu {
     bool dziala_ = false;
     bool w_obsludze_ = false;
     bool powitany_ = false;
-    bool jest_koniec_ = false;         // the process sent its end
-    bool zakonczony_ = false;          // the process has exited
-    bool zatrzymano_ = false;          // "stop" was sent
-    bool pytanie_ = false;             // a dialog is open
-    qint64 wywolania_ = -1;            // from the last heartbeat
-    RolaPliku rola_ = RolaPliku::Brak; // the file the last heartbeat or crash named
-    bool awaria_ = false;              // the process said it crashed
+    bool jest_koniec_ = false; // the process sent its end
+    bool zakonczony_ = false;  // the process has exited
+    bool zatrzymano_ = false;  // "stop" was sent
+    bool pytanie_ = false;     // a dialog is open
+    qint64 wywolania_ = -1;    // from the last heartbeat
+    unsigned pliki_ = 0;       // the files the last heartbeat or crash named (Pliki_w_wywolaniu())
+    bool awaria_ = false;      // the process said it crashed
 };
 
 } // namespace zelvok::proces

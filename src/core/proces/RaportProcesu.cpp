@@ -31,6 +31,24 @@ QString Klucz_roli(RolaPliku r) {
     return QString();
 }
 
+QString Klucze_plikow(unsigned pliki) {
+    QStringList klucze;
+    for (RolaPliku r : kKolejnoscRol)
+        if (W_wywolaniu(pliki, r)) klucze << Klucz_roli(r);
+    return klucze.join(QLatin1Char(','));
+}
+
+std::optional<unsigned> Pliki_z_kluczy(const QString& klucze) {
+    unsigned pliki = 0;
+    if (klucze.isEmpty()) return pliki;
+    for (const QString& k : klucze.split(QLatin1Char(','))) {
+        const std::optional<RolaPliku> r = Rola_z_klucza(k);
+        if (!r || *r == RolaPliku::Brak) return std::nullopt;
+        pliki |= 1u << static_cast<int>(*r);
+    }
+    return pliki;
+}
+
 std::optional<RolaPliku> Rola_z_klucza(const QString& klucz) {
     for (RolaPliku r : {RolaPliku::Brak, RolaPliku::Biblioteka, RolaPliku::Projekt1, RolaPliku::Projekt2})
         if (Klucz_roli(r) == klucz) return r;
@@ -115,7 +133,7 @@ struct RaportProcesu::Wspolne {
         std::unique_lock l(mutex);
         while (!koniec_raportu) {
             bufor += Zakoduj(QStringLiteral("zyje"),
-                             {QString::number(Ukonczone_wywolania()), Klucz_roli(Plik_w_wywolaniu())});
+                             {QString::number(Ukonczone_wywolania()), Klucze_plikow(Pliki_w_wywolaniu())});
             Oproznij_zablokowany();
             zmiana.wait_for(l, std::chrono::milliseconds(co_ile_ms), [this] { return koniec_raportu; });
         }

@@ -16,6 +16,9 @@ namespace zelvok::proces {
 
 QString Klucz_roli(RolaPliku r); // "", "biblioteka", "projekt1", "projekt2"
 std::optional<RolaPliku> Rola_z_klucza(const QString& klucz);
+// A set of files in calls (Pliki_w_wywolaniu()) as keys separated by commas, and back.
+QString Klucze_plikow(unsigned pliki);
+std::optional<unsigned> Pliki_z_kluczy(const QString& klucze);
 
 class RaportProcesu : public IRaport {
   public:
