@@ -222,15 +222,8 @@ QByteArray Raport_pdf(const ModelRaportu& m, const PostepZapisu& postep) {
         if (!m.podsumowanie.trimmed().isEmpty()) s.Akapit(Jedna_linia(m.podsumowanie.trimmed()), s.Tekst());
         s.Akapit(QStringLiteral("Liczba różnic: ") + QString::number(m.wiersze.size()), s.Tekst());
 
-        std::vector<Sekcja> sekcje(std::begin(kSekcjePorownania), std::end(kSekcjePorownania));
-        for (const WierszRaportu& w : m.wiersze)
-            if (w.sekcja == Sekcja::Przebieg) {
-                sekcje.push_back(Sekcja::Przebieg);
-                break;
-            }
-        for (Sekcja sekcja : sekcje) {
-            QString tytul = Nazwa_sekcji(sekcja);
-            tytul[0] = tytul[0].toUpper();
+        for (Sekcja sekcja : m.Sekcje_raportu()) {
+            const QString tytul = Tytul_sekcji(sekcja);
             // The section's rows, each with its emitter's band before the emitter's first row.
             bool pierwszy = true;
             QString emitor;
@@ -245,10 +238,7 @@ QByteArray Raport_pdf(const ModelRaportu& m, const PostepZapisu& postep) {
                     s.Tytul_sekcji(tytul, razem);
                     s.Poczatek_tabeli(razem);
                 }
-                if (pasek)
-                    s.Pasek(w.emitor.trimmed().isEmpty() ? QStringLiteral("Emitor bez symbolu")
-                                                         : QStringLiteral("Emitor ") + Jedna_linia(w.emitor),
-                            h);
+                if (pasek) s.Pasek(Jedna_linia(Naglowek_emitora(w.emitor)), h);
                 s.Wiersz(k, liczba, h);
                 emitor = w.emitor;
                 pierwszy = false;
@@ -256,13 +246,8 @@ QByteArray Raport_pdf(const ModelRaportu& m, const PostepZapisu& postep) {
             }
             s.Koniec_tabeli();
             if (pierwszy) s.Tytul_sekcji(tytul, 0);
-            if (sekcja == Sekcja::Przebieg) continue;
-            if (!m.Porownana(sekcja) && m.stan != StanKonca::Niewykonany && sekcja == m.sekcja_konca)
-                s.Akapit(QStringLiteral("Tej sekcji nie porównano do końca."), s.Tekst());
-            else if (!m.Porownana(sekcja))
-                s.Akapit(QStringLiteral("Nie porównano."), s.Tekst());
-            else if (pierwszy)
-                s.Akapit(QStringLiteral("Brak różnic."), s.Tekst());
+            if (const QString uwaga = m.Uwaga_sekcji(sekcja, !pierwszy).tekst; !uwaga.isEmpty())
+                s.Akapit(uwaga, s.Tekst());
         }
     }
     if (postep) postep(wszystkie, wszystkie);

@@ -127,6 +127,7 @@ void ZapisWTle::Zapisz(ModelRaportu m, const QString& plik) {
             return !anuluj_.load();
         });
         if (!zapisano && anuluj_) *wynik = QString(); // cancelled: nothing to say
+        if (zapisano) anuluj_ = false;                // written in full before the cancel was seen
     });
     watek_->setParent(this);
     postep_ = new QProgressDialog(QStringLiteral("Zapisywanie raportu ") + plik + QStringLiteral("…"),
@@ -139,11 +140,14 @@ void ZapisWTle::Zapisz(ModelRaportu m, const QString& plik) {
     postep_->setAutoClose(false);
     postep_->setAutoReset(false);
     connect(postep_, &QProgressDialog::canceled, this, [this] { anuluj_ = true; });
-    auto* zegar = new QTimer(postep_);
-    connect(zegar, &QTimer::timeout, postep_, [this] { postep_->setValue(static_cast<int>(zrobione_.load())); });
+    QProgressDialog* dialog = postep_;
+    auto* zegar = new QTimer(dialog);
+    connect(zegar, &QTimer::timeout, dialog, [this, dialog] { dialog->setValue(static_cast<int>(zrobione_.load())); });
     zegar->start(100);
-    connect(watek_, &QThread::finished, this, [this, plik, wynik] {
+    connect(watek_, &QThread::finished, this, [this, plik, wynik, zegar] {
         const bool anulowano = anuluj_.load();
+        zegar->stop(); // the message box below runs events; the dialog goes with them
+        postep_->hide();
         postep_->deleteLater();
         postep_ = nullptr;
         watek_->deleteLater();

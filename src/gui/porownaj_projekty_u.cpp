@@ -59,11 +59,6 @@ UstawieniaPorownania Ustawienia_z_plikow() {
     return u;
 }
 
-QString Nazwa_duza_litera(QString s) {
-    if (!s.isEmpty()) s[0] = s[0].toUpper();
-    return s;
-}
-
 } // namespace
 
 TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
@@ -468,7 +463,7 @@ void TfrmPorownaj::Odswiez_sekcje() {
     SekcjaCb->clear();
     SekcjaCb->addItem(QStringLiteral("Wszystkie (") + QString::number(wszystkie) + QLatin1Char(')'), -1);
     for (Sekcja s : kSekcjePorownania)
-        SekcjaCb->addItem(Nazwa_duza_litera(Nazwa_sekcji(s)) + QStringLiteral(" (") +
+        SekcjaCb->addItem(Tytul_sekcji(s) + QStringLiteral(" (") +
                               QString::number(liczby[static_cast<std::size_t>(s)]) + QLatin1Char(')'),
                           static_cast<int>(s));
     SekcjaCb->setCurrentIndex(std::max(SekcjaCb->findData(wybrana), 0));

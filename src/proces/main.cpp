@@ -67,7 +67,8 @@ int Porownaj(RaportProcesu& r, UstawieniaPorownania u, const QString& p1, const 
         const QString sciezki[2] = {Bez_cudzyslowow(p1), Bez_cudzyslowow(p2)};
         for (int i = 0; i < 2; ++i) {
             try {
-                najwyzszy[i] = Najwyzszy_numer_substancji(sciezki[i], porownanie.Ustawienia().parametry);
+                najwyzszy[i] = Najwyzszy_numer_substancji(sciezki[i], porownanie.Ustawienia().parametry,
+                                                          i == 0 ? RolaPliku::Projekt1 : RolaPliku::Projekt2);
             } catch (const BladBazy&) {
                 najwyzszy[i] = 0; // the run has reported what prevents opening it
             }
@@ -160,6 +161,10 @@ int Glowna(int argc, char** argv) {
     straz.projekt1 = Bez_cudzyslowow(arg.value(1));
     straz.projekt2 = Bez_cudzyslowow(arg.value(2));
     Uruchom_straz(straz);
+    raport.wybrano_biblioteke = [straz](const QString& plik) mutable {
+        straz.biblioteka = plik;
+        Uruchom_straz(straz);
+    };
 
     if (dzialanie == QLatin1String("porownaj")) return Porownaj(raport, u, arg[1], arg[2]);
     if (dzialanie == QLatin1String("biblioteka")) return Biblioteka(raport, u, arg[1]);

@@ -2,6 +2,7 @@
 
 #include "Baza.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <atomic>
 #include <firebird/Interface.h>
@@ -49,6 +50,44 @@ unsigned Pliki_w_wywolaniu() noexcept {
 }
 
 RolaPliku Plik_w_wywolaniu_watku() noexcept { return static_cast<RolaPliku>(g_rola_watku); }
+
+QString Klucz_roli(RolaPliku r) {
+    switch (r) {
+    case RolaPliku::Biblioteka:
+        return QStringLiteral("biblioteka");
+    case RolaPliku::Projekt1:
+        return QStringLiteral("projekt1");
+    case RolaPliku::Projekt2:
+        return QStringLiteral("projekt2");
+    case RolaPliku::Brak:
+        break;
+    }
+    return QString();
+}
+
+QString Klucze_plikow(unsigned pliki) {
+    QStringList klucze;
+    for (RolaPliku r : kKolejnoscRol)
+        if (W_wywolaniu(pliki, r)) klucze << Klucz_roli(r);
+    return klucze.join(QLatin1Char(','));
+}
+
+std::optional<unsigned> Pliki_z_kluczy(const QString& klucze) {
+    unsigned pliki = 0;
+    if (klucze.isEmpty()) return pliki;
+    for (const QString& k : klucze.split(QLatin1Char(','))) {
+        const std::optional<RolaPliku> r = Rola_z_klucza(k);
+        if (!r || *r == RolaPliku::Brak) return std::nullopt;
+        pliki |= 1u << static_cast<int>(*r);
+    }
+    return pliki;
+}
+
+std::optional<RolaPliku> Rola_z_klucza(const QString& klucz) {
+    for (RolaPliku r : {RolaPliku::Brak, RolaPliku::Biblioteka, RolaPliku::Projekt1, RolaPliku::Projekt2})
+        if (Klucz_roli(r) == klucz) return r;
+    return std::nullopt;
+}
 
 void Zarejestruj_polaczenie(Firebird::IAttachment* a) {
     const std::lock_guard blokada(g_mutex);

@@ -3,7 +3,9 @@
 // the process (Straz.h) and the comparison process's heartbeat read it; the database layer writes it.
 #pragma once
 
+#include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace Firebird {
 class IAttachment;
@@ -39,6 +41,13 @@ inline constexpr RolaPliku kKolejnoscRol[] = {RolaPliku::Projekt1, RolaPliku::Pr
 // The file of the call the calling thread is in (Brak outside a call). Async-signal-safe: the crash
 // handler, which runs on the crashing thread, names that thread's file.
 RolaPliku Plik_w_wywolaniu_watku() noexcept;
+
+// The roles' names in the comparison process's protocol: "", "biblioteka", "projekt1", "projekt2".
+QString Klucz_roli(RolaPliku r);
+std::optional<RolaPliku> Rola_z_klucza(const QString& klucz);
+// A set of files in calls (Pliki_w_wywolaniu()) as keys separated by commas, and back.
+QString Klucze_plikow(unsigned pliki);
+std::optional<unsigned> Pliki_z_kluczy(const QString& klucze);
 
 // Open connections that Anuluj_operacje() may interrupt. The database layer registers an
 // attachment once attached and unregisters it before it detaches.

@@ -94,8 +94,7 @@ const Teksty* Przygotuj(const UstawieniaStrazy& u) {
         t->awaria[i] = Linia(r == 0 ? QStringLiteral(".")
                                     : QStringLiteral(" podczas odczytu ") + Opis_pliku(rola, sciezki[r]) +
                                           QStringLiteral(". Plik może być uszkodzony."));
-        static const char* const kKlucze[kRole] = {"", "biblioteka", "projekt1", "projekt2"};
-        t->protokol[i] = QByteArray("awaria\t") + kKlucze[r] + '\n';
+        t->protokol[i] = "awaria\t" + Klucz_roli(rola).toUtf8() + '\n';
     }
     for (unsigned pliki = 0; pliki < kZbiory; ++pliki) {
         const QString opis = Opis_plikow(pliki, u.projekt1, u.projekt2, u.biblioteka);
@@ -107,6 +106,23 @@ const Teksty* Przygotuj(const UstawieniaStrazy& u) {
     return t;
 }
 
+// The engine's cancel may itself wait (a remote attachment on a dead network): the guard's own
+// deadlines must not wait with it.
+void Anuluj_w_tle() { std::thread(Anuluj_operacje).detach(); }
+
+void Zainstaluj_obsluge_awarii() {
+    struct sigaction sa {};
+    sa.sa_handler = Obsluz_awarie;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = static_cast<int>(SA_RESETHAND);
+    for (int s : kSygnalyAwarii) {
+        struct sigaction obecna {};
+        // The engine puts the default action back after some of its own calls (user functions,
+        // blob filters): ours goes back in place.
+        if (sigaction(s, nullptr, &obecna) == 0 && obecna.sa_handler != Obsluz_awarie) sigaction(s, &sa, nullptr);
+    }
+}
+
 void Pilnuj() {
     using Zegar = std::chrono::steady_clock;
     std::int64_t ostatnie = Ukonczone_wywolania();
@@ -115,6 +131,7 @@ void Pilnuj() {
     bool zastoj = false;
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Zainstaluj_obsluge_awarii();
         const Zegar::time_point teraz = Zegar::now();
         if (const std::int64_t termin = g_termin_wyjscia_ms.load();
             termin != 0 &&
@@ -122,7 +139,7 @@ void Pilnuj() {
             _exit(g_kod_wyjscia.load());
         if (sygnal == 0 && (sygnal = Otrzymany_sygnal()) != 0) {
             sygnal_od = teraz;
-            Anuluj_operacje();
+            Anuluj_w_tle();
         }
         // Only a call into the engine can keep a stopped run from returning; what the run does after
         // it (writing the differences found) is not cut short.
@@ -138,6 +155,7 @@ void Pilnuj() {
         if (teraz_wywolan != ostatnie || pliki == 0) {
             ostatnie = teraz_wywolan;
             postep = teraz;
+            zastoj = false;
             continue;
         }
         const int limit = g_bez_postepu_s.load();
@@ -151,7 +169,7 @@ void Pilnuj() {
                 g_opis_zastoju = QString::fromUtf8(t->zastoj[pliki]).trimmed();
                 g_opis_zastoju.remove(0, QStringLiteral("Błąd: ").size());
             }
-            Anuluj_operacje();
+            Anuluj_w_tle();
         } else if (zastoj && teraz - zastoj_od > kTerminSygnalu) {
             Pisz(STDERR_FILENO, t->zastoj[pliki]);
             _exit(2);
@@ -205,11 +223,7 @@ void Uruchom_straz(const UstawieniaStrazy& u) {
     g_teksty = Przygotuj(u);
     static std::once_flag raz;
     std::call_once(raz, [] {
-        struct sigaction sa {};
-        sa.sa_handler = Obsluz_awarie;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = static_cast<int>(SA_RESETHAND);
-        for (int s : kSygnalyAwarii) sigaction(s, &sa, nullptr);
+        Zainstaluj_obsluge_awarii();
         std::thread(Pilnuj).detach();
         g_dziala = true;
     });

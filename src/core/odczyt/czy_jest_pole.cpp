@@ -23,7 +23,8 @@ bool Czy_jest_pole(Zapytanie& q, const QString& tabela, const QString& kolumna, 
     try {
         q.Otworz();
         wynik = q.Liczba_pol() > 0 && !q.Pole_nr(0).Jest_null() && !q.Pole_nr(0).Jako_tekst().isEmpty();
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& b) {
+        if (Blad_anulowania(b.Gdscode())) throw; // stopped: nothing to diagnose
         // The statement is left for diagnosis, with its values written in.
         QString tekst;
         bool podrzucony = false;

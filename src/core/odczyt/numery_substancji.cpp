@@ -16,7 +16,8 @@ int Najwyzsza_wartosc(Baza& baza, const QString& sql) {
         const int wynik = q.Eof() || q.Pole_nr(0).Jest_null() ? 0 : q.Pole_nr(0).Jako_calkowita();
         q.Zamknij();
         return wynik;
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& b) {
+        if (Blad_anulowania(b.Gdscode())) throw;
         return 0; // an older project without the table or column
     }
 }
@@ -30,8 +31,9 @@ int Najwyzszy_numer_substancji(Baza& projekt) {
                           QStringLiteral("select max(NR_ZAN) from OPCJE_ZANIECZ where TYP = 0 or TYP is null")));
 }
 
-int Najwyzszy_numer_substancji(const QString& sciezka, const ParametryPolaczenia& parametry) {
+int Najwyzszy_numer_substancji(const QString& sciezka, const ParametryPolaczenia& parametry, RolaPliku rola) {
     Baza baza;
+    baza.Ustaw_role(rola);
     baza.Polacz(sciezka, parametry);
     return Najwyzszy_numer_substancji(baza);
 }

@@ -78,7 +78,8 @@ WynikPaczek Czytaj_paczkami(Baza& baza, const QString& tabela, const Zapytanie& 
         }
         try {
             p.Nastepny();
-        } catch (const BladBazy&) {
+        } catch (const BladBazy& b) {
+            if (Blad_anulowania(b.Gdscode())) throw; // stopped, not a row that fails
             wyczysc();
             return {Paczkami::Zwykle, przekazane};
         }

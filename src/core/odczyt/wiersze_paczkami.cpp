@@ -65,7 +65,8 @@ PaczkiWierszy::PaczkiWierszy(Baza& baza, const QString& tabela, const Zapytanie&
     q_.Ustaw_linie(sql);
     try {
         q_.Otworz();
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& b) {
+        if (Blad_anulowania(b.Gdscode())) throw; // stopped: no other way to read
         return; // a view or a computed column the block cannot name, a failing first fetch: read plainly
     }
     for (int w = 0; w < wierszy; ++w)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTimer>
+#include <limits>
 
 namespace zelvok::proces {
 
@@ -68,11 +69,11 @@ void KlientProcesu::Uruchom(const ZadanieProcesu& zadanie) {
                               .arg(zadanie_.czas_bez_postepu_ms / 1000));
     });
     QObject::connect(termin_, &QTimer::timeout, &kontekst_, [this] {
-        if (zatrzymano_ && !jest_koniec_) {
-            wynik_.zakonczony_przez_okno = true;
-            wynik_.stan = StanKonca::Przerwany;
-        }
-        if (proces_) proces_->kill();
+        // What the process said before the limit counts: its end may be among the lines not read yet.
+        Dokoncz_czytanie();
+        if (!dziala_ || termin_->isActive()) return; // ended, or a question answered restarted the limit
+        wynik_.zakonczony_przez_okno = true;
+        wynik_.stan = StanKonca::Przerwany;
         Koniec();
     });
     QObject::connect(proces_, &QProcess::readyReadStandardOutput, &kontekst_, [this] { Czytaj(); });
@@ -103,22 +104,27 @@ void KlientProcesu::Zatrzymaj() {
 
 void KlientProcesu::Zakoncz_teraz() {
     dziala_ = false;
-    if (proces_) {
-        proces_->disconnect();
-        proces_->kill();
-        proces_->waitForFinished(1000); // a killed process is reaped at once
-    }
-    // Processes ended earlier and not reaped yet go too, each killed and reaped first.
-    for (QObject* o : kontekst_.children()) {
-        if (auto* p = qobject_cast<QProcess*>(o)) {
-            p->disconnect();
-            p->kill();
-            p->waitForFinished(1000);
-        }
-        delete o;
-    }
+    if (proces_) Odpraw(proces_, true);
     proces_ = nullptr;
+    const QObjectList dzieci = kontekst_.children(); // the timers
+    for (QObject* o : dzieci) delete o;
     straz_ = termin_ = nullptr;
+}
+
+void KlientProcesu::Odpraw(QProcess* p, bool zabij) {
+    // The process is no longer ours to listen to, but it is reaped: it outlives this client, and a
+    // process that is still running is never waited for here.
+    p->disconnect();
+    p->setParent(QCoreApplication::instance());
+    if (p->state() == QProcess::NotRunning) {
+        p->deleteLater();
+        return;
+    }
+    QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    if (zabij)
+        p->kill();
+    else // it is closing the engine after its end: ended if that takes too long
+        QTimer::singleShot(kCzasNaWyjscie, p, [p] { p->kill(); });
 }
 
 void KlientProcesu::Wyslij(const QString& rodzaj, const QStringList& pola) {
@@ -129,33 +135,52 @@ void KlientProcesu::Postep_widoczny() {
     if (straz_ && !pytanie_ && dziala_) straz_->start(zadanie_.czas_bez_postepu_ms);
 }
 
-void KlientProcesu::Po_pytaniu() {
+bool KlientProcesu::Pytanie(const std::function<QByteArray()>& zapytaj) {
+    // Rows before the question are shown first. The process waits for the answer: no limit runs
+    // meanwhile, the stop's included, and nothing further is read.
+    Oddaj_wiersze();
+    if (zakonczony_) return true; // a process that has gone gets no answer; its end follows
+    pytanie_ = true;
+    straz_->stop();
+    termin_->stop();
+    const QByteArray odpowiedz = zapytaj();
     pytanie_ = false;
+    if (!dziala_) return false;
+    if (proces_ && proces_->state() == QProcess::Running) proces_->write(odpowiedz);
     Postep_widoczny();
-    if (zatrzymano_ && !termin_->isActive()) termin_->start(zadanie_.termin_stopu_ms);
+    if (zatrzymano_) termin_->start(zadanie_.termin_stopu_ms);
+    return true;
 }
 
 void KlientProcesu::Czytaj() {
     if (w_obsludze_ || !dziala_ || !proces_) return;
-    w_obsludze_ = true;
-    int linii = 0;
-    bool dalej = true;
-    while (dalej && dziala_ && proces_->canReadLine() && linii++ < kLiniiNaRaz) {
-        QByteArray linia = proces_->readLine();
-        linia.chop(1);
-        dalej = Obsluz(linia);
-    }
-    if (dziala_ && dalej && !proces_->canReadLine() && proces_->bytesAvailable() > kNajdluzszaLinia) {
-        Przerwij_z_bledem(QStringLiteral("Błąd protokołu procesu porównania: zbyt długi wiersz."));
-        dalej = false;
-    }
-    Oddaj_wiersze();
-    w_obsludze_ = false;
+    Czytaj_linie(kLiniiNaRaz);
     if (!dziala_) return;
     if (proces_->canReadLine())
         QTimer::singleShot(0, &kontekst_, [this] { Czytaj(); });
     else if (zakonczony_)
         Zakonczono_proces();
+}
+
+void KlientProcesu::Czytaj_linie(int najwiecej) {
+    w_obsludze_ = true;
+    int linii = 0;
+    bool dalej = true;
+    while (dalej && dziala_ && proces_->canReadLine() && linii++ < najwiecej) {
+        QByteArray linia = proces_->readLine();
+        linia.chop(1);
+        dalej = Obsluz(linia);
+    }
+    if (dziala_ && dalej && !proces_->canReadLine() && proces_->bytesAvailable() > kNajdluzszaLinia)
+        Przerwij_z_bledem(QStringLiteral("Błąd protokołu procesu porównania: zbyt długi wiersz."));
+    Oddaj_wiersze();
+    w_obsludze_ = false;
+}
+
+void KlientProcesu::Dokoncz_czytanie() {
+    if (w_obsludze_ || !dziala_ || !proces_) return;
+    proces_->waitForReadyRead(0); // what the pipe holds now
+    Czytaj_linie(std::numeric_limits<int>::max());
 }
 
 void KlientProcesu::Oddaj_wiersze() {
@@ -191,7 +216,7 @@ bool KlientProcesu::Obsluz(const QByteArray& linia) {
         // Progress: a call has returned, or none is waiting in the engine.
         if (n != wywolania_ || *pliki == 0) Postep_widoczny();
         wywolania_ = n;
-        if (*pliki != 0) pliki_ = *pliki;
+        if (!awaria_) pliki_ = *pliki; // after a crash line, the crashing thread's file stays named
         return true;
     }
     Postep_widoczny();
@@ -220,32 +245,24 @@ bool KlientProcesu::Obsluz(const QByteArray& linia) {
         bool liczba = false;
         const int flagi = p[0].toInt(&liczba);
         if (!liczba) return blad_protokolu(QStringLiteral("niepoprawne flagi komunikatu"));
-        Oddaj_wiersze();
-        // The process waits for the answer: no limit meanwhile.
-        pytanie_ = true;
-        straz_->stop();
-        const int przycisk = obsluga_.komunikat ? obsluga_.komunikat(p[1], p[2], flagi) : 0;
-        if (!dziala_) return false;
-        Wyslij(QStringLiteral("przycisk"), {QString::number(przycisk)});
-        Po_pytaniu();
+        return Pytanie([&] {
+            const int przycisk = obsluga_.komunikat ? obsluga_.komunikat(p[1], p[2], flagi) : 0;
+            return Zakoduj(QStringLiteral("przycisk"), {QString::number(przycisk)});
+        });
     } else if (r == QLatin1String("wybierz_biblioteke")) {
-        Oddaj_wiersze();
-        pytanie_ = true;
-        straz_->stop();
-        const std::optional<QString> plik =
-            obsluga_.wybierz_biblioteke ? obsluga_.wybierz_biblioteke(p[0]) : std::nullopt;
-        if (!dziala_) return false;
-        if (plik)
-            Wyslij(QStringLiteral("plik"), {*plik});
-        else
-            Wyslij(QStringLiteral("brak_pliku"));
-        Po_pytaniu();
+        return Pytanie([&] {
+            const std::optional<QString> plik =
+                obsluga_.wybierz_biblioteke ? obsluga_.wybierz_biblioteke(p[0]) : std::nullopt;
+            if (!plik) return Zakoduj(QStringLiteral("brak_pliku"));
+            zadanie_.biblioteka = *plik; // the file read from now on
+            return Zakoduj(QStringLiteral("plik"), {*plik});
+        });
     } else if (r == QLatin1String("historia")) {
         if (obsluga_.historia) obsluga_.historia(p[0], p[1]);
     } else if (r == QLatin1String("awaria")) {
         awaria_ = true;
-        if (const std::optional<RolaPliku> rola = Rola_z_klucza(p[0]); rola && *rola != RolaPliku::Brak)
-            pliki_ = 1u << static_cast<int>(*rola); // the crashing thread's own file
+        const std::optional<RolaPliku> rola = Rola_z_klucza(p[0]);
+        pliki_ = rola && *rola != RolaPliku::Brak ? 1u << static_cast<int>(*rola) : 0; // the crashing thread's
     } else if (r == QLatin1String("naglowek")) {
         NaglowekRaportu& n = wynik_.naglowek;
         n.projekt1 = Plik_z_pol(p, 0);
@@ -270,9 +287,7 @@ bool KlientProcesu::Obsluz(const QByteArray& linia) {
         wynik_.ostrzezenie = p[6];
         wynik_.plik = p[7];
         jest_koniec_ = true;
-        straz_->stop();
-        // The process now closes the engine; it is ended if it takes too long about it.
-        if (!termin_->isActive()) termin_->start(kCzasNaWyjscie);
+        Koniec(); // the window is ready at once; the process closes the engine by itself
     }
     return true;
 }
@@ -283,8 +298,11 @@ QString KlientProcesu::Opis_roli() const {
 
 void KlientProcesu::Zakonczono_proces() {
     if (!dziala_) return;
-    if (jest_koniec_ || zatrzymano_) {
-        if (!jest_koniec_) wynik_.stan = StanKonca::Przerwany;
+    // Every line the process wrote before it went is read first; a question it left is not shown.
+    Dokoncz_czytanie();
+    if (!dziala_) return;
+    if (zatrzymano_) {
+        wynik_.stan = StanKonca::Przerwany;
         Koniec();
         return;
     }
@@ -304,7 +322,6 @@ void KlientProcesu::Przerwij_z_bledem(const QString& komunikat) {
     if (!dziala_) return;
     wynik_.stan = StanKonca::Blad;
     wynik_.komunikat = komunikat;
-    if (proces_) proces_->kill();
     Koniec();
 }
 
@@ -318,21 +335,12 @@ void KlientProcesu::Koniec() {
         wynik_.przyczyna = wynik_.komunikat;
         wynik_.komunikat += QStringLiteral(" Różnice znalezione do tej chwili pozostają na liście.");
     }
-    // The process and its timers go once this turn of the event loop is over; a process that is
-    // still running has been killed and is reaped by its QProcess.
-    QProcess* p = proces_;
-    proces_ = nullptr;
     if (straz_) straz_->stop();
     if (termin_) termin_->stop();
-    if (p) {
-        p->disconnect(&kontekst_);
-        if (p->state() != QProcess::NotRunning) {
-            p->kill();
-            QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
-        } else {
-            p->deleteLater();
-        }
-    }
+    // A process that has sent its end has closed its databases and may finish closing the engine
+    // by itself; any other is ended now.
+    if (proces_) Odpraw(proces_, !jest_koniec_);
+    proces_ = nullptr;
     const WynikProcesu wynik = wynik_;
     if (obsluga_.koniec) obsluga_.koniec(wynik);
 }

@@ -75,11 +75,16 @@ class KlientProcesu {
 
   private:
     void Czytaj();
+    void Czytaj_linie(int najwiecej);
+    void Dokoncz_czytanie();              // every complete line the process has written so far
     bool Obsluz(const QByteArray& linia); // false: a protocol error ended the action
     void Wyslij(const QString& rodzaj, const QStringList& pola = {});
     void Oddaj_wiersze();
     void Postep_widoczny(); // restarts the no-progress limit
-    void Po_pytaniu();      // the answer is sent: the limits run again
+    // A question of the process: `zapytaj` asks the front and gives the answer's line. False when
+    // the action ended meanwhile.
+    bool Pytanie(const std::function<QByteArray()>& zapytaj);
+    static void Odpraw(QProcess* p, bool zabij); // let go of a process, reaped when it ends
     void Zakonczono_proces();
     void Przerwij_z_bledem(const QString& komunikat); // ends the process, the action ends with the message
     void Koniec();                                    // hands the result over (once)

@@ -17,44 +17,6 @@
 
 namespace zelvok::proces {
 
-QString Klucz_roli(RolaPliku r) {
-    switch (r) {
-    case RolaPliku::Biblioteka:
-        return QStringLiteral("biblioteka");
-    case RolaPliku::Projekt1:
-        return QStringLiteral("projekt1");
-    case RolaPliku::Projekt2:
-        return QStringLiteral("projekt2");
-    case RolaPliku::Brak:
-        break;
-    }
-    return QString();
-}
-
-QString Klucze_plikow(unsigned pliki) {
-    QStringList klucze;
-    for (RolaPliku r : kKolejnoscRol)
-        if (W_wywolaniu(pliki, r)) klucze << Klucz_roli(r);
-    return klucze.join(QLatin1Char(','));
-}
-
-std::optional<unsigned> Pliki_z_kluczy(const QString& klucze) {
-    unsigned pliki = 0;
-    if (klucze.isEmpty()) return pliki;
-    for (const QString& k : klucze.split(QLatin1Char(','))) {
-        const std::optional<RolaPliku> r = Rola_z_klucza(k);
-        if (!r || *r == RolaPliku::Brak) return std::nullopt;
-        pliki |= 1u << static_cast<int>(*r);
-    }
-    return pliki;
-}
-
-std::optional<RolaPliku> Rola_z_klucza(const QString& klucz) {
-    for (RolaPliku r : {RolaPliku::Brak, RolaPliku::Biblioteka, RolaPliku::Projekt1, RolaPliku::Projekt2})
-        if (Klucz_roli(r) == klucz) return r;
-    return std::nullopt;
-}
-
 // Shared by the run's thread, the reader of standard input and the heartbeat. The reader may
 // outlive the report (it waits in read()), so it holds its own reference.
 struct RaportProcesu::Wspolne {
@@ -205,6 +167,7 @@ bool RaportProcesu::Wybierz_plik_biblioteki(QString& sciezka) {
         if (!w || w->rodzaj == QLatin1String("brak_pliku")) return false;
         if (w->rodzaj == QLatin1String("plik")) {
             sciezka = w->pola.value(0);
+            if (wybrano_biblioteke) wybrano_biblioteke(sciezka);
             return true;
         }
         std::fprintf(stderr, "Błąd protokołu: oczekiwano pliku biblioteki\n");

@@ -8,17 +8,12 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
 
 namespace zelvok::proces {
-
-QString Klucz_roli(RolaPliku r); // "", "biblioteka", "projekt1", "projekt2"
-std::optional<RolaPliku> Rola_z_klucza(const QString& klucz);
-// A set of files in calls (Pliki_w_wywolaniu()) as keys separated by commas, and back.
-QString Klucze_plikow(unsigned pliki);
-std::optional<unsigned> Pliki_z_kluczy(const QString& klucze);
 
 class RaportProcesu : public IRaport {
   public:
@@ -41,6 +36,9 @@ class RaportProcesu : public IRaport {
     bool Wybierz_plik_biblioteki(QString& sciezka) override;
     void Dodaj_do_historii(const QString& sciezka1, const QString& sciezka2) override;
     bool Przerwac() const override;
+
+    // Called with the file the user chose in the library dialog.
+    std::function<void(const QString&)> wybrano_biblioteke;
 
     // The run got past the library and read its substances (as the window used to tell it).
     bool Wczytano_substancje() const { return wczytano_substancje_; }

@@ -79,15 +79,8 @@ QString Raport_html(const ModelRaportu& m) {
         t += QStringLiteral("<p class=\"podsumowanie\">") + Xml(m.podsumowanie.trimmed()) + QStringLiteral("</p>\n");
     t += QStringLiteral("<p>Liczba różnic: ") + QString::number(m.wiersze.size()) + QStringLiteral("</p>\n");
 
-    std::vector<Sekcja> sekcje(std::begin(kSekcjePorownania), std::end(kSekcjePorownania));
-    for (const WierszRaportu& w : m.wiersze)
-        if (w.sekcja == Sekcja::Przebieg) {
-            sekcje.push_back(Sekcja::Przebieg);
-            break;
-        }
-    for (Sekcja s : sekcje) {
-        QString tytul = Nazwa_sekcji(s);
-        tytul[0] = tytul[0].toUpper();
+    for (Sekcja s : m.Sekcje_raportu()) {
+        const QString tytul = Tytul_sekcji(s);
         t += QStringLiteral("<h2>") + Xml(tytul) + QStringLiteral("</h2>\n");
         QString tabela;
         bool pierwszy = true;
@@ -99,25 +92,19 @@ QString Raport_html(const ModelRaportu& m) {
                                          "width=\"100%\">\n<thead><tr><th align=\"left\">Opis różnicy</th>"
                                          "<th align=\"left\">Projekt 1</th><th align=\"left\">Projekt 2</th></tr>"
                                          "</thead>\n<tbody>\n");
-            if (!w.emitor.isEmpty() && (pierwszy || emitor != w.emitor)) {
-                const QString nazwa = w.emitor.trimmed().isEmpty() ? QStringLiteral("Emitor bez symbolu")
-                                                                   : QStringLiteral("Emitor ") + Xml(w.emitor);
-                tabela += QStringLiteral("<tr class=\"emitor\"><th colspan=\"3\" align=\"left\">") + nazwa +
-                          QStringLiteral("</th></tr>\n");
-            }
+            if (!w.emitor.isEmpty() && (pierwszy || emitor != w.emitor))
+                tabela += QStringLiteral("<tr class=\"emitor\"><th colspan=\"3\" align=\"left\">") +
+                          Xml(Naglowek_emitora(w.emitor)) + QStringLiteral("</th></tr>\n");
             emitor = w.emitor;
             pierwszy = false;
             tabela += QStringLiteral("<tr class=\"wiersz\"><td>") + Xml(w.opis) + QStringLiteral("</td>") +
                       Komorka(w.projekt1) + Komorka(w.projekt2) + QStringLiteral("</tr>\n");
         }
         if (!pierwszy) t += tabela + QStringLiteral("</tbody>\n</table>\n");
-        if (s == Sekcja::Przebieg) continue;
-        if (!m.Porownana(s) && m.stan != StanKonca::Niewykonany && s == m.sekcja_konca)
-            t += QStringLiteral("<p class=\"uwaga\">Tej sekcji nie porównano do końca.</p>\n");
-        else if (!m.Porownana(s))
-            t += QStringLiteral("<p class=\"uwaga\">Nie porównano.</p>\n");
-        else if (pierwszy)
-            t += QStringLiteral("<p>Brak różnic.</p>\n");
+        const ModelRaportu::Uwaga uwaga = m.Uwaga_sekcji(s, !pierwszy);
+        if (!uwaga.tekst.isEmpty())
+            t += (uwaga.nieporownana ? QStringLiteral("<p class=\"uwaga\">") : QStringLiteral("<p>")) + uwaga.tekst +
+                 QStringLiteral("</p>\n");
     }
     t += QStringLiteral("</body>\n</html>\n");
     return t;

@@ -140,4 +140,33 @@ bool Wyglada_na_liczbe(const QString& s) {
     return liczba.match(s).hasMatch();
 }
 
+std::vector<Sekcja> ModelRaportu::Sekcje_raportu() const {
+    std::vector<Sekcja> sekcje(std::begin(kSekcjePorownania), std::end(kSekcjePorownania));
+    for (const WierszRaportu& w : wiersze)
+        if (w.sekcja == Sekcja::Przebieg) {
+            sekcje.push_back(Sekcja::Przebieg);
+            break;
+        }
+    return sekcje;
+}
+
+ModelRaportu::Uwaga ModelRaportu::Uwaga_sekcji(Sekcja s, bool ma_wiersze) const {
+    if (s == Sekcja::Przebieg) return {};
+    if (!Porownana(s) && stan != StanKonca::Niewykonany && s == sekcja_konca)
+        return {QStringLiteral("Tej sekcji nie porównano do końca."), true};
+    if (!Porownana(s)) return {QStringLiteral("Nie porównano."), true};
+    if (!ma_wiersze) return {QStringLiteral("Brak różnic."), false};
+    return {};
+}
+
+QString Tytul_sekcji(Sekcja s) {
+    QString t = Nazwa_sekcji(s);
+    if (!t.isEmpty()) t[0] = t[0].toUpper();
+    return t;
+}
+
+QString Naglowek_emitora(const QString& symbol) {
+    return symbol.trimmed().isEmpty() ? QStringLiteral("Emitor bez symbolu") : QStringLiteral("Emitor ") + symbol;
+}
+
 } // namespace zelvok

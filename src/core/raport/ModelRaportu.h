@@ -65,7 +65,23 @@ struct ModelRaportu {
     QString Opis_konca() const;
     // The rows as the window's list and the clipboard show them.
     TListaRoznic Lista() const;
+
+    // The sections a report shows, in order: those of the comparison, then "przebieg" when a row
+    // belongs to it.
+    std::vector<Sekcja> Sekcje_raportu() const;
+    // What a report says under a section's rows: that it was not compared (in full), or for a
+    // compared section without rows "Brak różnic."; nothing otherwise.
+    struct Uwaga {
+        QString tekst;
+        bool nieporownana = false;
+    };
+    Uwaga Uwaga_sekcji(Sekcja s, bool ma_wiersze) const;
 };
+
+// A section's heading in the reports ("Emitory").
+QString Tytul_sekcji(Sekcja s);
+// The band above an emitter's rows in the reports ("Emitor E1", "Emitor bez symbolu").
+QString Naglowek_emitora(const QString& symbol);
 
 // The summary line a front shows at the end: the run's last summary, then how it ended.
 QString Linia_podsumowania(const ModelRaportu& m);

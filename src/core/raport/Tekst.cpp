@@ -56,9 +56,7 @@ QByteArray Raport_tekst(const ModelRaportu& m) {
         if (i == 0 || m.wiersze[i].sekcja != m.wiersze[i - 1].sekcja) {
             if (!pierwsza) t += QLatin1Char('\n');
             pierwsza = false;
-            QString tytul = Nazwa_sekcji(m.wiersze[i].sekcja);
-            tytul[0] = tytul[0].toUpper();
-            t += QStringLiteral("== ") + tytul + QStringLiteral(" ==\n");
+            t += QStringLiteral("== ") + Tytul_sekcji(m.wiersze[i].sekcja) + QStringLiteral(" ==\n");
             linia({naglowki[0], naglowki[1], naglowki[2]});
             linia({QString(szer[0], QLatin1Char('-')), QString(szer[1], QLatin1Char('-')),
                    QString(szer[2], QLatin1Char('-'))});
