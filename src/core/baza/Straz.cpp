@@ -9,9 +9,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace zelvok {
 
@@ -86,7 +88,11 @@ extern "C" void Obsluz_awarie(int sygnal) {
 QByteArray Linia(const QString& s) { return (s + QLatin1Char('\n')).toUtf8(); }
 
 const Teksty* Przygotuj(const UstawieniaStrazy& u) {
-    auto* t = new Teksty; // kept for the process's life: a handler may be reading the previous one
+    // Every set of texts is kept for the process's life: a handler may be reading an earlier one.
+    static std::mutex mutex;
+    static std::vector<std::unique_ptr<Teksty>> wszystkie;
+    const std::lock_guard blokada(mutex);
+    auto* t = wszystkie.emplace_back(std::make_unique<Teksty>()).get();
     const QString sciezki[kRole] = {QString(), u.biblioteka, u.projekt1, u.projekt2};
     for (int r = 0; r < kRole; ++r) {
         const auto rola = static_cast<RolaPliku>(r);
@@ -110,16 +116,16 @@ const Teksty* Przygotuj(const UstawieniaStrazy& u) {
 // deadlines must not wait with it.
 void Anuluj_w_tle() { std::thread(Anuluj_operacje).detach(); }
 
-void Zainstaluj_obsluge_awarii() {
+// zawsze: at the start; otherwise only where the default action is back (the engine puts it back after
+// some of its own calls: user functions, blob filters), never over a handler someone else installed.
+void Zainstaluj_obsluge_awarii(bool zawsze) {
     struct sigaction sa {};
     sa.sa_handler = Obsluz_awarie;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = static_cast<int>(SA_RESETHAND);
     for (int s : kSygnalyAwarii) {
         struct sigaction obecna {};
-        // The engine puts the default action back after some of its own calls (user functions,
-        // blob filters): ours goes back in place.
-        if (sigaction(s, nullptr, &obecna) == 0 && obecna.sa_handler != Obsluz_awarie) sigaction(s, &sa, nullptr);
+        if (zawsze || (sigaction(s, nullptr, &obecna) == 0 && obecna.sa_handler == SIG_DFL)) sigaction(s, &sa, nullptr);
     }
 }
 
@@ -131,7 +137,7 @@ void Pilnuj() {
     bool zastoj = false;
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        Zainstaluj_obsluge_awarii();
+        Zainstaluj_obsluge_awarii(false);
         const Zegar::time_point teraz = Zegar::now();
         if (const std::int64_t termin = g_termin_wyjscia_ms.load();
             termin != 0 &&
@@ -223,7 +229,7 @@ void Uruchom_straz(const UstawieniaStrazy& u) {
     g_teksty = Przygotuj(u);
     static std::once_flag raz;
     std::call_once(raz, [] {
-        Zainstaluj_obsluge_awarii();
+        Zainstaluj_obsluge_awarii(true);
         std::thread(Pilnuj).detach();
         g_dziala = true;
     });
