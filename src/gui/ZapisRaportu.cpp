@@ -119,7 +119,7 @@ void ZapisWTle::Zapisz(ModelRaportu m, const QString& plik) {
     if (W_toku()) return;
     anuluj_ = false;
     zrobione_ = 0;
-    wszystkie_ = static_cast<qsizetype>(m.wiersze.size());
+    const auto wszystkie = static_cast<qsizetype>(m.wiersze.size());
     auto wynik = std::make_shared<QString>();
     watek_ = QThread::create([this, m = std::move(m), plik, wynik] {
         const bool zapisano = Zapisz_raport_do_pliku(m, plik, wynik.get(), [this](qsizetype zrobione, qsizetype) {
@@ -132,7 +132,7 @@ void ZapisWTle::Zapisz(ModelRaportu m, const QString& plik) {
     watek_->setParent(this);
     postep_ = new QProgressDialog(QStringLiteral("Zapisywanie raportu ") + plik + QStringLiteral("…"),
                                   QStringLiteral("Anuluj"), 0,
-                                  static_cast<int>(std::min<qsizetype>(wszystkie_, 1 << 30)), rodzic_);
+                                  static_cast<int>(std::min<qsizetype>(wszystkie, 1 << 30)), rodzic_);
     postep_->setObjectName(QStringLiteral("PostepZapisu"));
     postep_->setWindowTitle(QStringLiteral("Zapisz raport"));
     postep_->setWindowModality(Qt::WindowModal);

@@ -53,7 +53,6 @@ class ZapisWTle : public QObject {
     QProgressDialog* postep_ = nullptr;
     std::atomic<bool> anuluj_{false};
     std::atomic<qsizetype> zrobione_{0};
-    qsizetype wszystkie_ = 0;
 };
 
 } // namespace zelvok::gui

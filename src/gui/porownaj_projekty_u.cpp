@@ -12,8 +12,6 @@
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
 #include "narzedzia/LICZEBN.h"
-#include "odczyt/numery_substancji.h"
-#include "odczyt/odczyt_substancji_osobno.h"
 #include "raport/ZapisPrzebiegu.h"
 #include "ustawienia/Konfiguracja.h"
 
@@ -35,7 +33,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -308,7 +305,6 @@ void TfrmPorownaj::Wczytaj_historie() {
 void TfrmPorownaj::TestujBtnClick() {
     if (W_trakcie()) return;
     Przerwac_ = false;
-    postep_ = false;
     sciezka1_ = Bez_cudzyslowow(fn1ed->text());
     sciezka2_ = Bez_cudzyslowow(fn2ed->text());
     ListView->Wyczysc();
@@ -488,7 +484,6 @@ void TfrmPorownaj::Wiersze_przyszly(std::vector<WierszRaportu>&& wiersze) {
 }
 
 void TfrmPorownaj::Postep(int pozycja) {
-    postep_ = true;
     if (ProgressBar1->maximum() == 0) ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(pozycja);
 }

@@ -107,7 +107,6 @@ class TfrmPorownaj : public QWidget {
     QString sciezka1_, sciezka2_; // the paths the current run compares
     bool Przerwac_ = false;
     bool zamknij_po_powrocie_ = false;
-    bool postep_ = false; // the run has moved the progress bar
 };
 
 // The developer switch that shows "Róża wiatrów": POROWNAJ_PROJEKTY_ROZA=1 in the environment.

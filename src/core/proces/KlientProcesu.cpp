@@ -52,7 +52,7 @@ void KlientProcesu::Uruchom(const ZadanieProcesu& zadanie) {
     wynik_ = WynikProcesu{};
     wiersze_.clear();
     sekcja_ = Sekcja::Okresy;
-    jest_sekcja_ = jest_status_ = w_obsludze_ = powitany_ = jest_koniec_ = zakonczony_ = zatrzymano_ = pytanie_ = false;
+    jest_status_ = w_obsludze_ = powitany_ = jest_koniec_ = zakonczony_ = zatrzymano_ = pytanie_ = false;
     wywolania_ = -1;
     pliki_ = 0;
     awaria_ = false;
@@ -97,7 +97,7 @@ void KlientProcesu::Uruchom(const ZadanieProcesu& zadanie) {
 void KlientProcesu::Zatrzymaj() {
     if (!dziala_ || zatrzymano_) return;
     zatrzymano_ = true;
-    Wyslij(QStringLiteral("stop"));
+    Wyslij(Zakoduj(QStringLiteral("stop")));
     // A process waiting for an answer to a question cannot stop before it has the answer.
     if (!pytanie_) termin_->start(zadanie_.termin_stopu_ms);
 }
@@ -127,8 +127,8 @@ void KlientProcesu::Odpraw(QProcess* p, bool zabij) {
         QTimer::singleShot(kCzasNaWyjscie, p, [p] { p->kill(); });
 }
 
-void KlientProcesu::Wyslij(const QString& rodzaj, const QStringList& pola) {
-    if (proces_ && proces_->state() == QProcess::Running) proces_->write(Zakoduj(rodzaj, pola));
+void KlientProcesu::Wyslij(const QByteArray& linia) {
+    if (proces_ && proces_->state() == QProcess::Running) proces_->write(linia);
 }
 
 void KlientProcesu::Postep_widoczny() {
@@ -146,7 +146,7 @@ bool KlientProcesu::Pytanie(const std::function<QByteArray()>& zapytaj) {
     const QByteArray odpowiedz = zapytaj();
     pytanie_ = false;
     if (!dziala_) return false;
-    if (proces_ && proces_->state() == QProcess::Running) proces_->write(odpowiedz);
+    Wyslij(odpowiedz);
     Postep_widoczny();
     if (zatrzymano_) termin_->start(zadanie_.termin_stopu_ms);
     return true;
@@ -230,7 +230,6 @@ bool KlientProcesu::Obsluz(const QByteArray& linia) {
         const std::optional<Sekcja> s = Sekcja_z_klucza(p[0]);
         if (!s) return blad_protokolu(QStringLiteral("nieznana sekcja"));
         sekcja_ = *s;
-        jest_sekcja_ = true;
         wynik_.sekcja_konca = s;
     } else if (r == QLatin1String("wiersz")) {
         wiersze_.push_back({sekcja_, QString(), p[0], p[1], p[2]});

@@ -78,7 +78,7 @@ class KlientProcesu {
     void Czytaj_linie(int najwiecej);
     void Dokoncz_czytanie();              // every complete line the process has written so far
     bool Obsluz(const QByteArray& linia); // false: a protocol error ended the action
-    void Wyslij(const QString& rodzaj, const QStringList& pola = {});
+    void Wyslij(const QByteArray& linia); // a line of Zakoduj(), to a process still running
     void Oddaj_wiersze();
     void Postep_widoczny(); // restarts the no-progress limit
     // A question of the process: `zapytaj` asks the front and gives the answer's line. False when
@@ -98,7 +98,6 @@ class KlientProcesu {
     WynikProcesu wynik_;
     std::vector<WierszRaportu> wiersze_;
     Sekcja sekcja_ = Sekcja::Okresy;
-    bool jest_sekcja_ = false;
     QString status_;
     bool jest_status_ = false;
     bool dziala_ = false;
