@@ -2,6 +2,8 @@
 #include "narzedzia/LICZEBN.h"
 
 #include "Drukuj.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -53,6 +55,40 @@ TEST_F(Przecinek, LiczbaStrNiepoprawneWartosci) {
     EXPECT_EQ(LiczbaStr(false, 10, 18, NAN), QStringLiteral("NAN"));
     EXPECT_EQ(LiczbaStr(false, 10, 18, INFINITY), QStringLiteral("INF"));
     EXPECT_EQ(LiczbaStr(false, 10, 18, -INFINITY), QStringLiteral("-INF"));
+}
+
+// Finite emissions of any size stay finite numbers in the rows: mg/s turned into kg/h.
+TEST_F(Przecinek, EmisjaGodzinowaSkrajnaPozostajeLiczba) {
+    for (const double x : {0.0, 1000.0, 0.1, 12.345, 1e-300, 7e300})
+        EXPECT_EQ(Mg_s_na_kg_h(x), x * 3.6 / 1000) << x; // as computed so far wherever that is finite
+    EXPECT_EQ(LiczbaStr(false, 10, 18, Zaokr_znaczace(4, Mg_s_na_kg_h(1e308))), QStringLiteral("3,6E305"));
+    EXPECT_EQ(LiczbaStr(false, 10, 18, Zaokr_znaczace(4, Mg_s_na_kg_h(-1.7e308))), QStringLiteral("-6,12E305"));
+    EXPECT_TRUE(std::isinf(Mg_s_na_kg_h(INFINITY)));
+}
+
+// A path from a file field: as typed when it exists (a quote may be part of a file name), else
+// without one pair of quotes around it.
+TEST(Bibl, SciezkaZPola) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString z_cudzyslowem = folder.filePath(QStringLiteral("a\"b.zelvok"));
+    const QString zwykly = folder.filePath(QStringLiteral("p r.zelvok"));
+    for (const QString& p : {z_cudzyslowem, zwykly}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        QString wpisana, oczekiwana;
+    } przypadki[] = {
+        {z_cudzyslowem, z_cudzyslowem},
+        {QLatin1Char('"') + zwykly + QLatin1Char('"'), zwykly},
+        {QLatin1Char('"') + z_cudzyslowem + QLatin1Char('"'), z_cudzyslowem},
+        {folder.filePath(QStringLiteral("brak\"x.zelvok")), folder.filePath(QStringLiteral("brak\"x.zelvok"))},
+        {QStringLiteral("\"\"nie\"\""), QStringLiteral("\"nie\"")},
+        {QStringLiteral("\""), QStringLiteral("\"")},
+        {QString(), QString()},
+    };
+    for (const auto& p : przypadki) EXPECT_EQ(Sciezka_z_pola(p.wpisana), p.oczekiwana) << p.wpisana.toStdString();
 }
 
 TEST_F(Przecinek, LiczbaStrStalaWedlugPrzykladow) {

@@ -124,6 +124,8 @@ TEST(Raport, CsvNieUruchamiaFormulZProjektu) {
         {"+3", "+3"},
         {"-", "'-"},
         {"E-1", "E-1"},
+        {"\t=1+1", "'\t=1+1"},
+        {"\r=1+1", "' =1+1"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.tekst);

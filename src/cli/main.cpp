@@ -179,13 +179,17 @@ int Glowna(int argc, char** argv) {
     for (const Wiadomosc& w : wiadomosci) pokaz(w);
     if (!biblioteka.isEmpty()) ustawienia.plik_biblioteki = biblioteka;
     ustawienia.ponawiaj_biblioteke = false;
+    ustawienia.wskazowka_biblioteki =
+        QStringLiteral("\r\rBiblioteka substancji i róż wiatrów to baza pakietu Zelvok FB (zwykle plik "
+                       "SUBST_WSK_ROZE.FB; jego położenie podaje plik zelvok.ini pakietu). Wskaż ją opcją "
+                       "--biblioteka PLIK.");
     ustawienia.nowe_emitory = nowe_emitory;
     Porownanie porownanie(ustawienia);
 
     WyjscieCli wyjscie_cli(wyjscie);
     if (const QString blad_wyjscia =
-            wyjscie_cli.Przygotuj({{Bez_cudzyslowow(projekty[0]), QStringLiteral("plikiem projektu 1")},
-                                   {Bez_cudzyslowow(projekty[1]), QStringLiteral("plikiem projektu 2")},
+            wyjscie_cli.Przygotuj({{Sciezka_z_pola(projekty[0]), QStringLiteral("plikiem projektu 1")},
+                                   {Sciezka_z_pola(projekty[1]), QStringLiteral("plikiem projektu 2")},
                                    {porownanie.Ustawienia().plik_biblioteki, QStringLiteral("plikiem biblioteki")}});
         !blad_wyjscia.isEmpty()) {
         Na_stderr(blad_wyjscia);
@@ -195,8 +199,8 @@ int Glowna(int argc, char** argv) {
     // Whatever the engine does, the process ends in time: signals, crashes, reads without progress.
     UstawieniaStrazy straz;
     straz.bez_postepu_s = std::max(porownanie.Ustawienia().parametry.czas_oczekiwania, 1);
-    straz.projekt1 = Bez_cudzyslowow(projekty[0]);
-    straz.projekt2 = Bez_cudzyslowow(projekty[1]);
+    straz.projekt1 = Sciezka_z_pola(projekty[0]);
+    straz.projekt2 = Sciezka_z_pola(projekty[1]);
     straz.biblioteka = porownanie.Ustawienia().plik_biblioteki;
     Uruchom_straz(straz);
 

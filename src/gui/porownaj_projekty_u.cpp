@@ -305,8 +305,8 @@ void TfrmPorownaj::Wczytaj_historie() {
 void TfrmPorownaj::TestujBtnClick() {
     if (W_trakcie()) return;
     Przerwac_ = false;
-    sciezka1_ = Bez_cudzyslowow(fn1ed->text());
-    sciezka2_ = Bez_cudzyslowow(fn2ed->text());
+    sciezka1_ = Sciezka_z_pola(fn1ed->text());
+    sciezka2_ = Sciezka_z_pola(fn2ed->text());
     ListView->Wyczysc();
     raport_ = ModelRaportu{};
     podsumowanie_.clear();
@@ -563,7 +563,7 @@ void TfrmPorownaj::RozaBtnClick() {
     if (W_trakcie()) return;
     Przerwac_ = false;
     Uruchom_proces(Dzialanie::Roza, {QStringLiteral("--"), QStringLiteral("roza"), fn1ed->text()},
-                   Bez_cudzyslowow(fn1ed->text()), QString());
+                   Sciezka_z_pola(fn1ed->text()), QString());
 }
 
 } // namespace zelvok::gui

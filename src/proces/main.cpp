@@ -64,7 +64,7 @@ int Porownaj(RaportProcesu& r, UstawieniaPorownania u, const QString& p1, const 
     if (r.Wczytano_substancje() && !r.Przerwac()) { // a stopped run ends at once
         substancje = porownanie.Substancje().Count();
         int najwyzszy[2] = {0, 0};
-        const QString sciezki[2] = {Bez_cudzyslowow(p1), Bez_cudzyslowow(p2)};
+        const QString sciezki[2] = {Sciezka_z_pola(p1), Sciezka_z_pola(p2)};
         for (int i = 0; i < 2; ++i) {
             try {
                 najwyzszy[i] = Najwyzszy_numer_substancji(sciezki[i], porownanie.Ustawienia().parametry,
@@ -158,8 +158,8 @@ int Glowna(int argc, char** argv) {
     UstawieniaStrazy straz;
     straz.protokol = true;
     straz.biblioteka = u.plik_biblioteki;
-    straz.projekt1 = Bez_cudzyslowow(arg.value(1));
-    straz.projekt2 = Bez_cudzyslowow(arg.value(2));
+    straz.projekt1 = Sciezka_z_pola(arg.value(1));
+    straz.projekt2 = Sciezka_z_pola(arg.value(2));
     Uruchom_straz(straz);
     raport.wybrano_biblioteke = [straz](const QString& plik) mutable {
         straz.biblioteka = plik;

@@ -42,21 +42,56 @@ bool Zawiera_kod(const ISC_STATUS* s, std::initializer_list<ISC_STATUS> kody) {
     return false;
 }
 
+// The operating system's error number the engine passed along, or 0.
+int Kod_systemu(const ISC_STATUS* s) {
+    while (s && *s != isc_arg_end) {
+        const ISC_STATUS rodzaj = *s++;
+        const ISC_STATUS wartosc = *s++;
+        if (rodzaj == isc_arg_unix) return static_cast<int>(wartosc);
+        if (rodzaj == isc_arg_cstring) ++s;
+    }
+    return 0;
+}
+
 // A Polish lead for the errors a user can act on; the engine's own text follows it.
 QString Wyjasnienie(const ISC_STATUS* s, const QString& tekst) {
-    if (Zawiera_kod(s, {isc_already_opened}) || tekst.contains(QLatin1String("incompatible with current")))
+    const int systemowy = Kod_systemu(s);
+    const auto ma = [&](const char* fragment) { return tekst.contains(QLatin1String(fragment), Qt::CaseInsensitive); };
+    if (Zawiera_kod(s, {isc_already_opened}) || ma("incompatible with current") ||
+        (Zawiera_kod(s, {isc_io_error}) && ma("\"lock\" operation") && systemowy != EACCES))
         return QStringLiteral("Plik jest otwarty przez inny program w sposób, który wyklucza wspólny dostęp. "
                               "Spróbuj ponownie, gdy tamten program go zamknie.");
     if (Zawiera_kod(s, {isc_lock_timeout, isc_lock_conflict, isc_deadlock}))
         return QStringLiteral("Inny program zablokował dane dłużej, niż pozwala ustawiony czas oczekiwania "
                               "(sekcja [FIREBIRD], klucz CZAS_OCZEKIWANIA).");
-    if (Zawiera_kod(s,
-                    {isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err, isc_connect_reject}))
+    if (Zawiera_kod(s, {isc_net_lookup_err}) || ma("Failed to locate host"))
+        return QStringLiteral("Nie znaleziono komputera o nazwie podanej jako serwer Firebird (sekcja [FIREBIRD], "
+                              "klucz SERWER). Sprawdź nazwę serwera i połączenie z siecią.");
+    if (systemowy == ECONNREFUSED || Zawiera_kod(s, {isc_connect_reject}))
+        return QStringLiteral("Serwer Firebird odmówił połączenia: na wskazanym komputerze i porcie nie działa "
+                              "serwer Firebird albo połączenie blokuje zapora (sekcja [FIREBIRD], klucz SERWER).");
+    const bool sieciowy = Zawiera_kod(s, {isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err,
+                                          isc_conn_lost, isc_net_server_shutdown});
+    if (systemowy == ETIMEDOUT || (sieciowy && (ma("timeout") || ma("timed out"))))
         return QStringLiteral("Serwer Firebird nie odpowiedział w ustawionym czasie oczekiwania (sekcja [FIREBIRD], "
-                              "klucz CZAS_OCZEKIWANIA) albo odrzucił lub zerwał połączenie.");
-    if (Zawiera_kod(s, {isc_lock_dir_access}) ||
-        (Zawiera_kod(s, {isc_io_error}) && tekst.contains(QLatin1String("Permission denied"))))
+                              "klucz CZAS_OCZEKIWANIA).");
+    if (sieciowy)
+        return QStringLiteral("Połączenie z serwerem Firebird nie powiodło się albo zostało zerwane (sekcja "
+                              "[FIREBIRD], klucz SERWER).");
+    if (Zawiera_kod(s, {isc_lock_dir_access, isc_no_priv}) || systemowy == EACCES || systemowy == EPERM ||
+        (Zawiera_kod(s, {isc_io_error}) && ma("Permission denied")))
         return QStringLiteral("Brak uprawnień do pliku lub do folderu blokad silnika bazy danych.");
+    if (systemowy == ENOENT || (Zawiera_kod(s, {isc_io_error}) && ma("No such file")))
+        return QStringLiteral("Nie znaleziono pliku bazy danych (przy pracy przez serwer: pod tą ścieżką na "
+                              "komputerze serwera).");
+    if (Zawiera_kod(s, {isc_bad_db_format}) || ma("size is less than expected") || ma("page appears encrypted") ||
+        ma("not a valid database"))
+        return QStringLiteral("Plik nie jest bazą danych Firebird albo jest niepełny lub uszkodzony (na przykład "
+                              "przerwane kopiowanie). Sprawdź plik lub weź jego kopię zapasową.");
+    if (Zawiera_kod(s, {isc_db_corrupt, isc_bug_check, isc_badpagtyp}) || ma("consistency check") || ma("checksum") ||
+        ma("wrong page type") || ma("corrupt"))
+        return QStringLiteral("Plik bazy danych jest uszkodzony (błędna strona danych). Sprawdź go narzędziem "
+                              "do naprawy baz Firebird lub weź jego kopię zapasową.");
     return QString();
 }
 

@@ -1,5 +1,6 @@
 #include "narzedzia/Bibl.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <array>
 #include <cmath>
@@ -144,6 +145,12 @@ double Zaokr_znaczace(int n, double x) {
     return static_cast<double>(Zaokr_do_kroku(Potega10(-k), x));
 }
 
+double Mg_s_na_kg_h(double mg_s) {
+    const double w = mg_s * 3.6 / 1000;
+    if (std::isfinite(w) || !std::isfinite(mg_s)) return w;
+    return static_cast<double>(static_cast<Rozszerzona>(mg_s) * 3.6L / 1000);
+}
+
 bool Rowne_eps(double eps, double a, double b) { return std::fabs(a - b) < eps; }
 
 QString Format_ogolny(Rozszerzona x) {
@@ -242,6 +249,12 @@ QString Bez_cudzyslowow(const QString& s) {
     QString w = s;
     w.remove(QLatin1Char('"'));
     return w;
+}
+
+QString Sciezka_z_pola(const QString& s) {
+    if (s.isEmpty() || QFileInfo::exists(s)) return s;
+    if (s.size() >= 2 && s.front() == QLatin1Char('"') && s.back() == QLatin1Char('"')) return s.mid(1, s.size() - 2);
+    return s;
 }
 
 QString W_cudzyslowie(const QString& s) {

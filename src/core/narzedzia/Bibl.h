@@ -18,6 +18,9 @@ QString Kropka_na_separator(const QString& s);
 Rozszerzona Zaokr_do_kroku(Rozszerzona krok, Rozszerzona x);
 int Miejsca_znaczace(int n, Rozszerzona x);
 double Zaokr_znaczace(int n, double x);
+// An emission in mg/s as kg/h (x 3.6 / 1000); a finite value stays finite even where x 3.6 alone
+// leaves the range of double.
+double Mg_s_na_kg_h(double mg_s);
 bool Rowne_eps(double eps, double a, double b);
 
 QString Format_ogolny(Rozszerzona x); // the general format: 15 significant digits
@@ -32,6 +35,9 @@ QString Spacje(int n);
 QString Dopelnij(const QString& s, int n);
 int Podziel(QStringList& tablica, const QString& separator, const QString& s);
 QString Bez_cudzyslowow(const QString& s);
+// A path typed or pasted into a file field: used as typed when something exists there; otherwise
+// without one pair of double quotes around the whole of it (a path pasted with its quotes).
+QString Sciezka_z_pola(const QString& s);
 QString W_cudzyslowie(const QString& s);
 
 // Upper case of the letters a..z only; every other character stays as it is.

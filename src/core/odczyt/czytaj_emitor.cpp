@@ -292,7 +292,7 @@ void Zastosuj_emisje_okresu(TEmitor& e, const WierszEmisjiOkresu& r) {
     TEmisjaSubstancji& em = e.emisja[r.k];
     em.Emax[r.p] = r.emax;
     em.Emax_kgh[r.p] = r.emax_kgh;
-    if (em.Emax_kgh[r.p] == 0) em.Emax_kgh[r.p] = Zaokr_znaczace(4, em.Emax[r.p] * 3.6 / 1000);
+    if (em.Emax_kgh[r.p] == 0) em.Emax_kgh[r.p] = Zaokr_znaczace(4, Mg_s_na_kg_h(em.Emax[r.p]));
     em.Udz_em_pylu[r.p] = r.udz;
 }
 

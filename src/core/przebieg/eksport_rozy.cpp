@@ -23,7 +23,7 @@ QString Odczytaj_zapisana_roze(Zapytanie& q) {
 } // namespace
 
 QString Porownanie::Eksportuj_roze(const QString& tekst1, IRaport& raport) {
-    const QString sciezka = Bez_cudzyslowow(tekst1);
+    const QString sciezka = Sciezka_z_pola(tekst1);
     if (!Jest_plik(sciezka, raport)) return QString();
     Zamknij_zapytania();
     const PoPrzebiegu rozlacz(*this);

@@ -110,7 +110,8 @@ Porownanie::Dolaczenie Porownanie::Polacz_sie_z_bibl(PolaczenieWTle& proba, IRap
         }
         raport.Komunikat(QStringLiteral("Błąd podczas próby połączenia"),
                          QStringLiteral("Nie można się połączyć do biblioteki substancji i róż wiatrów:\r") +
-                             ustawienia_.plik_biblioteki + QStringLiteral("\r\r") + b.Komunikat(),
+                             ustawienia_.plik_biblioteki + QStringLiteral("\r\r") + b.Komunikat() +
+                             ustawienia_.wskazowka_biblioteki,
                          MB_OK);
     }
     if (!wynik && ustawienia_.ponawiaj_biblioteke &&
@@ -140,8 +141,8 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
     Zamknij_zapytania();
     raport.Podsumowanie(QString());
 
-    const QString sciezka1 = Bez_cudzyslowow(tekst1);
-    const QString sciezka2 = Bez_cudzyslowow(tekst2);
+    const QString sciezka1 = Sciezka_z_pola(tekst1);
+    const QString sciezka2 = Sciezka_z_pola(tekst2);
     for (const QString& s : {sciezka1, sciezka2})
         if (!Jest_plik(s, raport)) return WynikTestu::Niewykonany;
     // The library and both projects are attached at once, each in a worker on its own connection, so

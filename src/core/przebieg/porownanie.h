@@ -21,6 +21,8 @@ struct UstawieniaPorownania {
     ParametryPolaczenia parametry;
     // After a failed library connection: ask for another file (the window), or give up (command line).
     bool ponawiaj_biblioteke = true;
+    // Said after a failed library connection: how this program is told another library file.
+    QString wskazowka_biblioteki;
     // Emitters read with one pass per table (the default), or with the reference reader that runs
     // five statements per emitter. Both give the same rows.
     bool odczyt_strumieniowy = true;

@@ -6,12 +6,14 @@ namespace zelvok {
 
 namespace {
 
-// A spreadsheet runs a cell that begins with "=", "+", "-" or "@" as a formula. Texts come from
-// the projects (symbols, names), so such a text gets a leading apostrophe, which the spreadsheet
-// shows as text; numbers ("-2,5", "+3") stay numbers.
+// A spreadsheet runs a cell that begins with "=", "+", "-" or "@" as a formula, and some skip a
+// leading tab or carriage return before looking. Texts come from the projects (symbols, names), so
+// such a text gets a leading apostrophe, which the spreadsheet shows as text; numbers ("-2,5", "+3")
+// stay numbers.
 bool Jak_formula(const QString& t) {
     if (t.isEmpty()) return false;
     const QChar c = t.front();
+    if (c == QLatin1Char('\t') || c == QLatin1Char('\r')) return true;
     if (c != QLatin1Char('=') && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('@')) return false;
     static const QRegularExpression liczba(QStringLiteral("^[-+]?[0-9]+([.,][0-9]+)?([Ee][-+]?[0-9]+)?$"));
     return !liczba.match(t).hasMatch();
@@ -19,7 +21,7 @@ bool Jak_formula(const QString& t) {
 
 QString Pole(const QString& tekst) {
     QString t = Jedna_linia(tekst);
-    if (Jak_formula(t)) t.prepend(QLatin1Char('\''));
+    if (Jak_formula(tekst) || Jak_formula(t)) t.prepend(QLatin1Char('\''));
     const bool cudzyslow = t.contains(QLatin1Char(';')) || t.contains(QLatin1Char('"')) ||
                            (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace()));
     if (!cudzyslow) return t;

@@ -38,8 +38,8 @@ ModelRaportu Porownaj_projekty(Porownanie& porownanie, const QString& tekst1, co
     ModelRaportu& m = zapis.model;
     m.naglowek.data = QDateTime::currentDateTime();
     m.naglowek.wersja = Wersja_programu(true);
-    m.naglowek.projekt1 = OpisPliku::Z_pliku(Bez_cudzyslowow(tekst1));
-    m.naglowek.projekt2 = OpisPliku::Z_pliku(Bez_cudzyslowow(tekst2));
+    m.naglowek.projekt1 = OpisPliku::Z_pliku(Sciezka_z_pola(tekst1));
+    m.naglowek.projekt2 = OpisPliku::Z_pliku(Sciezka_z_pola(tekst2));
     // Described before the run: attaching writes the engine's header into a file, and with it the
     // file's time.
     const QString biblioteka = porownanie.Ustawienia().plik_biblioteki;

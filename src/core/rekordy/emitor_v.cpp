@@ -1,5 +1,6 @@
 #include "rekordy/emitor_v.h"
 
+#include "narzedzia/Bibl.h"
 #include "rekordy/substancl.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ double TEmitor::Oblicz_Erok_uproszcz(int nrsub, const TZaklad& zaklad) const {
             return 0;
         }
         if (jedn_upr_emi == jumgs)
-            suma += godziny * (e.Emax[okres_emisji] * 3.6 / 1000) / 1000;
+            suma += godziny * Mg_s_na_kg_h(e.Emax[okres_emisji]) / 1000;
         else if (jedn_upr_emi == jukgh)
             suma += godziny * e.Emax_kgh[okres_emisji] / 1000;
     }
