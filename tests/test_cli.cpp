@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -355,6 +356,69 @@ TEST_F(WierszPolecen, SciezkaZDwukropkiemToPlikLokalny) {
     const QString prywatny =
         QDir::tempPath() + QStringLiteral("/porownaj_projekty-pliki-") + QString::number(geteuid());
     EXPECT_EQ(QDir(prywatny).entryList(QDir::Files), QStringList());
+}
+
+// The private folder for such paths: when its name is taken by something not ours, the run makes
+// a folder of its own and still works; what killed runs left in the user's folder is removed.
+TEST_F(WierszPolecen, SciezkaZDwukropkiemGdyPrywatnyFolderZajety) {
+    if (!qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER"))
+        GTEST_SKIP() << "ścieżka z dwukropkiem dotyczy silnika wbudowanego";
+    Projekty_z_roznicami(1);
+    const WynikCli wzor = Uruchom_cli(Argumenty({u"--tak"_s}));
+    ASSERT_EQ(wzor.kod, 1);
+    ASSERT_TRUE(QDir().mkpath(Plik(u"a:b"_s)));
+    ASSERT_TRUE(QFile::copy(p1, Plik(u"a:b/p.zelvok"_s)));
+    const QString tmp = Plik(u"tmp"_s);
+    const QString nazwa = tmp + u"/porownaj_projekty-pliki-"_s + QString::number(geteuid());
+    const QByteArray n = QFile::encodeName(nazwa);
+    const QStringList przypadki = {u"plik"_s, u"link"_s, u"folder innego"_s, u"pozostałości"_s};
+    for (const QString& przypadek : przypadki) {
+        SCOPED_TRACE(przypadek.toStdString());
+        QDir(tmp).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(tmp));
+        if (przypadek == u"plik"_s) {
+            QFile f(nazwa);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else if (przypadek == u"link"_s) {
+            ASSERT_EQ(symlink("/", n.constData()), 0);
+        } else if (przypadek == u"folder innego"_s) {
+            if (geteuid() != 0) continue; // only root can give a folder to another user
+            ASSERT_EQ(mkdir(n.constData(), 0777), 0);
+            ASSERT_EQ(chown(n.constData(), 65534, 65534), 0);
+        } else {
+            // A killed run's process folder with its link, and another from a unique folder.
+            ASSERT_EQ(mkdir(n.constData(), 0700), 0);
+            ASSERT_TRUE(QDir().mkpath(nazwa + u"/p2147483646"_s));
+            ASSERT_TRUE(QFile::copy(p1, nazwa + u"/p2147483646/1-2.fdb"_s));
+            const QByteArray unikalny = n + "-Abc123";
+            ASSERT_EQ(mkdir(unikalny.constData(), 0700), 0);
+            ASSERT_EQ(mkdir((unikalny + "/p2147483645").constData(), 0700), 0);
+            const timespec dawno[2] = {{1, 0}, {1, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, unikalny.constData(), dawno, 0), 0);
+        }
+        OpcjeCli opcje = W_folderze_testu();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"TMPDIR"_s, tmp);
+        opcje.srodowisko = env;
+        const WynikCli w =
+            Uruchom_cli({u"--biblioteka"_s, lib, u"--separator"_s, u","_s, u"--tak"_s, u"a:b/p.zelvok"_s, p2}, opcje);
+        EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
+        EXPECT_EQ(w.wyjscie, wzor.wyjscie);
+        // What was planted stays as it was; nothing of ours is left.
+        const QStringList zostalo =
+            QDir(tmp).entryList({u"porownaj_projekty-pliki-*"_s}, QDir::AllEntries | QDir::System | QDir::Hidden);
+        EXPECT_EQ(zostalo, QStringList{QFileInfo(nazwa).fileName()});
+        const QFileInfo info(nazwa);
+        if (przypadek == u"plik"_s) {
+            EXPECT_TRUE(info.isFile() && !info.isSymLink());
+        }
+        if (przypadek == u"link"_s) {
+            EXPECT_TRUE(info.isSymLink());
+        }
+        if (przypadek == u"pozostałości"_s) {
+            EXPECT_EQ(QDir(nazwa).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        }
+    }
 }
 
 } // namespace

@@ -17,10 +17,13 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -305,6 +308,64 @@ class ZwyklyUzytkownik : public Dostep {
     QString domowy_;
 };
 
+// A lock folder another user could have made or can write is never shared: its links and files
+// could be the engine's lock files. Root's and the engine user's folders closed to others are.
+TEST_F(ZwyklyUzytkownik, ObcyFolderBlokadNieJestWspoldzielony) {
+    const passwd* silnik = getpwnam("firebird");
+    const struct {
+        const char* nazwa;
+        uid_t wlasciciel;
+        gid_t grupa;
+        mode_t tryb;
+        bool z_ustawienia, oczekiwane;
+    } przypadki[] = {
+        {"innego_0777", uid_, gid_, 0777, false, false},
+        {"innego_0700_z_ustawien", uid_, gid_, 0700, true, false},
+        {"roota_0777", 0, 0, 01777, false, false},
+        {"roota_grupa_innego_0775", 0, gid_, 0775, false, false},
+        {"roota_0755", 0, 0, 0755, false, true},
+        {"roota_0770", 0, 0, 0770, false, true},
+        {"silnika_0770", silnik ? silnik->pw_uid : 0, silnik ? silnik->pw_gid : 0, 0770, false, true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const QByteArray f = QFile::encodeName(Plik(QString::fromLatin1(p.nazwa)));
+        ASSERT_EQ(mkdir(f.constData(), 0700), 0);
+        ASSERT_EQ(chown(f.constData(), p.wlasciciel, p.grupa), 0);
+        ASSERT_EQ(chmod(f.constData(), p.tryb), 0);
+        EXPECT_EQ(Folder_blokad_do_wspoldzielenia(f, p.z_ustawienia), p.oczekiwane);
+    }
+    // A link to a good folder is not that folder.
+    const QByteArray link = QFile::encodeName(Plik(u"link"_s));
+    ASSERT_EQ(symlink(QFile::encodeName(Plik(u"roota_0755"_s)).constData(), link.constData()), 0);
+    EXPECT_FALSE(Folder_blokad_do_wspoldzielenia(link, false));
+
+    // The other user made the folder first, open to all, with a link to a file of ours planted in
+    // it: the run takes its own lock folder, leaves the planted folder as it was and works.
+    Rowne_projekty(2);
+    const QString obcy = Plik(u"obcy_folder_blokad"_s);
+    const QString ofiara = Plik(u"ofiara.txt"_s);
+    {
+        QFile f(ofiara);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nietkniete\n");
+    }
+    ASSERT_TRUE(QDir().mkdir(obcy));
+    ASSERT_EQ(symlink(QFile::encodeName(ofiara).constData(), QFile::encodeName(obcy + u"/pulapka"_s).constData()), 0);
+    ASSERT_EQ(lchown(QFile::encodeName(obcy + u"/pulapka"_s).constData(), uid_, gid_), 0);
+    ASSERT_EQ(chown(QFile::encodeName(obcy).constData(), uid_, gid_), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(obcy).constData(), 0777), 0);
+    QProcessEnvironment env = Srodowisko_uzytkownika();
+    env.insert(u"FIREBIRD_LOCK"_s, obcy);
+    const WynikCli w = Uruchom_cli(Argumenty(), env);
+    EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
+    EXPECT_EQ(QDir(obcy).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"pulapka"_s});
+    QFile f(ofiara);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("nietkniete\n"));
+}
+
 TEST_F(ZwyklyUzytkownik, PorownujeTakzePlikiTylkoDoOdczytu) {
     Rowne_projekty(2);
     {
@@ -365,6 +426,60 @@ TEST_F(Dostep, MilczacySerwerKonczySiePoUstawionymCzasie) {
     const WynikCli w = Czekaj(Cli(Argumenty()), 30000);
     EXPECT_EQ(w.kod, 2);
     EXPECT_TRUE(w.bledy.contains("nie odpowiedzia\xC5\x82")) << w.bledy.toStdString();
+}
+
+// The common failures are told in Polish first, the engine's own text after it as detail.
+TEST_F(Dostep, AwarieSilnikaPoPolskuZTekstemSilnikaPotem) {
+    Rowne_projekty(1);
+    const QString krotki = Plik(u"krotki.zelvok"_s), pusty = Plik(u"pusty.zelvok"_s), losowy = Plik(u"losowy.zelvok"_s);
+    {
+        QFile p(p2), k(krotki), e(pusty), l(losowy);
+        ASSERT_TRUE(p.open(QIODevice::ReadOnly) && k.open(QIODevice::WriteOnly) && e.open(QIODevice::WriteOnly) &&
+                    l.open(QIODevice::WriteOnly));
+        k.write(p.read(100));
+        QByteArray smieci(20000, '\0');
+        for (int i = 0; i < smieci.size(); ++i) smieci[i] = static_cast<char>((i * 7919) % 251);
+        l.write(smieci);
+    }
+    // A port where nothing listens.
+    int wolny = 0;
+    {
+        const int g = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t dl = sizeof a;
+        ASSERT_EQ(bind(g, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        ASSERT_EQ(getsockname(g, reinterpret_cast<sockaddr*>(&a), &dl), 0);
+        wolny = ntohs(a.sin_port);
+        close(g);
+    }
+    const struct {
+        QString serwer, projekt;
+        const char *polski, *silnika;
+    } przypadki[] = {
+        {QString(), krotki, "nie jest bazą danych Firebird albo jest niepełny", "File size is less than expected"},
+        {QString(), pusty, "nie jest bazą danych Firebird albo jest niepełny", "File size is less than expected"},
+        {QString(), losowy, "nie jest bazą danych Firebird albo jest niepełny", "not a valid database"},
+        {u"127.0.0.1/%1"_s.arg(wolny), p2, "odmówił połączenia", "Failed to establish a connection"},
+        {u"nie-ma-takiego-komputera.invalid"_s, p2, "Nie znaleziono komputera", "Failed to locate host"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.polski);
+        if (p.serwer.isEmpty() && !qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER")) continue;
+        PlikIni ini(Plik_ini_programu());
+        ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), p.serwer);
+        const WynikCli w = Uruchom_cli({u"--tak"_s, u"--biblioteka"_s, lib, p1, p.projekt});
+        EXPECT_EQ(w.kod, 2);
+        const QString bledy = QString::fromUtf8(w.bledy);
+        const qsizetype polski = bledy.indexOf(QString::fromUtf8(p.polski));
+        const qsizetype silnika = bledy.indexOf(QString::fromUtf8(p.silnika));
+        EXPECT_GE(polski, 0) << w.bledy.toStdString();
+        EXPECT_GT(silnika, polski) << w.bledy.toStdString();
+        if (!p.serwer.isEmpty()) {
+            EXPECT_TRUE(bledy.contains(u"--biblioteka PLIK"_s)) << w.bledy.toStdString();
+        }
+    }
 }
 
 // Every status, provider and parameter builder the layer obtains is released again, however an

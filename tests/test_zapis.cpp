@@ -118,7 +118,36 @@ TEST_F(Zapis, DowiazaniePodrzuconeWeWspolnymFolderzeNieJestNigdyZapisywane) {
         QFile::remove(link);
         QFile::remove(wiszacy);
         EXPECT_EQ(QDir(wspolny).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+        // A planted link to a folder of the victim's, further up the path: nothing written there.
+        const QString folder_ofiary = Plik(u"folder_ofiary"_s);
+        ASSERT_TRUE(QDir().mkpath(folder_ofiary + u"/pod"_s));
+        Utworz(folder_ofiary + u"/pod/plik.txt"_s, "dane ofiary\n", 0600);
+        const QByteArray w_folderze = Skrot(folder_ofiary + u"/pod/plik.txt"_s);
+        const QString link_folderu = Podrzuc(QStringLiteral("folder"), folder_ofiary);
+        for (const QString& droga : {link_folderu + u"/pod/plik.txt"_s, link_folderu + u"/pod/nowy.txt"_s}) {
+            EXPECT_FALSE(p.zapisz(droga, komunikat)) << droga.toStdString();
+            EXPECT_TRUE(komunikat.contains(QStringLiteral("dowiązanie symboliczne"))) << komunikat.toStdString();
+        }
+        EXPECT_EQ(Skrot(folder_ofiary + u"/pod/plik.txt"_s), w_folderze);
+        EXPECT_EQ(QDir(folder_ofiary + u"/pod"_s).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{u"plik.txt"_s});
+        QFile::remove(link_folderu);
+        QDir(folder_ofiary).removeRecursively();
     }
+}
+
+// The user's own links to folders, in the user's own folders, are followed as always.
+TEST_F(Zapis, WlasneDowiazanieDoFolderuJestUszanowane) {
+    const QString prawdziwy = Plik(u"raporty/2026"_s);
+    ASSERT_TRUE(QDir().mkpath(prawdziwy));
+    ASSERT_TRUE(QFile::link(prawdziwy, Plik(u"biezace"_s)));
+    ASSERT_TRUE(QFile::link(u"raporty"_s, Plik(u"wzgledny"_s)));
+    QString k;
+    EXPECT_TRUE(Zapisz_plik(Plik(u"biezace/a.txt"_s), "a\n", &k)) << k.toStdString();
+    EXPECT_TRUE(Zapisz_plik(Plik(u"wzgledny/2026/../2026/b.txt"_s), "b\n", &k)) << k.toStdString();
+    EXPECT_EQ(Tresc(prawdziwy + u"/a.txt"_s), QByteArray("a\n"));
+    EXPECT_EQ(Tresc(prawdziwy + u"/b.txt"_s), QByteArray("b\n"));
 }
 
 TEST_F(Zapis, WeWlasnymFolderzeDowiazanieUzytkownikaJestUszanowane) {

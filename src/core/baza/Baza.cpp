@@ -67,7 +67,8 @@ QString Wyjasnienie(const ISC_STATUS* s, const QString& tekst) {
     if (Zawiera_kod(s, {isc_net_lookup_err}) || ma("Failed to locate host"))
         return QStringLiteral("Nie znaleziono komputera o nazwie podanej jako serwer Firebird (sekcja [FIREBIRD], "
                               "klucz SERWER). Sprawdź nazwę serwera i połączenie z siecią.");
-    if (systemowy == ECONNREFUSED || Zawiera_kod(s, {isc_connect_reject}))
+    if (systemowy == ECONNREFUSED ||
+        (Zawiera_kod(s, {isc_net_connect_err}) && !ma("timeout") && !ma("timed out")))
         return QStringLiteral("Serwer Firebird odmówił połączenia: na wskazanym komputerze i porcie nie działa "
                               "serwer Firebird albo połączenie blokuje zapora (sekcja [FIREBIRD], klucz SERWER).");
     const bool sieciowy = Zawiera_kod(s, {isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err,
@@ -75,6 +76,10 @@ QString Wyjasnienie(const ISC_STATUS* s, const QString& tekst) {
     if (systemowy == ETIMEDOUT || (sieciowy && (ma("timeout") || ma("timed out"))))
         return QStringLiteral("Serwer Firebird nie odpowiedział w ustawionym czasie oczekiwania (sekcja [FIREBIRD], "
                               "klucz CZAS_OCZEKIWANIA).");
+    // What a server that keeps silent past the connection time limit also gets.
+    if (Zawiera_kod(s, {isc_connect_reject}))
+        return QStringLiteral("Serwer Firebird nie odpowiedział w ustawionym czasie oczekiwania (sekcja [FIREBIRD], "
+                              "klucz CZAS_OCZEKIWANIA) albo odrzucił połączenie.");
     if (sieciowy)
         return QStringLiteral("Połączenie z serwerem Firebird nie powiodło się albo zostało zerwane (sekcja "
                               "[FIREBIRD], klucz SERWER).");

@@ -10,7 +10,10 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,12 +21,77 @@ namespace zelvok {
 
 namespace {
 
-// The names made in this run, removed at exit (a link or copy left behind would only keep the space).
+bool Nasz_prywatny(const QByteArray& f) {
+    struct stat st {};
+    return ::lstat(f.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+bool Proces_zyje(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Runs that were killed leave their process folders ("p" + the process number) behind: those of
+// processes that no longer exist are removed.
+void Usun_pozostalosci(const QString& folder) {
+    const QStringList nazwy =
+        QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& n : nazwy) {
+        bool ok = false;
+        const qint64 pid = n.startsWith(QLatin1Char('p')) ? n.mid(1).toLongLong(&ok) : 0;
+        if (ok && pid > 0 && pid != ::getpid() && !Proces_zyje(static_cast<pid_t>(pid)))
+            QDir(folder + QLatin1Char('/') + n).removeRecursively();
+    }
+}
+
+// The folder where this process puts its names: <tmp>/porownaj_projekty-pliki-UID/p<PID>, or, when
+// somebody else holds that name (a folder, a link or a file not ours), a unique private folder made
+// beside it. What earlier runs left in either kind is removed first.
+struct FolderProcesu {
+    QString wspolny;  // the user's folder, kept
+    QString unikalny; // a folder of this process alone, removed at exit ("" when not made)
+    QString folder;   // where the names go
+
+    FolderProcesu() {
+        QString baza = QDir::tempPath();
+        if (baza.contains(QLatin1Char(':'))) baza = QStringLiteral("/tmp");
+        const QString przedrostek = QStringLiteral("porownaj_projekty-pliki-") + QString::number(geteuid());
+        for (const QString& n :
+             QDir(baza).entryList({przedrostek + QStringLiteral("-*")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+            const QString f = baza + QLatin1Char('/') + n;
+            if (!Nasz_prywatny(QFile::encodeName(f))) continue;
+            // A minute old: no run that made it a moment ago is about to fill it.
+            struct stat st {};
+            const bool dawny =
+                ::lstat(QFile::encodeName(f).constData(), &st) == 0 && st.st_mtime < ::time(nullptr) - 60;
+            Usun_pozostalosci(f);
+            if (dawny) ::rmdir(QFile::encodeName(f).constData()); // only when no living run is in it
+        }
+        wspolny = baza + QLatin1Char('/') + przedrostek;
+        const QByteArray w = QFile::encodeName(wspolny);
+        ::mkdir(w.constData(), 0700);
+        if (Nasz_prywatny(w)) {
+            Usun_pozostalosci(wspolny);
+        } else {
+            QByteArray wzor = w + "-XXXXXX";
+            if (!::mkdtemp(wzor.data()))
+                throw BladBazy(QStringLiteral("Nie można przygotować prywatnego folderu w: ") + baza);
+            wspolny = unikalny = QFile::decodeName(wzor);
+        }
+        folder = wspolny + QStringLiteral("/p") + QString::number(::getpid());
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && !Nasz_prywatny(QFile::encodeName(folder)))
+            throw BladBazy(QStringLiteral("Nie można przygotować prywatnego folderu: ") + folder);
+    }
+};
+
+// The names made in this run, removed at exit with the process folder (a link or copy left behind
+// would only keep the space).
 struct Sprzatanie {
     QMutex mutex;
     QStringList pliki;
+    std::optional<FolderProcesu> folder;
     ~Sprzatanie() {
         for (const QString& p : pliki) ::unlink(QFile::encodeName(p).constData());
+        if (!folder) return;
+        ::rmdir(QFile::encodeName(folder->folder).constData());
+        if (!folder->unikalny.isEmpty()) ::rmdir(QFile::encodeName(folder->unikalny).constData());
     }
 };
 Sprzatanie& Utworzone() {
@@ -32,15 +100,9 @@ Sprzatanie& Utworzone() {
 }
 
 QString Folder_prywatny() {
-    QString baza = QDir::tempPath();
-    if (baza.contains(QLatin1Char(':'))) baza = QStringLiteral("/tmp");
-    const QString folder = baza + QStringLiteral("/porownaj_projekty-pliki-") + QString::number(geteuid());
-    const QByteArray f = QFile::encodeName(folder);
-    ::mkdir(f.constData(), 0700);
-    struct stat st {};
-    if (::lstat(f.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077))
-        throw BladBazy(QStringLiteral("Nie można przygotować prywatnego folderu: ") + folder);
-    return folder;
+    QMutexLocker blokada(&Utworzone().mutex);
+    if (!Utworzone().folder) Utworzone().folder.emplace();
+    return Utworzone().folder->folder;
 }
 
 bool Ten_sam_stan(const struct stat& a, const struct stat& b) {
@@ -85,7 +147,8 @@ bool Kopia_spojna(const QByteArray& zrodlo, const QString& cel) {
 } // namespace
 
 QString Nazwa_dla_silnika_wbudowanego(const QString& sciezka) {
-    if (!sciezka.contains(QLatin1Char(':'))) return sciezka;
+    // The engine makes a relative name absolute first: a colon in the working folder counts too.
+    if (!QFileInfo(sciezka).absoluteFilePath().contains(QLatin1Char(':'))) return sciezka;
     const QString pelna = QFileInfo(sciezka).canonicalFilePath();
     struct stat st {};
     const QByteArray zrodlo = QFile::encodeName(pelna);

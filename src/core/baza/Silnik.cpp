@@ -19,9 +19,11 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 #include <langinfo.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace zelvok {
 
@@ -55,29 +57,26 @@ bool Nasz_prywatny(const QByteArray& sciezka) {
            (st.st_mode & 077) == 0;
 }
 
-// The common lock folder may be used when this user can read and write it and every lock file in
-// it (the engine gives its files to the server's group with mode 0660). A missing folder is made by
-// the engine itself, with the right owner only when we are root.
+// The engine's own system user, whose server creates the common lock folder.
+bool Uzytkownik_silnika(uid_t* uid, gid_t* gid) {
+    std::vector<char> bufor(16384);
+    passwd pw{};
+    passwd* wynik = nullptr;
+    if (getpwnam_r("firebird", &pw, bufor.data(), bufor.size(), &wynik) != 0 || !wynik) return false;
+    *uid = pw.pw_uid;
+    *gid = pw.pw_gid;
+    return true;
+}
+
+// The common lock folder (FIREBIRD_LOCK, else /tmp/firebird) may be used when it can be trusted and
+// is open to this user. A missing folder is made by the engine itself, with the right owner only
+// when we are root.
 bool Wspolny_folder_blokad_dostepny() {
-    QByteArray folder = qgetenv("FIREBIRD_LOCK");
-    if (folder.isEmpty()) folder = "/tmp/firebird";
+    const QByteArray ustawiony = qgetenv("FIREBIRD_LOCK");
+    const QByteArray folder = ustawiony.isEmpty() ? QByteArray("/tmp/firebird") : ustawiony;
     struct stat st {};
-    if (stat(folder.constData(), &st) != 0) return errno == ENOENT && geteuid() == 0;
-    if (!S_ISDIR(st.st_mode) || access(folder.constData(), R_OK | W_OK | X_OK) != 0) return false;
-    DIR* d = opendir(folder.constData());
-    if (!d) return false;
-    bool wszystkie = true;
-    while (const dirent* w = readdir(d)) {
-        if (std::strcmp(w->d_name, ".") == 0 || std::strcmp(w->d_name, "..") == 0) continue;
-        const QByteArray plik = folder + '/' + w->d_name;
-        // The engine removes a database's lock files when its last user leaves, at any moment.
-        if (access(plik.constData(), R_OK | W_OK) != 0 && errno != ENOENT) {
-            wszystkie = false;
-            break;
-        }
-    }
-    closedir(d);
-    return wszystkie;
+    if (lstat(folder.constData(), &st) != 0) return errno == ENOENT && geteuid() == 0;
+    return Folder_blokad_do_wspoldzielenia(folder, !ustawiony.isEmpty());
 }
 
 // Puts a file in place by renaming a finished temporary one over it, so that a process starting
@@ -161,6 +160,33 @@ QString Utworz_folder(QString& blad) {
 }
 
 } // namespace
+
+bool Folder_blokad_do_wspoldzielenia(const QByteArray& folder, bool z_ustawienia) {
+    struct stat st {};
+    if (lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    uid_t uid_silnika = 0;
+    gid_t gid_silnika = 0;
+    const bool jest_silnik = Uzytkownik_silnika(&uid_silnika, &gid_silnika);
+    const bool wlasciciel =
+        st.st_uid == 0 || (jest_silnik && st.st_uid == uid_silnika) || (z_ustawienia && st.st_uid == geteuid());
+    if (!wlasciciel || (st.st_mode & S_IWOTH) != 0) return false;
+    if ((st.st_mode & S_IWGRP) != 0 && !(st.st_gid == 0 || (jest_silnik && st.st_gid == gid_silnika))) return false;
+    if (access(folder.constData(), R_OK | W_OK | X_OK) != 0) return false;
+    DIR* d = opendir(folder.constData());
+    if (!d) return false;
+    bool wszystkie = true;
+    while (const dirent* w = readdir(d)) {
+        if (std::strcmp(w->d_name, ".") == 0 || std::strcmp(w->d_name, "..") == 0) continue;
+        const QByteArray plik = folder + '/' + w->d_name;
+        // The engine removes a database's lock files when its last user leaves, at any moment.
+        if (access(plik.constData(), R_OK | W_OK) != 0 && errno != ENOENT) {
+            wszystkie = false;
+            break;
+        }
+    }
+    closedir(d);
+    return wszystkie;
+}
 
 QString Przygotuj_silnik_wbudowany() {
     if (qEnvironmentVariableIsSet("FIREBIRD")) return QString();

@@ -25,6 +25,13 @@ QString Przygotuj_silnik_wbudowany();
 // once its application object has set the locale, before the first connection.
 void Nazwy_plikow_w_utf8();
 
+// Whether a lock folder may be shared with other programs: a real folder (not a link) owned by
+// root or by the engine's own system user ("firebird"), or by this user when the FIREBIRD_LOCK
+// variable names it, that no other user may write (group write only for that system user's group),
+// open to this user, with every lock file in it open to this user. Anything else could hold links
+// or files planted by another user.
+bool Folder_blokad_do_wspoldzielenia(const QByteArray& folder, bool z_ustawienia);
+
 // True when the engine shares files through the common lock folder, false in the exclusive mode.
 bool Silnik_wspoldzielony();
 

@@ -18,6 +18,8 @@ namespace {
 
 const char* const kDowiazanie = "W jego miejscu jest dowiązanie symboliczne w folderze, do którego mogą pisać "
                                 "także inni użytkownicy. Mogło zostać podłożone.";
+const char* const kDowiazanieWyzej = "Na drodze do niego jest dowiązanie symboliczne w folderze, do którego mogą "
+                                     "pisać także inni użytkownicy. Mogło zostać podłożone.";
 const char* const kCudzy = "Ten plik w folderze wspólnym dla wielu użytkowników należy do innego użytkownika. "
                            "Mógł zostać podłożony.";
 const char* const kNieZwykly = "To nie jest zwykły plik.";
@@ -44,6 +46,7 @@ struct Polozenie {
     bool wspolny = false;
     bool istnieje = false;
     bool podrzucony = false;
+    bool podrzucony_wyzej = false; // a planted link on the way to the file's folder
     bool urzadzenie_przez_dowiazanie = false;
     int blad = 0;
     struct stat st {};
@@ -58,6 +61,66 @@ struct Polozenie {
         return f;
     }
 };
+
+QString Folder_nadrzedny(const QString& f) {
+    const qsizetype u = f.lastIndexOf(QLatin1Char('/'));
+    return u <= 0 ? QStringLiteral("/") : f.left(u);
+}
+
+// Opens the folder `p` (absolute) one component at a time from "/". A link is followed only where
+// it lies in a folder that no other user can write (ours, root's): one met in a shared folder
+// could have been planted, and ends the walk with *podrzucony. -1 with errno on failure.
+int Otworz_folder(QString p, bool* podrzucony) {
+    *podrzucony = false;
+    for (int dowiazania = 0; dowiazania <= 40; ++dowiazania) {
+        int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return -1;
+        const QStringList czesci = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        QString biezacy = QStringLiteral("/");
+        bool od_nowa = false;
+        for (qsizetype i = 0; i < czesci.size() && !od_nowa; ++i) {
+            const QString& c = czesci[i];
+            if (c == QLatin1String(".")) continue;
+            const QByteArray n = QFile::encodeName(c);
+            const int nastepny = ::openat(fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (nastepny >= 0) {
+                ::close(fd);
+                fd = nastepny;
+                biezacy = c == QLatin1String("..")
+                              ? Folder_nadrzedny(biezacy)
+                              : (biezacy == QLatin1String("/") ? biezacy + c : biezacy + QLatin1Char('/') + c);
+                continue;
+            }
+            const int blad = errno;
+            struct stat sl {
+            }, sf{};
+            if ((blad != ELOOP && blad != ENOTDIR) || ::fstatat(fd, n.constData(), &sl, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISLNK(sl.st_mode)) {
+                ::close(fd);
+                errno = blad;
+                return -1;
+            }
+            if (::fstat(fd, &sf) != 0 || Folder_wspolny_dla_innych(sf)) {
+                ::close(fd);
+                *podrzucony = true;
+                errno = ELOOP;
+                return -1;
+            }
+            char cel[4096];
+            const ssize_t dl = ::readlinkat(fd, n.constData(), cel, sizeof cel - 1);
+            ::close(fd);
+            if (dl < 0) return -1;
+            const QString dokad = QFile::decodeName(QByteArray(cel, static_cast<int>(dl)));
+            const QString reszta = czesci.mid(i + 1).join(QLatin1Char('/'));
+            p = (dokad.startsWith(QLatin1Char('/')) ? dokad : biezacy + QLatin1Char('/') + dokad) +
+                (reszta.isEmpty() ? QString() : QLatin1Char('/') + reszta);
+            od_nowa = true;
+        }
+        if (!od_nowa) return fd;
+    }
+    errno = ELOOP;
+    return -1;
+}
 
 void Ustal(const QString& sciezka, bool urzadzenia, Polozenie& l) {
     // Relative to the working folder, named in full in messages. A working folder that cannot be
@@ -83,8 +146,13 @@ void Ustal(const QString& sciezka, bool urzadzenia, Polozenie& l) {
         }
         l.nazwa = QFile::encodeName(nazwa);
         Zamknij(l.folder);
-        l.folder = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        bool podrzucony = false;
+        l.folder = Otworz_folder(folder, &podrzucony);
         struct stat sf {};
+        if (podrzucony) {
+            l.podrzucony = l.podrzucony_wyzej = true;
+            return;
+        }
         if (l.folder < 0 || ::fstat(l.folder, &sf) != 0) {
             l.blad = errno;
             return;
@@ -201,7 +269,7 @@ bool ZapisPliku::Otworz() {
     nazwa_ = QFile::decodeName(l.nazwa);
     wspolny_ = l.wspolny;
     folder_ = l.Przejmij_folder();
-    if (l.podrzucony) return Podrzucony_obiekt(Tekst(kDowiazanie));
+    if (l.podrzucony) return Podrzucony_obiekt(Tekst(l.podrzucony_wyzej ? kDowiazanieWyzej : kDowiazanie));
     if (l.blad) return Blad(QString(), l.blad);
     if (l.istnieje) {
         cel_istnieje_ = true;
@@ -363,7 +431,7 @@ StanOdczytu Czytaj_plik(const QString& sciezka, QByteArray& dane, QString* komun
                                    l.sciezka + QLatin1Char('\r') + tekst;
         return s;
     };
-    if (l.podrzucony) return wynik(StanOdczytu::Podrzucony, Tekst(kDowiazanie));
+    if (l.podrzucony) return wynik(StanOdczytu::Podrzucony, Tekst(l.podrzucony_wyzej ? kDowiazanieWyzej : kDowiazanie));
     if (l.blad == ENOENT || (!l.blad && !l.istnieje)) return wynik(StanOdczytu::Brak, QString());
     if (l.blad) return wynik(StanOdczytu::Blad, Opis_bledu_systemu(l.blad));
     if (!S_ISREG(l.st.st_mode))
