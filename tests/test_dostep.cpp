@@ -428,6 +428,58 @@ TEST_F(Dostep, MilczacySerwerKonczySiePoUstawionymCzasie) {
     EXPECT_TRUE(w.bledy.contains("nie odpowiedzia\xC5\x82")) << w.bledy.toStdString();
 }
 
+// What a project's database triggers would write on connecting and disconnecting: the symbols
+// and the trace table, read with the triggers off.
+QString Stan_projektu(const QString& plik, const ParametryPolaczenia& parametry) {
+    Baza b;
+    b.Polacz(plik, parametry);
+    EXPECT_FALSE(b.Wyzwalacze_wlaczone());
+    QString stan;
+    for (const char* sql : {"SELECT SYMBOL FROM EMITORY ORDER BY SYMBOL", "SELECT COUNT(*) FROM SLAD"}) {
+        Zapytanie q(b);
+        q.Ustaw_tekst(QString::fromLatin1(sql));
+        for (q.Otworz(); !q.Eof(); q.Nastepny()) stan += q.Pole_nr(0).Jako_tekst() + QLatin1Char(' ');
+        q.Zamknij();
+    }
+    return stan;
+}
+
+// Triggers of a project that write when a program connects or disconnects do not run for our
+// reading: the data stay as they were, the rows are those of the data.
+TEST_F(Dostep, WyzwalaczeProjektuNieZmieniajaDanych) {
+    Rowne_projekty(2);
+    {
+        Budowniczy pisarz(p2, Budowniczy::Istniejacy{});
+        pisarz.Wykonaj(u"CREATE TABLE SLAD (N INTEGER)"_s);
+        pisarz.Zatwierdz();
+        pisarz.Wykonaj(u"CREATE TRIGGER PO_POLACZENIU ON CONNECT AS BEGIN "
+                       "UPDATE EMITORY SET SYMBOL = 'ZMIENIONY' WHERE SYMBOL = 'E1'; "
+                       "INSERT INTO SLAD VALUES (1); END"_s);
+        pisarz.Wykonaj(u"CREATE TRIGGER PRZY_ROZLACZENIU ON DISCONNECT AS BEGIN INSERT INTO SLAD VALUES (2); END"_s);
+        pisarz.Zatwierdz();
+    } // its own disconnect fired the second one once
+    const ParametryPolaczenia parametry = Parametry_polaczenia();
+    const QString przed = Stan_projektu(p2, parametry);
+    ASSERT_EQ(przed, u"E1 E2 1 "_s);
+    for (int i = 0; i < 2; ++i) {
+        const WynikCli w = Uruchom_cli(Argumenty());
+        EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
+        EXPECT_FALSE(w.bledy.contains("wyzwalaczy")) << w.bledy.toStdString();
+    }
+    RaportTestowy r;
+    EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    EXPECT_EQ(Stan_projektu(p2, parametry), przed);
+
+    // A user who is neither the owner nor SYSDBA may not turn them off: the file is still attached.
+    if (parametry.serwer.isEmpty()) {
+        ParametryPolaczenia inny = parametry;
+        inny.uzytkownik = u"JAN"_s;
+        Baza b;
+        b.Polacz(p1, inny);
+        EXPECT_TRUE(b.Wyzwalacze_wlaczone());
+    }
+}
+
 // The common failures are told in Polish first, the engine's own text after it as detail.
 TEST_F(Dostep, AwarieSilnikaPoPolskuZTekstemSilnikaPotem) {
     Rowne_projekty(1);

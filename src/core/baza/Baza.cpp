@@ -67,8 +67,7 @@ QString Wyjasnienie(const ISC_STATUS* s, const QString& tekst) {
     if (Zawiera_kod(s, {isc_net_lookup_err}) || ma("Failed to locate host"))
         return QStringLiteral("Nie znaleziono komputera o nazwie podanej jako serwer Firebird (sekcja [FIREBIRD], "
                               "klucz SERWER). Sprawdź nazwę serwera i połączenie z siecią.");
-    if (systemowy == ECONNREFUSED ||
-        (Zawiera_kod(s, {isc_net_connect_err}) && !ma("timeout") && !ma("timed out")))
+    if (systemowy == ECONNREFUSED || (Zawiera_kod(s, {isc_net_connect_err}) && !ma("timeout") && !ma("timed out")))
         return QStringLiteral("Serwer Firebird odmówił połączenia: na wskazanym komputerze i porcie nie działa "
                               "serwer Firebird albo połączenie blokuje zapora (sekcja [FIREBIRD], klucz SERWER).");
     const bool sieciowy = Zawiera_kod(s, {isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err,
@@ -239,10 +238,12 @@ void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry,
     czas_oczekiwania_ = parametry.czas_oczekiwania;
     ++pokolenie_;
     if (!tworz && !do_zapisu_ && parametry.serwer.isEmpty()) kopia_ = Kopia_do_odczytu(sciezka);
-    try {
+    wyzwalacze_wlaczone_ = false;
+    const auto dolacz = [&](bool bez_wyzwalaczy) {
         const Wywolanie w(rola_);
         Klient([&](ThrowStatusWrapper* st) {
             Wlasny<IXpbBuilder> dpb = Dpb(st, parametry, do_zapisu_);
+            if (bez_wyzwalaczy) dpb->insertInt(st, isc_dpb_no_db_triggers, 1);
             if (tworz) {
                 dpb->insertInt(st, isc_dpb_page_size, 8192);
                 dpb->insertInt(st, isc_dpb_sql_dialect, 3);
@@ -258,6 +259,21 @@ void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry,
                       : prov->attachDatabase(st, nazwa.constData(), dpb->getBufferLength(st), dpb->getBuffer(st)));
             return 0;
         });
+    };
+    try {
+        if (tworz || do_zapisu_) {
+            dolacz(false);
+        } else {
+            try {
+                dolacz(true);
+            } catch (const BladBazy& b) {
+                if (b.Gdscode() != isc_adm_task_denied && b.Gdscode() != isc_no_priv) throw;
+                // Not the owner, nor SYSDBA: the file is read with its triggers on, as any other
+                // program of this user would open it.
+                dolacz(false);
+                wyzwalacze_wlaczone_ = true;
+            }
+        }
         Zarejestruj_polaczenie(attachment_.get());
         // The client puts its own signal handlers in place when it is first used.
         Odnow_przejecie_sygnalow();

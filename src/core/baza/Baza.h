@@ -74,6 +74,10 @@ class Baza {
     RolaPliku Rola() const { return rola_; }
     const QString& Sciezka() const { return sciezka_; }
     const QString& Kopia() const { return kopia_; }
+    // A read attaches with the file's database triggers off, so that no trigger of the file writes
+    // while we read. Only the file's owner and SYSDBA may ask that; where the server refuses, the
+    // file is attached with them on and this says so.
+    bool Wyzwalacze_wlaczone() const { return wyzwalacze_wlaczone_; }
 
     // For tools that build databases: create a new file with 8 KiB pages (attached, with a writable
     // transaction).
@@ -96,6 +100,7 @@ class Baza {
     QString kopia_;
     int czas_oczekiwania_ = 20;
     bool do_zapisu_ = false;
+    bool wyzwalacze_wlaczone_ = false;
     unsigned pokolenie_ = 0;
     RolaPliku rola_ = RolaPliku::Brak;
 };

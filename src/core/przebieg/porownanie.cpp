@@ -63,6 +63,15 @@ void Porownanie::Zglos_kopie(const Baza& baza, IRaport& raport) {
                       true);
 }
 
+void Porownanie::Zglos_wyzwalacze(const Baza& baza, IRaport& raport) {
+    if (!baza.Wyzwalacze_wlaczone() || wyzwalacze_zgloszone_) return;
+    wyzwalacze_zgloszone_ = true;
+    raport.Status(QStringLiteral("Serwer nie pozwolił wyłączyć wyzwalaczy bazy danych (potrzebny użytkownik SYSDBA "
+                                 "albo właściciel pliku); wyzwalacze połączenia mogą zmienić dane pliku: ") +
+                      baza.Sciezka(),
+                  true);
+}
+
 bool Porownanie::Jest_plik(const QString& sciezka, IRaport& raport) {
     if (QFileInfo(sciezka).isFile()) return true;
     raport.Komunikat(QStringLiteral("Informacja: brak pliku "), QStringLiteral("Nie znaleziono pliku: ") + sciezka,
@@ -91,6 +100,7 @@ Porownanie::Dolaczenie Porownanie::Polacz_z_projektem(Baza& baza, PolaczenieWTle
         return Dolaczenie::Brak;
     }
     Zglos_kopie(baza, raport);
+    Zglos_wyzwalacze(baza, raport);
     return Dolaczenie::Jest;
 }
 
@@ -102,6 +112,7 @@ Porownanie::Dolaczenie Porownanie::Polacz_sie_z_bibl(PolaczenieWTle& proba, IRap
         proba.Przekaz(BazaSubst);
         wynik = true;
         Zglos_kopie(BazaSubst, raport);
+        Zglos_wyzwalacze(BazaSubst, raport);
     } catch (const BladBazy& b) {
         if (b.Sqlcode() == -904) {
             raport.Komunikat(QStringLiteral("Informacja"),
@@ -139,6 +150,7 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
     const Porownywarka wiersze(
         [&raport](const QString& d, const QString& w1, const QString& w2) { raport.Wiersz(d, w1, w2); });
     Zamknij_zapytania();
+    wyzwalacze_zgloszone_ = false;
     raport.Podsumowanie(QString());
 
     const QString sciezka1 = Sciezka_z_pola(tekst1);

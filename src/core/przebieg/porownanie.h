@@ -70,6 +70,9 @@ class Porownanie {
     void Rozlacz_bazy() noexcept;
     static void Zglos_kopie(const Baza& baza,
                             IRaport& raport); // the status text for a read-only file read through a copy
+    // Once a run: a file whose database triggers could not be turned off for the reading.
+    void Zglos_wyzwalacze(const Baza& baza, IRaport& raport);
+    bool wyzwalacze_zgloszone_ = false;
     // Closes every connection when a run ends, however it ends.
     struct PoPrzebiegu {
         Porownanie& p;
