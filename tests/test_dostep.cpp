@@ -480,6 +480,51 @@ TEST_F(Dostep, WyzwalaczeProjektuNieZmieniajaDanych) {
     }
 }
 
+// A computed column the comparison does not use is never evaluated, by either reader: a
+// generator it advances stays where it was, and the rows are those without such columns.
+TEST_F(Dostep, KolumnyWyliczaneNieSaObliczane) {
+    Rowne_projekty(3);
+    {
+        Budowniczy pisarz(p2, Budowniczy::Istniejacy{});
+        pisarz.Wykonaj(u"UPDATE EMITORY SET WYSOKOSC = 11 WHERE SYMBOL = 'E2'"_s);
+        pisarz.Zatwierdz();
+    }
+    const auto wiersze = [this](bool strumieniowy) {
+        RaportTestowy r;
+        ustawienia.odczyt_strumieniowy = strumieniowy;
+        Nowe_porownanie();
+        EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+        return r.wiersze;
+    };
+    const auto bez = wiersze(true);
+    ASSERT_FALSE(bez.empty());
+    const auto licznik = [](const QString& plik) {
+        Baza b;
+        b.Polacz(plik, Parametry_polaczenia());
+        Zapytanie q(b);
+        q.Ustaw_tekst(u"SELECT GEN_ID(G_LICZNIK, 0) FROM RDB$DATABASE"_s);
+        q.Otworz();
+        return q.Pole_nr(0).Jako_int64();
+    };
+    for (const QString& plik : {p1, p2, lib}) {
+        Budowniczy pisarz(plik, Budowniczy::Istniejacy{});
+        pisarz.Wykonaj(u"CREATE SEQUENCE G_LICZNIK"_s);
+        pisarz.Zatwierdz();
+        const QStringList tabele = plik == lib
+                                       ? QStringList{u"SUBSTANCJE"_s}
+                                       : QStringList{u"EMITORY"_s, u"EMISJA"_s, u"EMISOKRES"_s, u"FRAKCJE"_s,
+                                                     u"OKRESY"_s,  u"ZAKLAD"_s, u"PUNKTY"_s,    u"OPCJE_ZANIECZ"_s};
+        for (const QString& t : tabele)
+            pisarz.Wykonaj(u"ALTER TABLE "_s + t + u" ADD LICZNIK COMPUTED BY (GEN_ID(G_LICZNIK, 1))"_s);
+        pisarz.Zatwierdz();
+    }
+    EXPECT_EQ(wiersze(true), bez);
+    EXPECT_EQ(wiersze(false), bez);
+    const WynikCli w = Uruchom_cli(Argumenty());
+    EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
+    for (const QString& plik : {p1, p2, lib}) EXPECT_EQ(licznik(plik), 0) << plik.toStdString();
+}
+
 // The common failures are told in Polish first, the engine's own text after it as detail.
 TEST_F(Dostep, AwarieSilnikaPoPolskuZTekstemSilnikaPotem) {
     Rowne_projekty(1);

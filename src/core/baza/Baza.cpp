@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -237,6 +238,7 @@ void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry,
     sciezka_ = sciezka;
     czas_oczekiwania_ = parametry.czas_oczekiwania;
     ++pokolenie_;
+    kolumny_tabel_.clear();
     if (!tworz && !do_zapisu_ && parametry.serwer.isEmpty()) kopia_ = Kopia_do_odczytu(sciezka);
     wyzwalacze_wlaczone_ = false;
     const auto dolacz = [&](bool bez_wyzwalaczy) {
@@ -282,6 +284,42 @@ void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry,
         Rozlacz();
         throw;
     }
+}
+
+QString Baza::Bez_kolumn_wyliczanych(const QString& sql) {
+    static const QRegularExpression wzor(
+        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+([A-Z_][A-Z0-9_$]*)(?![A-Z0-9_$\"])"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = wzor.match(sql);
+    if (!m.hasMatch()) return sql;
+    const QString tabela = m.captured(1).toUpper();
+    auto jest = kolumny_tabel_.constFind(tabela);
+    if (jest == kolumny_tabel_.constEnd()) {
+        Zapytanie q(*this);
+        q.Ustaw_linie(
+            {QStringLiteral("SELECT RF.RDB$FIELD_NAME, F.RDB$COMPUTED_BLR IS NULL FROM RDB$RELATION_FIELDS RF"),
+             QStringLiteral("JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"),
+             QStringLiteral("WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION")});
+        q.Ustaw_parametr(1, tabela);
+        QStringList kolumny;
+        bool wyliczane = false;
+        for (q.Otworz(); !q.Eof(); q.Nastepny()) {
+            const bool zapisana = q.Pole_nr(1).Jako_int64() != 0;
+            if (!zapisana && !kolumny.isEmpty()) {
+                wyliczane = true;
+                continue;
+            }
+            QString nazwa = q.Pole_nr(0).Jako_tekst().trimmed();
+            kolumny << QLatin1Char('"') + nazwa.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        }
+        q.Zamknij();
+        jest = kolumny_tabel_.insert(tabela, wyliczane ? kolumny.join(QStringLiteral(", ")) : QString());
+    }
+    if (jest->isEmpty()) return sql;
+    QString w = sql;
+    w.replace(m.capturedStart(0), m.capturedLength(0),
+              QStringLiteral("SELECT ") + *jest + QStringLiteral(" FROM ") + m.captured(1));
+    return w;
 }
 
 void Baza::Rozpocznij_transakcje() {
@@ -334,7 +372,9 @@ void Baza::Przejmij(Baza& inna) noexcept {
     czas_oczekiwania_ = inna.czas_oczekiwania_;
     do_zapisu_ = inna.do_zapisu_;
     ++pokolenie_;
+    kolumny_tabel_.clear();
     ++inna.pokolenie_;
+    inna.kolumny_tabel_.clear();
 }
 
 void Baza::Rozlacz() noexcept {
@@ -560,7 +600,7 @@ void Zapytanie::Przygotuj() {
     indeks_pol_.clear();
     znane_nazwy_.clear();
     pokolenie_ = baza_.Pokolenie();
-    const QByteArray sql = Na_win1250(tekst_);
+    const QByteArray sql = Na_win1250(baza_.Bez_kolumn_wyliczanych(tekst_));
     const Wywolanie w(baza_.Rola());
     Klient([&](ThrowStatusWrapper* st) {
         instrukcja_.reset(baza_.Attachment()->prepare(st, baza_.Transakcja(), 0, sql.constData(), SQL_DIALECT_V6,

@@ -78,6 +78,10 @@ class Baza {
     // while we read. Only the file's owner and SYSDBA may ask that; where the server refuses, the
     // file is attached with them on and this says so.
     bool Wyzwalacze_wlaczone() const { return wyzwalacze_wlaczone_; }
+    // "SELECT * FROM T ..." naming T's columns without its computed ones (the first column is kept
+    // whatever it is): the engine evaluates every column a statement names, and a computed one may
+    // do anything (advance a generator, run a query for minutes). Other statements as they are.
+    QString Bez_kolumn_wyliczanych(const QString& sql);
 
     // For tools that build databases: create a new file with 8 KiB pages (attached, with a writable
     // transaction).
@@ -101,6 +105,7 @@ class Baza {
     int czas_oczekiwania_ = 20;
     bool do_zapisu_ = false;
     bool wyzwalacze_wlaczone_ = false;
+    QHash<QString, QString> kolumny_tabel_; // table -> its select list (empty: no computed columns)
     unsigned pokolenie_ = 0;
     RolaPliku rola_ = RolaPliku::Brak;
 };
