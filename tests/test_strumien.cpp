@@ -89,6 +89,10 @@ TEST_F(Rownowaznosc, PrzypadkiBrzegowe) {
                 {{u"ID"_s, qint64(3)}, {u"SYMBOL"_s, QStringLiteral("C")}, {u"WYSOKOSC"_s, 9.0}}); // a repeated ID
         p.Wstaw(u"EMITORY"_s, {{u"ID"_s, qint64(50)}, {u"SYMBOL"_s, {}}});
         p.Wstaw(u"EMITORY"_s, {{u"ID"_s, {}}, {u"SYMBOL"_s, QStringLiteral("E")}}); // an emitter without an ID
+        // An ID whose first row has a symbol met before, and a later row of it a symbol of its own.
+        p.Wstaw(u"EMITORY"_s, {{u"ID"_s, qint64(20)}, {u"SYMBOL"_s, QStringLiteral("A")}, {u"WYSOKOSC"_s, 5.0}});
+        p.Wstaw(u"EMITORY"_s,
+                {{u"ID"_s, qint64(20)}, {u"SYMBOL"_s, QStringLiteral("F")}, {u"WYSOKOSC"_s, drugi ? 6.0 : 8.0}});
         p.Emitor(u" "_s, {{u"NAZWA"_s, QStringLiteral("pusty")}, {u"XE"_s, drugi ? 1.0 : 2.0}});
         p.Emitor(u""_s, {{u"NAZWA"_s, QStringLiteral("pusty 2")}});
         p.Emitor(u"D"_s, {{u"ILE_ZAN"_s, qint64(2)}});
@@ -184,7 +188,11 @@ TEST_F(Rownowaznosc, BladWierszaJakPrzyZwyklymOdczycie) {
     };
     // Both fail for the rows of the last emitter only, well after the first packs.
     const std::vector<Przypadek> przypadki = {
-        {"kolumna wyliczana", u"ALTER TABLE EMISOKRES ADD BLAD COMPUTED BY (1 / (ID_EMITORA - 30))"_s, {}},
+        // A stored text the connection's character set cannot hold fails in the engine at its row.
+        {"znaki spoza WIN1250",
+         u"ALTER TABLE EMISOKRES ADD NAPIS VARCHAR(4) CHARACTER SET UTF8;"
+         "UPDATE EMISOKRES SET NAPIS = CAST(x'E4B8AD' AS VARCHAR(4) CHARACTER SET UTF8) WHERE ID_EMITORA = 30"_s,
+         {}},
         {"wartosc nie liczba", u"UPDATE EMISOKRES SET EMAX = 'abc' WHERE ID_EMITORA = 30"_s,
          u"Wartość \"abc\" pola EMAX nie jest liczbą"_s},
     };
@@ -204,8 +212,10 @@ TEST_F(Rownowaznosc, BladWierszaJakPrzyZwyklymOdczycie) {
                     for (int okres = 1; okres <= 2; ++okres) pr.Emisokres(id, k, okres, 10.0 * e + k);
             }
             pr.Zatwierdz();
-            pr.Wykonaj(przypadek.ddl);
-            pr.Zatwierdz();
+            for (const QString& polecenie : przypadek.ddl.split(QLatin1Char(';'))) {
+                pr.Wykonaj(polecenie);
+                pr.Zatwierdz();
+            }
         }
         Baza baza;
         baza.Polacz(plik, Parametry_polaczenia());

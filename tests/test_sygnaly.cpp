@@ -12,6 +12,7 @@
 #include "ustawienia/Ini.h"
 #include "ustawienia/Konfiguracja.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -172,7 +173,8 @@ TEST_F(SygnalyWOknie, SigintDzialaJakPrzerwij) {
     const int pelne = Wiersze_pelne();
     ASSERT_GT(pelne, 0);
     gui::TfrmPorownaj okno({p1, p2});
-    const gui::SygnalyOkna sygnaly(okno);
+    gui::SygnalyOkna sygnaly;
+    sygnaly.Ustaw_okno(&okno);
     okno.show();
     Sygnal_w_trakcie(okno, SIGINT);
     test::Testuj(okno);
@@ -193,7 +195,8 @@ TEST_F(SygnalyWOknie, SigtermISighupZamykajaOknoPoZatrzymaniuPrzebiegu) {
     const int pelne = Wiersze_pelne();
     for (const int sygnal : {SIGTERM, SIGHUP}) {
         gui::TfrmPorownaj okno({p1, p2});
-        const gui::SygnalyOkna sygnaly(okno);
+        gui::SygnalyOkna sygnaly;
+        sygnaly.Ustaw_okno(&okno);
         okno.show();
         Sygnal_w_trakcie(okno, sygnal);
         test::Testuj(okno);
@@ -207,9 +210,30 @@ TEST_F(SygnalyWOknie, SigtermISighupZamykajaOknoPoZatrzymaniuPrzebiegu) {
     EXPECT_EQ(Wiersze_pelne(), pelne);
 }
 
+// A real message box open before any window (the start-up messages), and the next one shown after
+// the signal: both closed, for SIGTERM and SIGHUP alike.
+TEST_F(SygnalyWOknie, SygnalZamykaKomunikatyPrzedOknem) {
+    gui::Ustaw_podglad_komunikatow({});
+    for (const int sygnal : {SIGTERM, SIGHUP}) {
+        gui::SygnalyOkna sygnaly;
+        QTimer::singleShot(200, [sygnal] { raise(sygnal); });
+        // Without the fix the box would wait for a click: closed here, and the test fails on time.
+        QTimer::singleShot(8000, [] {
+            while (QWidget* m = QApplication::activeModalWidget()) m->close();
+        });
+        QElapsedTimer czas;
+        czas.start();
+        gui::Pokaz_komunikat(u"Informacja"_s, u"Pierwszy komunikat"_s, MB_OK);
+        EXPECT_EQ(sygnaly.Kod_wyjscia(), 128 + sygnal);
+        EXPECT_EQ(gui::Pokaz_komunikat(u"Potwierdzenie"_s, u"Następne pytanie?"_s, MB_YESNO_PYTANIE) == ID_TAK, false);
+        EXPECT_LT(czas.elapsed(), 5000);
+    }
+}
+
 TEST_F(SygnalyWOknie, SigtermBezPrzebieguZamykaOkno) {
     gui::TfrmPorownaj okno({p1, p2});
-    const gui::SygnalyOkna sygnaly(okno);
+    gui::SygnalyOkna sygnaly;
+    sygnaly.Ustaw_okno(&okno);
     okno.show();
     QTimer::singleShot(0, [] { raise(SIGTERM); });
     QElapsedTimer czas;
@@ -249,7 +273,8 @@ TEST_F(SygnalyWOknie, PrzerwijIZamkniecieWCzasieCzekaniaNaSerwer) {
     }
     {
         gui::TfrmPorownaj okno({p1, p2});
-        const gui::SygnalyOkna sygnaly(okno);
+        gui::SygnalyOkna sygnaly;
+        sygnaly.Ustaw_okno(&okno);
         okno.show();
         QTimer::singleShot(0, [] { raise(SIGTERM); });
         QElapsedTimer czas;

@@ -42,24 +42,31 @@ int main(int argc, char** argv) {
     zelvok::Nazwy_plikow_w_utf8();
     zelvok::Ustaw_separator_z_locale();
     zelvok::gui::Zainstaluj_polskie_teksty(app);
-    for (const zelvok::Wiadomosc& w : zelvok::Start_programu(QStringLiteral("porownaj_projekty")))
+    // Signals end the program from here on, a start-up message box open or not.
+    zelvok::gui::SygnalyOkna sygnaly;
+    for (const zelvok::Wiadomosc& w : zelvok::Start_programu(QStringLiteral("porownaj_projekty"))) {
         zelvok::gui::Pokaz_komunikat(w.tytul, w.tekst, w.flagi);
+        if (sygnaly.Kod_wyjscia() != 0) return zelvok::Zamknij_silnik(sygnaly.Kod_wyjscia());
+    }
     if (!blad_silnika.isEmpty()) {
         zelvok::gui::Pokaz_komunikat(QStringLiteral("Błąd"), blad_silnika, 0);
-        return 2;
+        return sygnaly.Kod_wyjscia() != 0 ? sygnaly.Kod_wyjscia() : 2;
     }
     int wynik = 0;
     {
         const zelvok::gui::ArgumentyOkna argumenty = zelvok::gui::Czytaj_argumenty_okna(app.arguments().mid(1));
         zelvok::gui::TfrmPorownaj okno(argumenty.sciezki);
+        if (sygnaly.Kod_wyjscia() != 0)
+            return zelvok::Zamknij_silnik(sygnaly.Kod_wyjscia()); // during the history's message
+        sygnaly.Ustaw_okno(&okno);
         zelvok::gui::frmTLista();
-        const zelvok::gui::SygnalyOkna sygnaly(okno);
         okno.show();
         // "--testuj" with both paths: the comparison starts once the window is on the screen.
         if (argumenty.testuj && argumenty.sciezki.size() == 2)
             QTimer::singleShot(0, &okno, &zelvok::gui::TfrmPorownaj::TestujBtnClick);
         wynik = app.exec();
         if (sygnaly.Kod_wyjscia() != 0) wynik = sygnaly.Kod_wyjscia();
+        sygnaly.Ustaw_okno(nullptr);
     }
     return zelvok::Zamknij_silnik(wynik);
 }

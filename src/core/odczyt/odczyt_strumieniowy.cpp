@@ -4,6 +4,8 @@
 #include "odczyt/wiersze_paczkami.h"
 #include "rekordy/emitor_v.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -179,39 +181,67 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
     const Pole* ile_zan_kol = q.Znajdz_pole(QStringLiteral("ILE_ZAN"));
     const Pole* ile_frakcji_kol = q.Znajdz_pole(QStringLiteral("ILE_FRAKCJI"));
     const int okresy_w_wierszu = std::clamp(ile_okresow, 0, kMaksOkresow);
-    qint64 szacunek = 0; // the rows all four tables should hold, for the progress shown
+    // The run fills only the emitter a symbol names (the ID of its first row): the rows of an ID
+    // are kept only when some symbol names it, the first row of that ID and its child rows, as the
+    // reader reads them. A project of many emitters under few symbols keeps little.
+    const auto zachowaj = [&](qint64 nr) {
+        wiersze_.insert(nr, q.Bufor_wiersza());
+        // The counts that bound the emitter's child statements, as the reader will read them.
+        wlasne_dzieci_.push_back(std::make_unique<Dzieci>());
+        Dzieci* d = wlasne_dzieci_.back().get();
+        d->ile_zan = ile_zan_kol ? ile_zan_kol->Jako_calkowita() : 0;
+        const int ile_frakcji = ile_frakcji_kol ? ile_frakcji_kol->Jako_calkowita() : 0;
+        d->ile_frakcji = ile_frakcji == 0 ? 2 : ile_frakcji;
+        // Room for the rows the counts promise, so that keeping them needs no growing.
+        const int zan = std::clamp(d->ile_zan, 0, kMaksSubstancji);
+        const int frakcje = std::clamp(d->ile_frakcji, 0, kMaksFrakcji);
+        d->emisje.reserve(static_cast<std::size_t>(zan));
+        d->emisje_okresow.reserve(static_cast<std::size_t>(zan * okresy_w_wierszu));
+        d->frakcje.reserve(static_cast<std::size_t>(frakcje));
+        dzieci_.insert(nr, d);
+    };
+    QSet<qint64> widziane, nazwane, pominiete; // IDs met; IDs a symbol names; named ones met unkept
+    qint64 szacunek = 0;                       // the rows all four tables should hold, for the progress shown
     for (; !q.Eof(); q.Nastepny()) {
         const QString s = symbol->Jako_tekst();
         symbole_.append(s);
         ++szacunek;
-        if (!id->Jest_null()) {
-            const qint64 nr = id->Jako_int64();
-            if (!wiersze_.contains(nr)) {
-                wiersze_.insert(nr, q.Bufor_wiersza());
-                // The counts that bound the emitter's child statements, as the reader will read them.
-                wlasne_dzieci_.push_back(std::make_unique<Dzieci>());
-                Dzieci* d = wlasne_dzieci_.back().get();
-                d->ile_zan = ile_zan_kol ? ile_zan_kol->Jako_calkowita() : 0;
-                const int ile_frakcji = ile_frakcji_kol ? ile_frakcji_kol->Jako_calkowita() : 0;
-                d->ile_frakcji = ile_frakcji == 0 ? 2 : ile_frakcji;
-                // Room for the rows the counts promise, so that keeping them needs no growing.
-                const int zan = std::clamp(d->ile_zan, 0, kMaksSubstancji);
-                const int frakcje = std::clamp(d->ile_frakcji, 0, kMaksFrakcji);
-                d->emisje.reserve(static_cast<std::size_t>(zan));
-                d->emisje_okresow.reserve(static_cast<std::size_t>(zan * okresy_w_wierszu));
-                d->frakcje.reserve(static_cast<std::size_t>(frakcje));
-                szacunek += zan + zan * okresy_w_wierszu + frakcje;
-                dzieci_.insert(nr, d);
-            }
-        }
         if (!symbol->Jest_null()) {
             const QString klucz = Klucz_symbolu(s);
             ++liczba_[klucz];
-            if (!pierwszy_id_.contains(klucz)) pierwszy_id_.insert(klucz, id->Jako_calkowita());
+            if (!pierwszy_id_.contains(klucz)) {
+                const int nazwany = id->Jako_calkowita();
+                pierwszy_id_.insert(klucz, nazwany);
+                nazwane.insert(nazwany);
+                // Its first row went by before any symbol named it: read again below.
+                if (widziane.contains(nazwany) && !wiersze_.contains(nazwany)) pominiete.insert(nazwany);
+            }
+        }
+        if (!id->Jest_null()) {
+            const qint64 nr = id->Jako_int64();
+            if (!widziane.contains(nr)) {
+                widziane.insert(nr);
+                if (nazwane.contains(nr)) zachowaj(nr);
+                const int zan = std::clamp(ile_zan_kol ? ile_zan_kol->Jako_calkowita() : 0, 0, kMaksSubstancji);
+                const int ile_frakcji = ile_frakcji_kol ? ile_frakcji_kol->Jako_calkowita() : 0;
+                const int frakcje = std::clamp(ile_frakcji == 0 ? 2 : ile_frakcji, 0, kMaksFrakcji);
+                szacunek += zan + zan * okresy_w_wierszu + frakcje;
+            }
         }
         if (!dalej()) return false;
     }
     q.Zamknij();
+    if (!pominiete.isEmpty()) {
+        // Rare: an ID whose first row carries a symbol met before, named by a later row. The same
+        // snapshot returns the rows in the same order.
+        for (q.Otworz(); !q.Eof() && !pominiete.isEmpty(); q.Nastepny()) {
+            if (id->Jest_null()) continue;
+            const qint64 nr = id->Jako_int64();
+            if (pominiete.remove(nr)) zachowaj(nr);
+            if (!dalej()) return false;
+        }
+        q.Zamknij();
+    }
     postep.Ustaw_szacunek(std::max<qint64>(szacunek, 1));
 
     // The child tables, each in one pass; rows keep the order the table returns them in, which is
