@@ -203,12 +203,16 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
     QSet<qint64> widziane, nazwane, pominiete; // IDs met; IDs a symbol names; named ones met unkept
     qint64 szacunek = 0;                       // the rows all four tables should hold, for the progress shown
     for (; !q.Eof(); q.Nastepny()) {
-        const QString s = symbol->Jako_tekst();
-        symbole_.append(s);
+        QString s = symbol->Jako_tekst();
         ++szacunek;
         if (!symbol->Jest_null()) {
             const QString klucz = Klucz_symbolu(s);
-            ++liczba_[klucz];
+            auto licznik = liczba_.find(klucz);
+            if (licznik == liczba_.end()) licznik = liczba_.insert(klucz, 0);
+            ++*licznik;
+            // A symbol met before shares the text kept for it: many emitters under few symbols
+            // keep one text each.
+            if (licznik.key() == s) s = licznik.key();
             if (!pierwszy_id_.contains(klucz)) {
                 const int nazwany = id->Jako_calkowita();
                 pierwszy_id_.insert(klucz, nazwany);
@@ -217,6 +221,7 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
                 if (widziane.contains(nazwany) && !wiersze_.contains(nazwany)) pominiete.insert(nazwany);
             }
         }
+        symbole_.append(s);
         if (!id->Jest_null()) {
             const qint64 nr = id->Jako_int64();
             if (!widziane.contains(nr)) {

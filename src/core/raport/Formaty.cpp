@@ -13,7 +13,19 @@ std::optional<FormatRaportu> Format_z_nazwy(const QString& nazwa) {
     return std::nullopt;
 }
 
-QByteArray Raport_tsv(const ModelRaportu& m) { return Tekst_schowka(m.Lista()).toUtf8(); }
+// The clipboard's text, made as UTF-8 row by row: a list of a million rows is not held twice more.
+QByteArray Raport_tsv(const ModelRaportu& m) {
+    QByteArray t;
+    for (const WierszRaportu& w : m.wiersze) {
+        t += w.opis.toUtf8();
+        t += '\t';
+        t += w.projekt1.toUtf8();
+        t += '\t';
+        t += w.projekt2.toUtf8();
+        t += "\r\n";
+    }
+    return t;
+}
 
 QByteArray Raport_w_formacie(FormatRaportu f, const ModelRaportu& m) {
     switch (f) {

@@ -155,6 +155,8 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
     TListaRoznic lista;
     int zgodne = 0;
     const int n = static_cast<int>(symbole.size());
+    QString powtorzony_symbol, powtorzony_opis;
+    int powtorzone_ile = 0;
     for (int i = 0; i < n; ++i) {
         const QString& symbol = symbole[i];
         raport.Status(QStringLiteral("Odczyt emitora ") + symbol, true);
@@ -173,10 +175,14 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
                 symbol, QStringLiteral("Brak w projekcie nr 2 emitora o symbolu: \"") + symbol + QLatin1Char('"'),
                 QString(), QString());
         } else if (ile > 1) {
-            raport.Wiersz_emitora(symbol,
-                                  QStringLiteral("W projekcie nr 2 występują ") + QString::number(ile) +
-                                      QStringLiteral(" emitory o symbolu: \"") + symbol + QLatin1Char('"'),
-                                  QString(), QString());
+            // Many emitters under one symbol give the same row many times: one text shared by them.
+            if (ile != powtorzone_ile || symbol != powtorzony_symbol) {
+                powtorzone_ile = ile;
+                powtorzony_symbol = symbol;
+                powtorzony_opis = QStringLiteral("W projekcie nr 2 występują ") + QString::number(ile) +
+                                  QStringLiteral(" emitory o symbolu: \"") + symbol + QLatin1Char('"');
+            }
+            raport.Wiersz_emitora(symbol, powtorzony_opis, QString(), QString());
         } else {
             if (dane1) {
                 dane1->Wypelnij(dane1->Id(symbol), *E1, k.zaklad);
