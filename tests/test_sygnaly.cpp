@@ -123,6 +123,30 @@ TEST_F(Sygnaly, WierszPolecenZatrzymujeSieZWierszamiDotad) {
     EXPECT_EQ(znowu.wyjscie, pelny.wyjscie);
 }
 
+// A signal while the attaches wait for a silent server ends the command line through its own end
+// (the message with the rows written), not through the two-second deadline of the guard: the
+// attaches still waiting are not waited for.
+TEST_F(Sygnaly, WierszPolecenKonczySieZarazPrzyMilczacymSerwerze) {
+    for (const QString& plik : {p1, p2}) {
+        Projekt p(plik);
+        p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, 10.0}});
+    }
+    test::MilczacySerwer serwer;
+    ASSERT_NE(serwer.Port(), 0);
+    PlikIni ini(Plik_ini_programu());
+    ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), QStringLiteral("127.0.0.1/%1").arg(serwer.Port()));
+    ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("CZAS_OCZEKIWANIA"), QStringLiteral("120"));
+    const std::unique_ptr<QProcess> proces = Start_cli(Argumenty());
+    ASSERT_TRUE(proces->waitForStarted(10000));
+    // The statuses come only after the attaches: the process is waiting for the server by then.
+    proces->waitForReadyRead(1500);
+    kill(static_cast<pid_t>(proces->processId()), SIGTERM);
+    const WynikCli w = test::Czekaj_na_cli(*proces, 60000);
+    EXPECT_EQ(w.kod, 143) << w.bledy.toStdString();
+    EXPECT_TRUE(w.bledy.contains("wypisano r\xC3\xB3\xC5\xBCnice znalezione do tej chwili")) << w.bledy.toStdString();
+    EXPECT_FALSE(w.bledy.contains("nie zako\xC5\x84\x63zy\xC5\x82")) << w.bledy.toStdString();
+}
+
 // The window, with the program's own handlers in this test process.
 class SygnalyWOknie : public Sygnaly {
   protected:

@@ -103,9 +103,10 @@ void PolaczenieWTle::Przekaz(Baza& baza) {
     baza.Przejmij(stan_->baza);
 }
 
-bool Zaczekaj_na_polaczenia_w_tle() {
+bool Zaczekaj_na_polaczenia_w_tle(bool czekac) {
     Rejestr& r = Rejestr_polaczen();
     std::unique_lock<std::mutex> l(r.mutex);
+    if (!czekac) return r.zywe == 0;
     const Zegar::time_point termin = r.termin;
     return r.zmiana.wait_until(l, termin, [&r] { return r.zywe == 0; });
 }

@@ -39,6 +39,7 @@ class PolaczenieWTle {
 // Waits for the attaches that were given up on, at most until the latest of their time limits (each
 // CZAS_OCZEKIWANIA from its start, and a little more). True when none is left; false when one still
 // hangs in the client, which must then not be shut down under it. Called by Zamknij_silnik().
-bool Zaczekaj_na_polaczenia_w_tle();
+// With `czekac` false only says whether none is left (a program ended by a signal does not wait).
+bool Zaczekaj_na_polaczenia_w_tle(bool czekac = true);
 
 } // namespace zelvok

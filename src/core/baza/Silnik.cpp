@@ -3,6 +3,7 @@
 #include "Straz.h"
 
 #include "Polaczenie_w_tle.h"
+#include "Sygnaly.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -242,7 +243,8 @@ bool Silnik_wspoldzielony() { return g_wspoldzielony; }
 QString Folder_silnika() { return g_folder; }
 
 int Zamknij_silnik(int kod) {
-    if (!Zaczekaj_na_polaczenia_w_tle()) {
+    // After SIGTERM, SIGINT or SIGHUP an attach still waiting (a silent server) is not waited for.
+    if (!Zaczekaj_na_polaczenia_w_tle(Otrzymany_sygnal() == 0)) {
         std::fflush(nullptr);
         _exit(kod);
     }
