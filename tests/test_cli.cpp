@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -356,6 +358,42 @@ TEST_F(WierszPolecen, SciezkaZDwukropkiemToPlikLokalny) {
     const QString prywatny =
         QDir::tempPath() + QStringLiteral("/porownaj_projekty-pliki-") + QString::number(geteuid());
     EXPECT_EQ(QDir(prywatny).entryList(QDir::Files), QStringList());
+}
+
+// What the command line says while it works: on a terminal one line that rewrites itself, in a
+// pipe the sections without a line per emitter, every status with --szczegoly, only the end with -q.
+TEST_F(WierszPolecen, PostepNaTerminaluIWPotoku) {
+    Projekty_z_roznicami(1);
+    const QString script = QStandardPaths::findExecutable(u"script"_s);
+    const auto na_terminalu = [&](const QStringList& opcje) {
+        // script(1) gives the program a pseudo-terminal; what the terminal got comes back on stdout.
+        QStringList polecenie{test::Sciezka_cli()};
+        polecenie << opcje << Argumenty({u"--tak"_s});
+        QStringList cytowane;
+        for (const QString& a : polecenie) cytowane << u"'"_s + QString(a).replace(u"'"_s, u"'\\''"_s) + u"'"_s;
+        QProcess p;
+        p.start(script, {u"-q"_s, u"-e"_s, u"-c"_s, cytowane.join(u' ') + u" 2>&1 >/dev/null"_s, u"/dev/null"_s});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return p.readAllStandardOutput();
+    };
+    if (!script.isEmpty()) {
+        const QByteArray terminal = na_terminalu({});
+        EXPECT_TRUE(terminal.contains("\r\x1b[K")) << terminal.toStdString();
+        EXPECT_TRUE(terminal.contains("Testowanie emitor\xC3\xB3w... emitor 1")) << terminal.toStdString();
+        EXPECT_FALSE(terminal.contains("Odczyt emitora")) << terminal.toStdString();
+        EXPECT_TRUE(terminal.contains("Por\xC3\xB3wnanie uko\xC5\x84\x63zone")) << terminal.toStdString();
+    }
+    const WynikCli potok = Uruchom_cli(Argumenty({u"--tak"_s}));
+    EXPECT_EQ(potok.kod, 1);
+    EXPECT_FALSE(potok.bledy.contains("Odczyt emitora")) << potok.bledy.toStdString();
+    EXPECT_FALSE(potok.bledy.contains("\x1b[K"));
+    EXPECT_TRUE(potok.bledy.contains("Testowanie emitor\xC3\xB3w...\n")) << potok.bledy.toStdString();
+    const WynikCli szczegoly = Uruchom_cli(Argumenty({u"--tak"_s, u"--szczegoly"_s}));
+    EXPECT_EQ(szczegoly.bledy.count("Odczyt emitora"), 2) << szczegoly.bledy.toStdString();
+    const WynikCli cicho = Uruchom_cli(Argumenty({u"--tak"_s, u"-q"_s}));
+    EXPECT_EQ(cicho.kod, 1);
+    EXPECT_EQ(cicho.wyjscie, potok.wyjscie);
+    EXPECT_EQ(cicho.bledy.count('\n'), 1) << cicho.bledy.toStdString();
 }
 
 // The private folder for such paths: when its name is taken by something not ours, the run makes

@@ -70,7 +70,8 @@ WynikCli Uruchom_cli_z_sygnalem(const QStringList& argumenty, const QString& fif
     fcntl(we, F_SETPIPE_SZ, 4096);
     OpcjeCli opcje;
     opcje.plik_bledow = fifo;
-    const std::unique_ptr<QProcess> proces = Start_cli(argumenty, opcje);
+    // Every status on its own line, one per emitter: the pipe fills while the emitters are compared.
+    const std::unique_ptr<QProcess> proces = Start_cli(QStringList{u"--szczegoly"_s} + argumenty, opcje);
     QProcess& p = *proces;
     EXPECT_TRUE(p.waitForStarted(10000));
     QByteArray bledy;

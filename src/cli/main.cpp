@@ -13,7 +13,9 @@
 #include "ustawienia/Konfiguracja.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -48,6 +50,9 @@ const char* const kPomoc = "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJ
                            "                       tekst wyrównane kolumny dla terminala, bez znaków CR\n"
                            "                       json  obiekt: wiersze (opis, projekt1, projekt2, sekcja, emitor),\n"
                            "                             podsumowanie, wynik, koniec, nieporownane, naglowek, blad\n"
+                           "  --szczegoly        wypisuje każdy komunikat o postępie w osobnym wierszu (także\n"
+                           "                     \"Odczyt emitora ...\" dla każdego emitora)\n"
+                           "  -q                 wypisuje tylko błędy i ostatni wiersz o zakończeniu\n"
                            "  --nowe-emitory     wymienia też emitory, których nie ma w projekcie nr 1\n"
                            "                     (wiersze \"Brak w projekcie nr 1 emitora o symbolu: ...\")\n"
                            "  --separator ZNAK   separator dziesiętny liczb (domyślnie z ustawień regionalnych)\n"
@@ -57,7 +62,8 @@ const char* const kPomoc = "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJ
                            "  --help             wyświetla ten opis\n"
                            "  --version          wyświetla wersję programu\n"
                            "\n"
-                           "Komunikaty i podsumowanie trafiają na standardowe wyjście błędów; ostatni wiersz mówi,\n"
+                           "Komunikaty i podsumowanie trafiają na standardowe wyjście błędów (na terminalu postęp\n"
+                           "pokazuje jeden zmieniający się wiersz); ostatni wiersz mówi,\n"
                            "jak porównanie się skończyło (ukończone, zatrzymane lub przerwane i których sekcji nie\n"
                            "porównano, niewykonane, przerwane błędem).\n"
                            "Kod wyjścia: 0 - brak różnic, 1 - są różnice, 2 - porównania nie można było wykonać,\n"
@@ -70,17 +76,56 @@ void Na_stderr(const QString& t) {
     std::fprintf(stderr, "%s\n", s.toUtf8().constData());
 }
 
+// How much the command line says while it works.
+enum class Gadatliwosc {
+    Cicho,   // -q: errors and the end only
+    Zwykle,  // on a terminal one line that rewrites itself, elsewhere the sections and messages
+    Wszystko // --szczegoly: every status text, one line each
+};
+
 class RaportKonsoli : public IRaport {
   public:
     bool tak = false;
+    Gadatliwosc gadatliwosc = Gadatliwosc::Zwykle;
+    bool terminal = false; // standard error is a terminal
 
     void Status(const QString& tekst, bool) override {
-        if (!tekst.isEmpty()) Na_stderr(tekst);
+        if (tekst.isEmpty()) return;
+        if (gadatliwosc == Gadatliwosc::Wszystko) {
+            Na_stderr(tekst);
+            return;
+        }
+        const bool emitor = tekst.startsWith(QLatin1String("Odczyt emitora "));
+        const bool postep =
+            emitor || tekst.startsWith(QLatin1String("Testowanie")) || tekst.startsWith(QLatin1String("Odczytywanie "));
+        if (!postep) { // a notice worth keeping (a read-only copy, the substances found)
+            if (gadatliwosc != Gadatliwosc::Cicho) Wypisz(tekst);
+            return;
+        }
+        if (emitor) {
+            ++emitor_;
+        } else {
+            sekcja_ = tekst;
+            emitor_ = 0;
+            procent_ = -1;
+        }
+        if (gadatliwosc == Gadatliwosc::Cicho) return;
+        if (terminal)
+            Rysuj(!emitor);
+        else if (!emitor)
+            Na_stderr(tekst);
     }
-    void Podsumowanie(const QString&) override {} // kept by the run's record, written at the end
+    void Podsumowanie(const QString& tekst) override { // kept by the run's record, written at the end
+        static const QRegularExpression liczba(QStringLiteral("^Liczba emitorów: (\\d+)"));
+        if (const auto m = liczba.match(tekst); m.hasMatch()) emitorow_ = m.captured(1).toInt();
+    }
     void Wiersz(const QString&, const QString&, const QString&) override {}
-    void Postep(int) override {}
+    void Postep(int procent) override {
+        procent_ = procent;
+        if (terminal && gadatliwosc == Gadatliwosc::Zwykle) Rysuj(false);
+    }
     int Komunikat(const QString& tytul, const QString& tekst, int flagi) override {
+        Wyczysc_linie();
         if (flagi != MB_YESNO_PYTANIE) {
             Na_stderr(tytul + QStringLiteral(": ") + tekst);
             return ID_OK;
@@ -95,6 +140,38 @@ class RaportKonsoli : public IRaport {
     bool Wybierz_plik_biblioteki(QString&) override { return false; }
     void Dodaj_do_historii(const QString&, const QString&) override {}
     bool Przerwac() const override { return Otrzymany_sygnal() != 0; }
+
+    // A line of its own, after the progress line is cleared.
+    void Wypisz(const QString& tekst) {
+        Wyczysc_linie();
+        Na_stderr(tekst);
+    }
+    void Wyczysc_linie() {
+        if (!linia_) return;
+        std::fputs("\r\033[K", stderr);
+        linia_ = false;
+    }
+
+  private:
+    // The progress line: the section, the emitter i of n, the percent; at most ten times a second
+    // unless the section changed.
+    void Rysuj(bool teraz) {
+        if (!teraz && zegar_.isValid() && zegar_.elapsed() < 100) return;
+        zegar_.start();
+        QString t = sekcja_;
+        if (emitor_ > 0)
+            t += QStringLiteral(" emitor %1").arg(emitor_) +
+                 (emitorow_ > 0 ? QStringLiteral(" z %1").arg(emitorow_) : QString());
+        if (procent_ >= 0) t += QStringLiteral(" (%1%)").arg(procent_);
+        std::fprintf(stderr, "\r%s\033[K", t.toUtf8().constData());
+        std::fflush(stderr);
+        linia_ = true;
+    }
+
+    QString sekcja_;
+    int emitor_ = 0, emitorow_ = 0, procent_ = -1;
+    bool linia_ = false;
+    QElapsedTimer zegar_;
 };
 
 int Blad_uzycia(const QString& tekst) {
@@ -143,6 +220,10 @@ int Glowna(int argc, char** argv) {
             return 0;
         } else if (a == QLatin1String("--tak")) {
             raport.tak = true;
+        } else if (a == QLatin1String("--szczegoly")) {
+            raport.gadatliwosc = Gadatliwosc::Wszystko;
+        } else if (a == QLatin1String("-q")) {
+            raport.gadatliwosc = Gadatliwosc::Cicho;
         } else if (a == QLatin1String("--biblioteka")) {
             if (!wartosc(biblioteka)) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po --biblioteka"));
         } else if (a == QLatin1String("--format")) {
@@ -204,9 +285,11 @@ int Glowna(int argc, char** argv) {
     straz.biblioteka = porownanie.Ustawienia().plik_biblioteki;
     Uruchom_straz(straz);
 
+    raport.terminal = isatty(STDERR_FILENO) != 0;
     const ModelRaportu wynik = Porownaj_projekty(porownanie, projekty[0], projekty[1], raport);
+    raport.Wyczysc_linie();
     if (wynik.stan == StanKonca::Blad) Na_stderr(QStringLiteral("Błąd: ") + Opis_bledu_przebiegu(wynik.przyczyna));
-    if (!wynik.podsumowanie.isEmpty()) Na_stderr(wynik.podsumowanie);
+    if (!wynik.podsumowanie.isEmpty() && raport.gadatliwosc != Gadatliwosc::Cicho) Na_stderr(wynik.podsumowanie);
     Na_stderr(wynik.Opis_konca());
 
     const QByteArray dane = Raport_w_formacie(format, wynik);
