@@ -396,6 +396,53 @@ TEST_F(WierszPolecen, PostepNaTerminaluIWPotoku) {
     EXPECT_EQ(cicho.bledy.count('\n'), 1) << cicho.bledy.toStdString();
 }
 
+// As git's external diff program for *.zelvok: the report of the two versions with exit 0, an
+// added or a deleted project in one line. The library comes from the settings, as always.
+TEST_F(WierszPolecen, ProgramRoznicGita) {
+    const QString git = QStandardPaths::findExecutable(u"git"_s);
+    if (git.isEmpty()) GTEST_SKIP() << "brak programu git";
+    Projekty_z_roznicami(1);
+    Zapisz_plik_biblioteki(lib);
+    const QString repo = Plik(u"repo"_s);
+    ASSERT_TRUE(QDir().mkpath(repo));
+    const auto wykonaj = [&](const QStringList& argumenty, int* kod = nullptr) {
+        QProcess p;
+        p.setWorkingDirectory(repo);
+        p.start(git, argumenty);
+        EXPECT_TRUE(p.waitForFinished(120000)) << argumenty.join(u' ').toStdString();
+        if (kod) *kod = p.exitCode();
+        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    };
+    wykonaj({u"init"_s, u"-q"_s});
+    wykonaj({u"config"_s, u"user.email"_s, u"test@example.com"_s});
+    wykonaj({u"config"_s, u"user.name"_s, u"test"_s});
+    wykonaj({u"config"_s, u"diff.zelvok.command"_s, test::Sciezka_cli()});
+    {
+        QFile f(repo + u"/.gitattributes"_s);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("*.zelvok diff=zelvok\n");
+    }
+    ASSERT_TRUE(QFile::copy(p1, repo + u"/proj.zelvok"_s));
+    wykonaj({u"add"_s, u"."_s});
+    wykonaj({u"commit"_s, u"-q"_s, u"-m"_s, u"1"_s});
+    QFile::remove(repo + u"/proj.zelvok"_s);
+    ASSERT_TRUE(QFile::copy(p2, repo + u"/proj.zelvok"_s));
+    ASSERT_TRUE(QFile::copy(p1, repo + u"/nowy.zelvok"_s));
+    wykonaj({u"add"_s, u"."_s});
+    wykonaj({u"commit"_s, u"-q"_s, u"-m"_s, u"2"_s});
+    int kod = -1;
+    const QString roznice = wykonaj({u"diff"_s, u"HEAD~1"_s, u"HEAD"_s}, &kod);
+    EXPECT_EQ(kod, 0) << roznice.toStdString();
+    EXPECT_TRUE(roznice.contains(u"Nowy plik projektu: nowy.zelvok"_s)) << roznice.toStdString();
+    EXPECT_TRUE(roznice.contains(u"Porównanie projektu proj.zelvok: "_s)) << roznice.toStdString();
+    EXPECT_TRUE(roznice.contains(u"Liczba emitorów"_s)) << roznice.toStdString();
+    EXPECT_TRUE(roznice.contains(u"Wysokości"_s)) << roznice.toStdString();
+    EXPECT_FALSE(roznice.contains(u"external diff died"_s)) << roznice.toStdString();
+    const QString usuniety = wykonaj({u"diff"_s, u"HEAD"_s, u"HEAD~1"_s, u"--"_s, u"nowy.zelvok"_s}, &kod);
+    EXPECT_EQ(kod, 0);
+    EXPECT_TRUE(usuniety.contains(u"Usunięty plik projektu: nowy.zelvok"_s)) << usuniety.toStdString();
+}
+
 // The private folder for such paths: when its name is taken by something not ours, the run makes
 // a folder of its own and still works; what killed runs left in the user's folder is removed.
 TEST_F(WierszPolecen, SciezkaZDwukropkiemGdyPrywatnyFolderZajety) {

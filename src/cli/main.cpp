@@ -66,6 +66,8 @@ const char* const kPomoc = "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJ
                            "pokazuje jeden zmieniający się wiersz); ostatni wiersz mówi,\n"
                            "jak porównanie się skończyło (ukończone, zatrzymane lub przerwane i których sekcji nie\n"
                            "porównano, niewykonane, przerwane błędem).\n"
+                           "Jako program różnic gita (diff.zelvok.command, plik .gitattributes z wierszem\n"
+                           "\"*.zelvok diff=zelvok\") porównuje obie wersje projektu i kończy się kodem 0.\n"
                            "Kod wyjścia: 0 - brak różnic, 1 - są różnice, 2 - porównania nie można było wykonać,\n"
                            "130, 143, 129 - porównanie przerwane sygnałem SIGINT, SIGTERM, SIGHUP (wypisane są\n"
                            "różnice znalezione do tej chwili).\n";
@@ -174,6 +176,26 @@ class RaportKonsoli : public IRaport {
     QElapsedTimer zegar_;
 };
 
+// git's external diff program gets seven arguments: path, old file, old hex, old mode, new file,
+// new hex, new mode (a missing side as /dev/null with "." for its hex and mode).
+struct WywolanieGita {
+    QString sciezka, stary, nowy, stary_hex, nowy_hex;
+    bool dodany = false, usuniety = false;
+};
+
+std::optional<WywolanieGita> Jako_wywolanie_gita(const QStringList& a) {
+    if (a.size() != 7) return std::nullopt;
+    static const QRegularExpression hex(QStringLiteral("^([0-9a-f]{40}|[0-9a-f]{64}|\\.)$"));
+    static const QRegularExpression tryb(QStringLiteral("^([0-7]{6}|\\.)$"));
+    if (!hex.match(a[2]).hasMatch() || !hex.match(a[5]).hasMatch() || !tryb.match(a[3]).hasMatch() ||
+        !tryb.match(a[6]).hasMatch())
+        return std::nullopt;
+    WywolanieGita g{a[0], a[1], a[4], a[2], a[5]};
+    g.dodany = a[2] == QLatin1String(".");
+    g.usuniety = a[5] == QLatin1String(".");
+    return g;
+}
+
 int Blad_uzycia(const QString& tekst) {
     Na_stderr(tekst);
     Na_stderr(QStringLiteral("Opis opcji: porownaj_projekty_cli --help"));
@@ -201,7 +223,33 @@ int Glowna(int argc, char** argv) {
     bool nowe_emitory = false;
     QStringList projekty;
     RaportKonsoli raport;
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    // As git's diff driver (diff.zelvok.command): the readable report of the two versions, exit 0.
+    const std::optional<WywolanieGita> git = Jako_wywolanie_gita(args);
+    if (git) {
+        const QString krotki_stary = git->stary_hex.left(7), krotki_nowy = git->nowy_hex.left(7);
+        if (git->dodany || git->usuniety) {
+            std::printf("%s\n",
+                        (git->dodany
+                             ? QStringLiteral("Nowy plik projektu: %1 (%2)").arg(git->sciezka, krotki_nowy)
+                             : QStringLiteral("Usunięty plik projektu: %1 (%2)").arg(git->sciezka, krotki_stary))
+                            .toUtf8()
+                            .constData());
+            return 0;
+        }
+        std::printf("%s\n", QStringLiteral("Porównanie projektu %1: %2 (projekt 1) -> %3 (projekt 2)")
+                                .arg(git->sciezka, krotki_stary, krotki_nowy)
+                                .toUtf8()
+                                .constData());
+        std::fflush(stdout);
+        args = {QStringLiteral("--tak"),
+                QStringLiteral("-q"),
+                QStringLiteral("--format"),
+                QStringLiteral("tekst"),
+                QStringLiteral("--"),
+                git->stary,
+                git->nowy};
+    }
     bool opcje = true; // "--" ends them
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -299,6 +347,7 @@ int Glowna(int argc, char** argv) {
     }
     int kod = wynik.wiersze.empty() ? 0 : 1;
     if (wynik.stan == StanKonca::Blad || wynik.stan == StanKonca::Niewykonany) kod = 2;
+    if (git && kod == 1) kod = 0; // git takes any other code for a failure and stops
     if (const int sygnal = Otrzymany_sygnal(); sygnal != 0) {
         Na_stderr(QStringLiteral("Porównanie przerwane sygnałem %1; wypisano różnice znalezione do tej chwili (%2).")
                       .arg(Nazwa_sygnalu(sygnal))
