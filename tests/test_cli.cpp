@@ -360,6 +360,33 @@ TEST_F(WierszPolecen, SciezkaZDwukropkiemToPlikLokalny) {
     EXPECT_EQ(QDir(prywatny).entryList(QDir::Files), QStringList());
 }
 
+// Option errors end with exit code 2, a Polish message and the hint to --help, before any work;
+// "--opcja=wartosc" is an option with its value.
+TEST_F(WierszPolecen, BledyOpcji) {
+    Projekty_z_roznicami(1);
+    const struct {
+        QStringList argumenty;
+        const char* komunikat;
+    } przypadki[] = {
+        {{u"--foo"_s, p1, p2}, "Nieznana opcja: --foo"},
+        {{u"--biblioteka"_s, lib, u"--format"_s}, "Brak wartości po opcji --format"},
+        {{u"--tak=1"_s, p1, p2}, "Opcja --tak nie przyjmuje wartości"},
+        {{p1, p2, p2}, "Za dużo argumentów: "},
+        {{u"--format=xml"_s, p1, p2}, "Opcja --format przyjmuje tsv, csv, html, tekst albo json"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.komunikat);
+        const WynikCli w = Uruchom_cli(p.argumenty);
+        EXPECT_EQ(w.kod, 2);
+        EXPECT_TRUE(QString::fromUtf8(w.bledy).startsWith(QString::fromUtf8(p.komunikat))) << w.bledy.toStdString();
+        EXPECT_TRUE(w.bledy.contains("Opis opcji: porownaj_projekty_cli --help")) << w.bledy.toStdString();
+        EXPECT_FALSE(w.bledy.contains("Testowanie")) << w.bledy.toStdString();
+    }
+    const WynikCli rowne = Uruchom_cli({u"--biblioteka="_s + lib, u"--format=json"_s, u"--tak"_s, p1, p2});
+    EXPECT_EQ(rowne.kod, 1) << rowne.bledy.toStdString();
+    EXPECT_TRUE(rowne.wyjscie.startsWith("{")) << rowne.wyjscie.toStdString();
+}
+
 // What the command line says while it works: on a terminal one line that rewrites itself, in a
 // pipe the sections without a line per emitter, every status with --szczegoly, only the end with -q.
 TEST_F(WierszPolecen, PostepNaTerminaluIWPotoku) {

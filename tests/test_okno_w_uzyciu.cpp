@@ -470,12 +470,27 @@ TEST(ArgumentyOkna, SciezkiITestuj) {
         {{u"--testuj"_s, u"a.zelvok"_s, u"b.zelvok"_s}, {u"a.zelvok"_s, u"b.zelvok"_s}, true},
         {{u"a.zelvok"_s, u"b.zelvok"_s, u"--testuj"_s}, {u"a.zelvok"_s, u"b.zelvok"_s}, true},
         {{u"--testuj"_s, u"--"_s, u"--testuj"_s, u"b"_s}, {u"--testuj"_s, u"b"_s}, true},
-        {{u"a"_s, u"b"_s, u"c"_s}, {u"a"_s, u"b"_s}, false},
+        {{u"--testuj"_s, u"--"_s, u"-x"_s}, {u"-x"_s}, true},
     };
     for (const Przypadek& p : przypadki) {
         const ArgumentyOkna a = Czytaj_argumenty_okna(p.argumenty);
         EXPECT_EQ(a.sciezki, p.sciezki) << p.argumenty.join(u' ').toStdString();
         EXPECT_EQ(a.testuj, p.testuj) << p.argumenty.join(u' ').toStdString();
+        EXPECT_TRUE(a.blad.isEmpty()) << a.blad.toStdString();
+    }
+    // Errors, before any window shows (the program then ends with exit code 2).
+    const struct {
+        QStringList argumenty;
+        const char* poczatek;
+    } bledy[] = {
+        {{u"a"_s, u"b"_s, u"c"_s}, "Za dużo argumentów: c"},
+        {{u"--foo"_s, u"a"_s}, "Nieznana opcja: --foo"},
+        {{u"--testuj=1"_s}, "Opcja --testuj nie przyjmuje wartości"},
+    };
+    for (const auto& b : bledy) {
+        const ArgumentyOkna a = Czytaj_argumenty_okna(b.argumenty);
+        EXPECT_TRUE(a.blad.startsWith(QString::fromUtf8(b.poczatek))) << a.blad.toStdString();
+        EXPECT_TRUE(a.blad.endsWith(u"Opis opcji: porownaj_projekty --help"_s)) << a.blad.toStdString();
     }
 }
 

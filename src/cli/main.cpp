@@ -5,6 +5,7 @@
 #include "baza/Sygnaly.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
+#include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Pomoc_programu.h"
 #include "przebieg/Wiersze.h"
 #include "przebieg/porownanie.h"
@@ -250,57 +251,51 @@ int Glowna(int argc, char** argv) {
                 git->stary,
                 git->nowy};
     }
-    bool opcje = true; // "--" ends them
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (!opcje || a == QLatin1String("--")) {
-            if (!opcje) projekty << a;
-            opcje = false;
-            continue;
-        }
-        auto wartosc = [&](QString& cel) {
-            if (i + 1 >= args.size()) return false;
-            cel = args[++i];
-            return true;
-        };
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            std::fputs(kPomoc, stdout);
-            return 0;
-        } else if (a == QLatin1String("--tak")) {
-            raport.tak = true;
-        } else if (a == QLatin1String("--szczegoly")) {
-            raport.gadatliwosc = Gadatliwosc::Wszystko;
-        } else if (a == QLatin1String("-q")) {
-            raport.gadatliwosc = Gadatliwosc::Cicho;
-        } else if (a == QLatin1String("--biblioteka")) {
-            if (!wartosc(biblioteka)) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po --biblioteka"));
-        } else if (a == QLatin1String("--format")) {
-            QString nazwa;
-            const std::optional<FormatRaportu> f = wartosc(nazwa) ? Format_z_nazwy(nazwa) : std::nullopt;
-            if (!f) return Blad_uzycia(QStringLiteral("Opcja --format przyjmuje tsv, csv, html, tekst albo json"));
-            format = *f;
-        } else if (a == QLatin1String("--nowe-emitory")) {
-            nowe_emitory = true;
-        } else if (a == QLatin1String("--separator")) {
-            QString s;
-            // A digit, a letter, a sign, a blank or a control character would make another number
-            // or break the columns.
-            const auto mylacy = [](QChar z) {
-                return z.isLetterOrNumber() || z.isSpace() || z.category() == QChar::Other_Control ||
-                       z == QLatin1Char('-') || z == QLatin1Char('+') || z == QLatin1Char('"');
-            };
-            if (!wartosc(s) || s.size() != 1 || mylacy(s.at(0)))
-                return Blad_uzycia(QStringLiteral("Opcja --separator przyjmuje jeden znak, który nie jest cyfrą, "
-                                                  "literą, znakiem plus ani minus, cudzysłowem ani odstępem"));
-            Ustaw_separator_dziesietny(s.at(0));
-        } else if (a == QLatin1String("-o")) {
-            if (!wartosc(wyjscie)) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po -o"));
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            return Blad_uzycia(QStringLiteral("Nieznana opcja: ") + a);
-        } else {
-            projekty << a;
-        }
+    OpcjeProgramu opcje(QStringLiteral("porownaj_projekty_cli"),
+                        {{{QStringLiteral("tak")}},
+                         {{QStringLiteral("szczegoly")}},
+                         {{QStringLiteral("q")}},
+                         {{QStringLiteral("nowe-emitory")}},
+                         {{QStringLiteral("biblioteka")}, QStringLiteral("PLIK")},
+                         {{QStringLiteral("format")}, QStringLiteral("FORMAT")},
+                         {{QStringLiteral("separator")}, QStringLiteral("ZNAK")},
+                         {{QStringLiteral("o")}, QStringLiteral("PLIK")}},
+                        0, 2);
+    if (const QString blad = opcje.Czytaj(args); !blad.isEmpty()) {
+        Na_stderr(blad);
+        return 2;
     }
+    raport.tak = opcje.Jest(QStringLiteral("tak"));
+    if (opcje.Jest(QStringLiteral("szczegoly"))) raport.gadatliwosc = Gadatliwosc::Wszystko;
+    if (opcje.Jest(QStringLiteral("q"))) raport.gadatliwosc = Gadatliwosc::Cicho;
+    nowe_emitory = opcje.Jest(QStringLiteral("nowe-emitory"));
+    if (opcje.Jest(QStringLiteral("biblioteka"))) {
+        biblioteka = opcje.Wartosc(QStringLiteral("biblioteka"));
+        if (biblioteka.isEmpty()) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po --biblioteka"));
+    }
+    if (opcje.Jest(QStringLiteral("format"))) {
+        const std::optional<FormatRaportu> f = Format_z_nazwy(opcje.Wartosc(QStringLiteral("format")));
+        if (!f) return Blad_uzycia(QStringLiteral("Opcja --format przyjmuje tsv, csv, html, tekst albo json"));
+        format = *f;
+    }
+    if (opcje.Jest(QStringLiteral("separator"))) {
+        const QString s = opcje.Wartosc(QStringLiteral("separator"));
+        // A digit, a letter, a sign, a blank or a control character would make another number
+        // or break the columns.
+        const auto mylacy = [](QChar z) {
+            return z.isLetterOrNumber() || z.isSpace() || z.category() == QChar::Other_Control ||
+                   z == QLatin1Char('-') || z == QLatin1Char('+') || z == QLatin1Char('"');
+        };
+        if (s.size() != 1 || mylacy(s.at(0)))
+            return Blad_uzycia(QStringLiteral("Opcja --separator przyjmuje jeden znak, który nie jest cyfrą, "
+                                              "literą, znakiem plus ani minus, cudzysłowem ani odstępem"));
+        Ustaw_separator_dziesietny(s.at(0));
+    }
+    if (opcje.Jest(QStringLiteral("o"))) {
+        wyjscie = opcje.Wartosc(QStringLiteral("o"));
+        if (wyjscie.isEmpty()) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po -o"));
+    }
+    projekty = opcje.Pozycyjne();
     if (projekty.size() != 2) return Blad_uzycia(QStringLiteral("Podaj dwa pliki projektów."));
 
     std::vector<Wiadomosc> wiadomosci;

@@ -1,5 +1,7 @@
 #include "ArgumentyOkna.h"
 
+#include "narzedzia/Opcje_programu.h"
+
 namespace zelvok::gui {
 
 const char* const kPomocOkna =
@@ -20,16 +22,11 @@ const char* const kPomocOkna =
 
 ArgumentyOkna Czytaj_argumenty_okna(const QStringList& argumenty) {
     ArgumentyOkna a;
-    bool opcje = true;
-    for (const QString& arg : argumenty) {
-        if (opcje && arg == QLatin1String("--")) {
-            opcje = false;
-        } else if (opcje && arg == QLatin1String("--testuj")) {
-            a.testuj = true;
-        } else if (a.sciezki.size() < 2) {
-            a.sciezki << arg;
-        }
-    }
+    OpcjeProgramu opcje(QStringLiteral("porownaj_projekty"), {{{QStringLiteral("testuj")}}}, 0, 2);
+    a.blad = opcje.Czytaj(argumenty);
+    if (!a.blad.isEmpty()) return a;
+    a.testuj = opcje.Jest(QStringLiteral("testuj"));
+    a.sciezki = opcje.Pozycyjne();
     return a;
 }
 

@@ -9,6 +9,7 @@ namespace zelvok::gui {
 struct ArgumentyOkna {
     QStringList sciezki; // at most two
     bool testuj = false;
+    QString blad; // an unknown option or a third path: the message for the user (exit code 2)
 };
 
 // The window's --help text.

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 
@@ -36,9 +37,16 @@ class Aplikacja : public QApplication {
 
 int main(int argc, char** argv) {
     if (zelvok::Pomoc_lub_wersja(argc, argv, zelvok::gui::kPomocOkna)) return 0;
+
     const QString blad_silnika = zelvok::Przygotuj_silnik_wbudowany();
     zelvok::Przejmij_sygnaly();
     Aplikacja app(argc, argv);
+    // Qt has taken its own options (-platform, -style) out of the list by now.
+    const zelvok::gui::ArgumentyOkna argumenty = zelvok::gui::Czytaj_argumenty_okna(app.arguments().mid(1));
+    if (!argumenty.blad.isEmpty()) { // before anything shows
+        std::fprintf(stderr, "%s\n", argumenty.blad.toUtf8().constData());
+        return zelvok::Zamknij_silnik(2);
+    }
     zelvok::Nazwy_plikow_w_utf8();
     zelvok::Ustaw_separator_z_locale();
     zelvok::gui::Zainstaluj_polskie_teksty(app);
@@ -54,7 +62,6 @@ int main(int argc, char** argv) {
     }
     int wynik = 0;
     {
-        const zelvok::gui::ArgumentyOkna argumenty = zelvok::gui::Czytaj_argumenty_okna(app.arguments().mid(1));
         zelvok::gui::TfrmPorownaj okno(argumenty.sciezki);
         if (sygnaly.Kod_wyjscia() != 0)
             return zelvok::Zamknij_silnik(sygnaly.Kod_wyjscia()); // during the history's message

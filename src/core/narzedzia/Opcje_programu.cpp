@@ -1,0 +1,49 @@
+#include "narzedzia/Opcje_programu.h"
+
+#include <QRegularExpression>
+
+namespace zelvok {
+
+OpcjeProgramu::OpcjeProgramu(QString program, const std::vector<OpcjaProgramu>& opcje, int najmniej, int najwiecej)
+    : program_(std::move(program)), najmniej_(najmniej), najwiecej_(najwiecej) {
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // --help and --version are answered before (Pomoc_lub_wersja); here they only must not be errors.
+    parser_.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    parser_.addOption(QCommandLineOption(QStringLiteral("version")));
+    for (const OpcjaProgramu& o : opcje) parser_.addOption(QCommandLineOption(o.nazwy, QString(), o.wartosc));
+}
+
+QString OpcjeProgramu::Blad(const QString& tekst) const {
+    return tekst + QStringLiteral("\nOpis opcji: ") + program_ + QStringLiteral(" --help");
+}
+
+QString OpcjeProgramu::Czytaj(const QStringList& argumenty) {
+    if (!parser_.parse(QStringList{program_} + argumenty)) {
+        const QStringList nieznane = parser_.unknownOptionNames();
+        if (!nieznane.isEmpty()) {
+            // As it was typed: "--foo", "-p.zelvok".
+            const QString nazwa = nieznane.first();
+            for (const QString& a : argumenty) {
+                if (a == QLatin1String("--")) break;
+                const QString bez = a.section(QLatin1Char('='), 0, 0);
+                if (bez == QLatin1String("--") + nazwa || bez == QLatin1Char('-') + nazwa)
+                    return Blad(QStringLiteral("Nieznana opcja: ") + bez);
+            }
+            return Blad(QStringLiteral("Nieznana opcja: --") + nazwa);
+        }
+        // "Missing value after '--format'.", "Unexpected value after '--testuj'."
+        static const QRegularExpression nazwa_opcji(QStringLiteral("'([^']*)'"));
+        const QRegularExpressionMatch m = nazwa_opcji.match(parser_.errorText());
+        const QString nazwa = m.hasMatch() ? m.captured(1) : QString();
+        if (parser_.errorText().startsWith(QLatin1String("Unexpected value"))) // "--testuj=1"
+            return Blad(QStringLiteral("Opcja ") + nazwa + QStringLiteral(" nie przyjmuje wartości"));
+        return Blad(QStringLiteral("Brak wartości po opcji ") + nazwa);
+    }
+    const QStringList pozycyjne = parser_.positionalArguments();
+    if (pozycyjne.size() > najwiecej_)
+        return Blad(QStringLiteral("Za dużo argumentów: ") + pozycyjne.mid(najwiecej_).join(QLatin1Char(' ')));
+    if (pozycyjne.size() < najmniej_) return Blad(QStringLiteral("Za mało argumentów."));
+    return QString();
+}
+
+} // namespace zelvok
