@@ -8,6 +8,7 @@
 #include "Generator.h"
 #include "baza/Baza.h"
 #include "baza/Silnik.h"
+#include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Pomoc_programu.h"
 #include "przebieg/porownanie.h"
 
@@ -17,7 +18,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <sys/resource.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -35,7 +38,10 @@ const char* const kPomoc =
     "lub 20 s) oraz szczyt pamięci porównania (w procesie potomnym). Na koniec naciska \"Przerwij\"\n"
     "w kilku chwilach porównania i podaje najdłuższe opóźnienie zatrzymania. Ostatni wiersz, dla\n"
     "skryptów:\n"
-    "  ratios: engine=R1 raw=R2 per_emitter=R3 rss_mb=M abort_ms=A\n"
+    "  ratios: engine=R1 engine_par=R2 raw=R3 per_emitter=R4 rss_mb=M abort_ms=A [rss50k_mb=M50\n"
+    "          time50k_ratio=T]\n"
+    "(engine: wobec przejścia silnika po plikach kolejno, engine_par: wobec przejścia po obu\n"
+    "projektach naraz, w dwóch wątkach)\n"
     "\n"
     "Opcje:\n"
     "  --powtorzenia N  liczba pomiarów każdego czasu (3)\n"
@@ -43,6 +49,7 @@ const char* const kPomoc =
     "                   12 okresów, 4 frakcje, 2000 punktów, 300 substancji w bibliotece,\n"
     "                   2% zmienionych emitorów) i ją mierzy\n"
     "  --emitory N      liczba emitorów pary wzorcowej (10000)\n"
+    "  --bez-50k        bez pary 50000 emitorów (jej czasu porównania i szczytu pamięci)\n"
     "  --help           wyświetla ten opis\n"
     "  --version        wyświetla wersję programu\n"
     "\n"
@@ -172,6 +179,15 @@ void Wizyta_silnika(const TabelePlikow& t) {
 
 // Every row and column of the same tables through our database layer, each value converted once
 // the way its column's type asks: numbers as numbers, texts, dates and blobs as texts.
+// The engine's visit as the comparison reads: both projects at once, each in a thread of its own
+// (the library after project 1). On two cores this is the limit a comparison can reach.
+void Wizyta_silnika_rownolegla(const TabelePlikow& t) {
+    const TabelePlikow pierwszy = {t[0], t[2]}, drugi = {t[1]};
+    std::thread w([&pierwszy] { Wizyta_silnika(pierwszy); });
+    Wizyta_silnika(drugi);
+    w.join();
+}
+
 void Pelny_odczyt(const TabelePlikow& t) {
     double suma = 0;
     qsizetype znaki = 0;
@@ -204,7 +220,7 @@ double Pamiec_porownania_mb(const Para& p) {
     return proc.readAllStandardOutput().trimmed().toDouble();
 }
 
-int Pomiar(const Para& p, int powtorzenia) {
+int Pomiar(const Para& p, int powtorzenia, const std::optional<Para>& duza = std::nullopt) {
     std::printf("para: %s %s %s\n", qPrintable(p.p1), qPrintable(p.p2), qPrintable(p.lib));
     // Measured first, in a child process: a parent grown by the other measurements may not be
     // allowed to start one.
@@ -213,13 +229,15 @@ int Pomiar(const Para& p, int powtorzenia) {
     const TabelePlikow tabele = Tabele(p); // the catalogue is read once, outside the timed runs
     // The three are measured in turn, round after round, so that a machine whose speed drifts
     // during the measurement weighs on all three alike.
-    std::vector<double> porownania, wizyty, odczyty;
+    std::vector<double> porownania, wizyty, rownolegle, odczyty;
     for (int i = 0; i < powtorzenia; ++i) {
         porownania.push_back(Czas([&] { Porownaj(p, true); }));
         wizyty.push_back(Czas([&] { Wizyta_silnika(tabele); }));
+        rownolegle.push_back(Czas([&] { Wizyta_silnika_rownolegla(tabele); }));
         odczyty.push_back(Czas([&] { Pelny_odczyt(tabele); }));
     }
     const double porownanie = Mediana(porownania), silnik = Mediana(wizyty), odczyt = Mediana(odczyty);
+    const double silnik_rownolegle = Mediana(rownolegle);
     // The per-emitter reader runs a statement per emitter and table; where no index helps it grows
     // with the square of the project's size, so it is stopped after a limit and its ratio is then
     // a lower bound.
@@ -231,14 +249,24 @@ int Pomiar(const Para& p, int powtorzenia) {
     else
         std::printf("wiersze roznic: %ld (czytnik per emitor: %ld)\n", wiersze, wiersze_ref);
     std::printf("porownanie: %.3f s\n", porownanie);
-    std::printf("wizyta silnika: %.3f s\n", silnik);
+    std::printf("wizyta silnika: %.3f s (oba projekty naraz: %.3f s)\n", silnik, silnik_rownolegle);
     std::printf("pelny odczyt warstwa bazy: %.3f s\n", odczyt);
     std::printf("czytnik per emitor: %s%.3f s\n", wiersze_ref < 0 ? "ponad " : "", per_emitor);
     std::printf("szczyt pamieci porownania: %.1f MB\n", rss);
     const double przerwanie = Opoznienie_przerwania_ms(p, porownanie);
     std::printf("najgorsze opoznienie przerwania: %.0f ms\n", przerwanie);
-    std::printf("ratios: engine=%.2f raw=%.2f per_emitter=%.2f rss_mb=%.1f abort_ms=%.0f\n", porownanie / silnik,
-                porownanie / odczyt, per_emitor / porownanie, rss, przerwanie);
+    QString duza_para;
+    if (duza) {
+        Porownaj(*duza, true); // the file cache
+        const double czas50k = Czas([&] { Porownaj(*duza, true); });
+        const double rss50k = Pamiec_porownania_mb(*duza);
+        std::printf("para 50000 emitorow: porownanie %.3f s (%.2f x para wzorcowa), szczyt pamieci %.1f MB\n", czas50k,
+                    czas50k / porownanie, rss50k);
+        duza_para = u" rss50k_mb=%1 time50k_ratio=%2"_s.arg(rss50k, 0, 'f', 1).arg(czas50k / porownanie, 0, 'f', 2);
+    }
+    std::printf("ratios: engine=%.2f engine_par=%.2f raw=%.2f per_emitter=%.2f rss_mb=%.1f abort_ms=%.0f%s\n",
+                porownanie / silnik, porownanie / silnik_rownolegle, porownanie / odczyt, per_emitor / porownanie, rss,
+                przerwanie, qPrintable(duza_para));
     return wiersze == wiersze_ref || wiersze_ref < 0 ? 0 : 1;
 }
 
@@ -251,22 +279,30 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         Przygotuj_silnik_wbudowany();
         Nazwy_plikow_w_utf8();
-        const QStringList a = app.arguments().mid(1);
-        if (a.value(0) == u"--pamiec"_s) {
-            Porownaj({a.value(1), a.value(2), a.value(3)}, true);
+        OpcjeProgramu opcje(u"porownaj_projekty_bench"_s,
+                            {{{u"powtorzenia"_s}, u"N"_s},
+                             {{u"emitory"_s}, u"N"_s},
+                             {{u"standard"_s}},
+                             {{u"bez-50k"_s}},
+                             {{u"pamiec"_s}}},
+                            0, 3);
+        if (const QString blad = opcje.Czytaj(app.arguments().mid(1)); !blad.isEmpty()) {
+            std::fprintf(stderr, "%s\n", blad.toUtf8().constData());
+            return 2;
+        }
+        const QStringList a = opcje.Pozycyjne();
+        if (opcje.Jest(u"pamiec"_s)) { // the child that measures the peak memory of one comparison
+            Porownaj({a.value(0), a.value(1), a.value(2)}, true);
             rusage u{};
             getrusage(RUSAGE_SELF, &u);
             std::printf("%.1f\n", u.ru_maxrss / 1024.0);
             std::fflush(stdout);
         } else {
-            int powtorzenia = 3;
-            int emitory = 10000;
-            for (int i = 0; i < a.size(); ++i) {
-                if (a[i] == u"--powtorzenia"_s) powtorzenia = std::max(1, a.value(++i).toInt());
-                if (a[i] == u"--emitory"_s) emitory = a.value(++i).toInt();
-            }
+            const int powtorzenia =
+                opcje.Jest(u"powtorzenia"_s) ? std::max(1, opcje.Wartosc(u"powtorzenia"_s).toInt()) : 3;
+            const int emitory = opcje.Jest(u"emitory"_s) ? opcje.Wartosc(u"emitory"_s).toInt() : 10000;
             try {
-                if (a.contains(u"--standard"_s)) {
+                if (opcje.Jest(u"standard"_s)) {
                     QTemporaryDir dir;
                     budowa::ParametryGeneratora p;
                     p.emitory = emitory;
@@ -277,9 +313,16 @@ int main(int argc, char** argv) {
                     p.biblioteka = 300;
                     p.zmiany = 0.02;
                     std::fprintf(stderr, "Tworzenie pary wzorcowej (%d emitorów)...\n", emitory);
-                    const budowa::PlikiPary pliki = budowa::Generuj_pare(dir.path(), p);
-                    kod = Pomiar({pliki.projekt1, pliki.projekt2, pliki.biblioteka}, powtorzenia);
-                } else if (a.size() >= 3 && !a[0].startsWith(u'-')) {
+                    const budowa::PlikiPary pliki = budowa::Generuj_pare(dir.filePath(u"wzorcowa"_s), p);
+                    std::optional<Para> duza;
+                    if (!opcje.Jest(u"bez-50k"_s)) {
+                        p.emitory = 50000;
+                        std::fprintf(stderr, "Tworzenie pary 50000 emitorów...\n");
+                        const budowa::PlikiPary d = budowa::Generuj_pare(dir.filePath(u"duza"_s), p);
+                        duza = Para{d.projekt1, d.projekt2, d.biblioteka};
+                    }
+                    kod = Pomiar({pliki.projekt1, pliki.projekt2, pliki.biblioteka}, powtorzenia, duza);
+                } else if (a.size() == 3) {
                     kod = Pomiar({a[0], a[1], a[2]}, powtorzenia);
                 } else {
                     std::fprintf(stderr,

@@ -11,6 +11,7 @@
 #include "baza/Silnik.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
+#include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Pomoc_programu.h"
 #include "porownaj_projekty_u.h"
 #include "ustawienia/Konfiguracja.h"
@@ -177,19 +178,17 @@ int main(int argc, char** argv) {
     qputenv("ZELVOK_FOLDER_UZYTKOWNIKA", QFile::encodeName(dir.filePath(u"uzytkownik"_s)));
     qputenv("ZELVOK_FOLDER_WSPOLNY", QFile::encodeName(dir.filePath(u"wspolny"_s)));
     Start_programu(u"porownaj_projekty"_s);
-    const QStringList a = app.arguments().mid(1);
-    int powtorzenia = 3, emitory = 10000;
-    QStringList pliki;
-    for (int i = 0; i < a.size(); ++i) {
-        if (a[i] == u"--powtorzenia"_s)
-            powtorzenia = std::max(1, a.value(++i).toInt());
-        else if (a[i] == u"--emitory"_s)
-            emitory = a.value(++i).toInt();
-        else if (!a[i].startsWith(u'-'))
-            pliki << a[i];
+    OpcjeProgramu opcje(u"porownaj_projekty_bench_okna"_s,
+                        {{{u"powtorzenia"_s}, u"N"_s}, {{u"emitory"_s}, u"N"_s}, {{u"rozne"_s}}}, 0, 3);
+    if (const QString blad = opcje.Czytaj(app.arguments().mid(1)); !blad.isEmpty()) {
+        std::fprintf(stderr, "%s\n", blad.toUtf8().constData());
+        return 2;
     }
+    const int powtorzenia = opcje.Jest(u"powtorzenia"_s) ? std::max(1, opcje.Wartosc(u"powtorzenia"_s).toInt()) : 3;
+    const int emitory = opcje.Jest(u"emitory"_s) ? opcje.Wartosc(u"emitory"_s).toInt() : 10000;
+    const QStringList pliki = opcje.Pozycyjne();
     int kod = 2;
-    if (a.contains(u"--rozne"_s)) {
+    if (opcje.Jest(u"rozne"_s)) {
         budowa::ParametryGeneratora p;
         p.emitory = emitory;
         p.zmiany = 1;

@@ -2,11 +2,13 @@
 #include "Generator.h"
 #include "baza/BladBazy.h"
 #include "baza/Silnik.h"
+#include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Pomoc_programu.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -50,40 +52,50 @@ int main(int argc, char** argv) {
         zelvok::Przygotuj_silnik_wbudowany();
         zelvok::Nazwy_plikow_w_utf8();
         ParametryGeneratora p;
-        QString folder;
-        const QStringList a = app.arguments().mid(1);
-        for (int i = 0; i < a.size(); ++i) {
-            auto liczba = [&](int& cel) { cel = a.value(++i).toInt(); };
-            if (a[i] == u"--emitory"_s)
-                liczba(p.emitory);
-            else if (a[i] == u"--substancje"_s)
-                liczba(p.substancje);
-            else if (a[i] == u"--okresy"_s)
-                liczba(p.okresy);
-            else if (a[i] == u"--frakcje"_s)
-                liczba(p.frakcje);
-            else if (a[i] == u"--punkty"_s)
-                liczba(p.punkty);
-            else if (a[i] == u"--biblioteka"_s)
-                liczba(p.biblioteka);
-            else if (a[i] == u"--ziarno"_s)
-                p.ziarno = a.value(++i).toUInt();
-            else if (a[i] == u"--zmiany"_s)
-                p.zmiany = a.value(++i).toDouble();
-            else if (a[i] == u"--osobliwosci"_s)
-                p.osobliwosci = true;
-            else if (!a[i].startsWith(u'-'))
-                folder = a[i];
-            else
-                folder.clear(), i = static_cast<int>(a.size());
-        }
-        if (folder.isEmpty()) {
-            std::fprintf(stderr, "Użycie: porownaj_projekty_generator [--emitory N] [--substancje N] [--okresy N]\n"
-                                 "  [--frakcje N] [--punkty N] [--biblioteka N] [--ziarno N] [--zmiany UDZIAŁ]\n"
-                                 "  [--osobliwosci] FOLDER\n"
-                                 "Opis opcji: porownaj_projekty_generator --help\n");
+        zelvok::OpcjeProgramu opcje(u"porownaj_projekty_generator"_s,
+                                    {{{u"emitory"_s}, u"N"_s},
+                                     {{u"substancje"_s}, u"N"_s},
+                                     {{u"okresy"_s}, u"N"_s},
+                                     {{u"frakcje"_s}, u"N"_s},
+                                     {{u"punkty"_s}, u"N"_s},
+                                     {{u"biblioteka"_s}, u"N"_s},
+                                     {{u"ziarno"_s}, u"N"_s},
+                                     {{u"zmiany"_s}, u"UDZIAL"_s},
+                                     {{u"osobliwosci"_s}}},
+                                    1, 1);
+        QString blad = opcje.Czytaj(app.arguments().mid(1));
+        // Each number as given, whole (or a share from 0 to 1 for --zmiany).
+        const auto liczba = [&](const QString& nazwa, auto& cel) {
+            if (!blad.isEmpty() || !opcje.Jest(nazwa)) return;
+            bool ok = false;
+            const QString t = opcje.Wartosc(nazwa);
+            if constexpr (std::is_same_v<std::decay_t<decltype(cel)>, double>) {
+                cel = t.toDouble(&ok);
+                ok = ok && cel >= 0 && cel <= 1;
+            } else if constexpr (std::is_same_v<std::decay_t<decltype(cel)>, unsigned>) {
+                cel = t.toUInt(&ok);
+            } else {
+                cel = t.toInt(&ok);
+                ok = ok && cel >= 0;
+            }
+            if (!ok)
+                blad = u"Zła wartość opcji --"_s + nazwa + u": "_s + t +
+                       u"\nOpis opcji: porownaj_projekty_generator --help"_s;
+        };
+        liczba(u"emitory"_s, p.emitory);
+        liczba(u"substancje"_s, p.substancje);
+        liczba(u"okresy"_s, p.okresy);
+        liczba(u"frakcje"_s, p.frakcje);
+        liczba(u"punkty"_s, p.punkty);
+        liczba(u"biblioteka"_s, p.biblioteka);
+        liczba(u"ziarno"_s, p.ziarno);
+        liczba(u"zmiany"_s, p.zmiany);
+        p.osobliwosci = opcje.Jest(u"osobliwosci"_s);
+        if (!blad.isEmpty()) {
+            std::fprintf(stderr, "%s\n", blad.toUtf8().constData());
             return 2;
         }
+        const QString folder = opcje.Pozycyjne().value(0);
         QElapsedTimer t;
         t.start();
         try {

@@ -2,6 +2,7 @@
 #include "Roza.h"
 #include "Schemat.h"
 #include "baza/Silnik.h"
+#include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Pomoc_programu.h"
 
 #include <QCoreApplication>
@@ -97,12 +98,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Przygotuj_silnik_wbudowany();
     Nazwy_plikow_w_utf8();
-    const QStringList args = app.arguments();
-    if (args.size() < 3) {
-        std::fprintf(stderr, "Użycie: porownaj_projekty_przyklady FOLDER_PROJEKTOW PLIK_BIBLIOTEKI\n"
-                             "Opis: porownaj_projekty_przyklady --help\n");
+    OpcjeProgramu opcje(QStringLiteral("porownaj_projekty_przyklady"), {}, 2, 2);
+    if (const QString blad = opcje.Czytaj(app.arguments().mid(1)); !blad.isEmpty()) {
+        std::fprintf(stderr, "%s\nUżycie: porownaj_projekty_przyklady FOLDER_PROJEKTOW PLIK_BIBLIOTEKI\n",
+                     blad.toUtf8().constData());
         return 2;
     }
+    const QStringList args = QStringList{QString()} + opcje.Pozycyjne();
     int kod = 0;
     try {
         QDir().mkpath(args[1]);

@@ -6,6 +6,7 @@
 #include "Generator.h"
 #include "baza/Silnik.h"
 #include "narzedzia/Komunikat.h"
+#include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Pomoc_programu.h"
 #include "proces/KlientProcesu.h"
 #include "ustawienia/Ini.h"
@@ -83,15 +84,17 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Przygotuj_silnik_wbudowany();
     Nazwy_plikow_w_utf8();
-    const QStringList a = app.arguments().mid(1);
-    int kopie = 100;
-    unsigned ziarno = 1;
-    for (int i = 0; i < a.size(); ++i) {
-        if (a[i] == u"--kopie"_s) kopie = std::max(1, a.value(++i).toInt());
-        if (a[i] == u"--ziarno"_s) ziarno = a.value(++i).toUInt();
+    OpcjeProgramu opcje(
+        u"porownaj_projekty_uszkodzenia"_s,
+        {{{u"kopie"_s}, u"N"_s}, {{u"ziarno"_s}, u"S"_s}, {{u"bez-okna"_s}}, {{u"zachowaj"_s}, u"FOLDER"_s}}, 0, 0);
+    if (const QString blad = opcje.Czytaj(app.arguments().mid(1)); !blad.isEmpty()) {
+        std::fprintf(stderr, "%s\n", blad.toUtf8().constData());
+        return 2;
     }
-    const bool okno = !a.contains(u"--bez-okna"_s);
-    const QString zachowaj = a.contains(u"--zachowaj"_s) ? a.value(a.indexOf(u"--zachowaj"_s) + 1) : QString();
+    const int kopie = opcje.Jest(u"kopie"_s) ? std::max(1, opcje.Wartosc(u"kopie"_s).toInt()) : 100;
+    const unsigned ziarno = opcje.Jest(u"ziarno"_s) ? opcje.Wartosc(u"ziarno"_s).toUInt() : 1;
+    const bool okno = !opcje.Jest(u"bez-okna"_s);
+    const QString zachowaj = opcje.Wartosc(u"zachowaj"_s);
     const auto zachowaj_kopie = [&zachowaj](const QString& kopia, int n) {
         if (!zachowaj.isEmpty() && QDir().mkpath(zachowaj))
             QFile::copy(kopia, QDir(zachowaj).filePath(QStringLiteral("kopia_%1.zelvok").arg(n)));
