@@ -285,13 +285,26 @@ TEST_F(OknoWUzyciu, FiltrISekcjeWOknie) {
     EXPECT_EQ(okno.ListView->Liczba_widocznych(), 2); // the match and its emitter's first row
     okno.FiltrEd->setText(QStringLiteral("wysokości"));
     EXPECT_EQ(okno.ListView->Liczba_widocznych(), 1);
+    EXPECT_EQ(okno.LicznikFiltra->text(), QStringLiteral("1 z 2"));
+    EXPECT_TRUE(okno.ListView->Komunikat_pustej().isEmpty());
+    // "Kopiuj" copies the rows shown, as text in the list's format and as an HTML table.
+    okno.KopiujBtnClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("E1 Wysokości \t10\t12,5\r\n"));
     okno.FiltrEd->clear();
-    okno.SekcjaCb->setCurrentIndex(okno.SekcjaCb->findData(static_cast<int>(Sekcja::Okresy)));
-    EXPECT_EQ(okno.ListView->Liczba_widocznych(), 0);
-    // "Kopiuj" still copies the whole list in its format.
+    EXPECT_EQ(okno.LicznikFiltra->text(), QString());
     okno.KopiujBtnClick();
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("E1 Wysokości \t10\t12,5\r\n   Współrzędna X\r\t2\t3\r\n"));
+    const QString html = QApplication::clipboard()->mimeData()->html();
+    EXPECT_TRUE(html.contains(u"<tr><td>E1 Wysokości </td><td>10</td><td>12,5</td></tr>"_s)) << html.toStdString();
+    EXPECT_TRUE(html.contains(u"<tr><td>&nbsp;&nbsp;&nbsp;Współrzędna X</td><td>2</td><td>3</td></tr>"_s))
+        << html.toStdString();
+    okno.SekcjaCb->setCurrentIndex(okno.SekcjaCb->findData(static_cast<int>(Sekcja::Okresy)));
+    EXPECT_EQ(okno.ListView->Liczba_widocznych(), 0);
+    EXPECT_EQ(okno.LicznikFiltra->text(), QStringLiteral("0 z 2"));
+    EXPECT_EQ(okno.ListView->Komunikat_pustej(), QStringLiteral("Żaden z 2 wierszy nie pasuje do filtra."));
+    okno.KopiujBtnClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString());
     // A new run keeps the chosen section and filters the new rows as they come.
     test::Testuj(okno);
     EXPECT_EQ(okno.ListView->Liczba_wierszy(), 2);
@@ -317,7 +330,7 @@ TEST_F(OknoWUzyciu, KopiaZaznaczonychCtrlCIMenu) {
     ASSERT_EQ(menu.size(), 2);
     EXPECT_EQ(okno.ListView->contextMenuPolicy(), Qt::ActionsContextMenu);
     EXPECT_EQ(menu[0]->text(), QStringLiteral("Kopiuj zaznaczone"));
-    EXPECT_EQ(menu[1]->text(), QStringLiteral("Kopiuj wszystko"));
+    EXPECT_EQ(menu[1]->text(), QStringLiteral("Kopiuj widoczne"));
     menu[1]->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), Tekst_schowka(okno.Wiersze()));
     // Selected rows that the filter hides are not copied.
@@ -354,6 +367,42 @@ TEST_F(OknoWUzyciu, UpuszczoneplikiIZamiana) {
     EXPECT_EQ(okno.fn1ed->text(), QStringLiteral("/dane/ż.zelvok"));
     EXPECT_EQ(okno.fn2ed->text(), QStringLiteral("/dane/a b.zelvok"));
     EXPECT_EQ(okno.ZamienBtn->geometry(), QRect(22, 53, 28, 26)); // between the two paths, left of them
+
+    // After a run the rows belong to the old order: swapping clears them; Kopiuj has nothing to copy.
+    Projekty_z_roznicami(1);
+    okno.fn1ed->setText(p1);
+    okno.fn2ed->setText(p2);
+    EXPECT_FALSE(okno.KopiujBtn->isEnabled()); // before the first run
+    Komunikaty k;
+    test::Testuj(okno);
+    ASSERT_GT(okno.ListView->Liczba_wierszy(), 0);
+    EXPECT_TRUE(okno.KopiujBtn->isEnabled());
+    okno.ZamienBtn->click();
+    EXPECT_EQ(okno.fn1ed->text(), p2);
+    EXPECT_EQ(okno.ListView->Liczba_wierszy(), 0);
+    EXPECT_FALSE(okno.KopiujBtn->isEnabled());
+    EXPECT_FALSE(okno.ZapiszRaportBtn->isEnabled());
+    EXPECT_TRUE(okno.InfoLbl->text().startsWith(u"Projekty zamieniono miejscami"_s))
+        << okno.InfoLbl->text().toStdString();
+}
+
+// The history keeps absolute paths: a pair run with relative names opens the same files from any folder.
+TEST_F(OknoWUzyciu, HistoriaZapisujeSciezkiBezwzgledne) {
+    Projekty_z_roznicami(1);
+    const QString poprzedni = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Folder()));
+    {
+        Komunikaty k;
+        TfrmPorownaj okno({QFileInfo(p1).fileName(), QFileInfo(p2).fileName()});
+        test::Testuj(okno);
+    }
+    QDir::setCurrent(poprzedni);
+    Historia h(Historia::Plik_domyslny());
+    ASSERT_TRUE(h.Wczytaj()) << h.Blad().toStdString();
+    ASSERT_FALSE(h.Wpisy().empty());
+    const auto [pierwsza, druga] = Historia::Sciezki(h.Wpisy().front());
+    EXPECT_EQ(pierwsza, QFileInfo(p1).absoluteFilePath());
+    EXPECT_EQ(druga, QFileInfo(p2).absoluteFilePath());
 }
 
 TEST_F(OknoWUzyciu, KlawiaturaSkrotyEnterIEsc) {

@@ -1,6 +1,7 @@
 // The report formats on a result with awkward texts: an emitter with several rows, quotes,
 // semicolons, tabs, carriage returns and Polish letters.
 #include "CzytnikiRaportow.h"
+#include "narzedzia/Bibl.h"
 #include "raport/Formaty.h"
 
 #include <QJsonArray>
@@ -210,7 +211,7 @@ TEST(Raport, HtmlPoprawnyKazdyWierszRazPogrupowanyNaglowek) {
     EXPECT_TRUE(s.akapity.contains(QStringLiteral("Tej sekcji nie porównano do końca.")));
     EXPECT_EQ(s.akapity.count(QStringLiteral("Nie porównano.")), 3); // grid, background, rose
     for (const char* tekst :
-         {"/dane/stary &quot;projekt&quot;.zelvok", "12345 B, zmieniony 2026-03-01 08:30:00", "/dane/nowy;żółw.zelvok",
+         {"/dane/stary &quot;projekt&quot;.zelvok", "12,3 kB, zmieniony 2026-03-01 08:30:00", "/dane/nowy;żółw.zelvok",
           "/dane/SUBST_WSK_ROZE.FB (brak pliku)", "2026-03-03 10:15:30", "1.0.0",
           "<td class=\"liczba\" align=\"right\">-2,5E-12</td>", "Rodzaj siatki &lt;&amp;&gt;"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(tekst))) << tekst;
@@ -219,6 +220,25 @@ TEST(Raport, HtmlPoprawnyKazdyWierszRazPogrupowanyNaglowek) {
     const Strona bez = Czytaj_html(Raport_html(Przyklad()));
     EXPECT_EQ(bez.akapity.count(QStringLiteral("Nie porównano.")), 0);
     EXPECT_EQ(bez.akapity.count(QStringLiteral("Brak różnic.")), 2); // background and rose
+}
+
+// File sizes in the report headers, for people.
+TEST(Raport, RozmiarCzytelny) {
+    Ustaw_separator_dziesietny(QLatin1Char(','));
+    const std::pair<qint64, const char*> przypadki[] = {
+        {0, "0 B"},
+        {999, "999 B"},
+        {1000, "1,0 kB"},
+        {12345, "12,3 kB"},
+        {999949, "999,9 kB"},
+        {999950, "1,0 MB"},
+        {1736704, "1,7 MB"},
+        {863715328, "863,7 MB"},
+        {2500000000, "2,5 GB"},
+        {5000000000000, "5,0 TB"},
+        {7000000000000000, "7000,0 TB"},
+    };
+    for (const auto& [bajty, tekst] : przypadki) EXPECT_EQ(Rozmiar_czytelny(bajty), QString::fromUtf8(tekst)) << bajty;
 }
 
 TEST(Raport, HtmlZnakiSterujaceZProjektuNieLamiaStrony) {

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeySequence>
+#include <QMimeData>
+#include <QPainter>
 #include <QTimer>
 #include <algorithm>
 
@@ -23,8 +25,8 @@ ListaRoznic::ListaRoznic(QWidget* rodzic)
     zaznaczone->setShortcut(QKeySequence::Copy);
     zaznaczone->setShortcutContext(Qt::WidgetShortcut);
     connect(zaznaczone, &QAction::triggered, this, &ListaRoznic::Kopiuj_zaznaczone);
-    auto* wszystkie = new QAction(QStringLiteral("Kopiuj wszystko"), this);
-    connect(wszystkie, &QAction::triggered, this, &ListaRoznic::Kopiuj_wszystkie);
+    auto* wszystkie = new QAction(QStringLiteral("Kopiuj widoczne"), this);
+    connect(wszystkie, &QAction::triggered, this, &ListaRoznic::Kopiuj_widoczne);
     addAction(zaznaczone);
     addAction(wszystkie);
 }
@@ -90,8 +92,59 @@ TListaRoznic ListaRoznic::Zaznaczone() const {
     return lista;
 }
 
-void ListaRoznic::Kopiuj_zaznaczone() const { QApplication::clipboard()->setText(Tekst_schowka(Zaznaczone())); }
+TListaRoznic ListaRoznic::Widoczne() const {
+    TListaRoznic lista;
+    const int n = filtr_model_->rowCount();
+    lista.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const int r = filtr_model_->mapToSource(filtr_model_->index(i, 0)).row();
+        lista.push_back({Tekst(r, 0), Tekst(r, 1), Tekst(r, 2)});
+    }
+    return lista;
+}
 
-void ListaRoznic::Kopiuj_wszystkie() const { QApplication::clipboard()->setText(Tekst_schowka(Wszystkie())); }
+void ListaRoznic::Do_schowka(const TListaRoznic& wiersze) {
+    QString html = QStringLiteral("<table>\n");
+    for (const WierszRoznicy& w : wiersze) {
+        html += QStringLiteral("<tr>");
+        for (const QString* k : {&w.opis, &w.projekt1, &w.projekt2}) {
+            QString t = k->toHtmlEscaped();
+            while (t.endsWith(QLatin1Char('\r')) || t.endsWith(QLatin1Char('\n'))) t.chop(1);
+            t.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"))
+                .replace(QLatin1Char('\r'), QStringLiteral("<br>"))
+                .replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+            // Leading blanks (the emitter's further rows) would be dropped by the spreadsheet.
+            qsizetype spacje = 0;
+            while (spacje < t.size() && t.at(spacje) == QLatin1Char(' ')) ++spacje;
+            html += QStringLiteral("<td>") + QStringLiteral("&nbsp;").repeated(spacje) + t.mid(spacje) +
+                    QStringLiteral("</td>");
+        }
+        html += QStringLiteral("</tr>\n");
+    }
+    html += QStringLiteral("</table>\n");
+    auto* dane = new QMimeData; // the clipboard takes it over
+    dane->setText(Tekst_schowka(wiersze));
+    dane->setHtml(html);
+    QApplication::clipboard()->setMimeData(dane);
+}
+
+void ListaRoznic::Kopiuj_zaznaczone() const { Do_schowka(Zaznaczone()); }
+
+void ListaRoznic::Kopiuj_widoczne() const { Do_schowka(Widoczne()); }
+
+QString ListaRoznic::Komunikat_pustej() const {
+    if (model_->rowCount() == 0 || filtr_model_->rowCount() > 0) return QString();
+    return QStringLiteral("Żaden z %1 wierszy nie pasuje do filtra.").arg(model_->rowCount());
+}
+
+void ListaRoznic::paintEvent(QPaintEvent* e) {
+    QTreeView::paintEvent(e);
+    const QString komunikat = Komunikat_pustej();
+    if (komunikat.isEmpty()) return;
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::PlaceholderText));
+    p.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+               komunikat);
+}
 
 } // namespace zelvok::gui

@@ -31,10 +31,19 @@ class ListaRoznic : public QTreeView {
     void Zaznacz(int wiersz);
 
     std::vector<OpisWiersza> Opisy() const;
-    TListaRoznic Wszystkie() const;  // every row, as "Kopiuj" copies them
+    TListaRoznic Wszystkie() const;  // every row
+    TListaRoznic Widoczne() const;   // the rows the filter shows (every row without a filter), as "Kopiuj" copies them
     TListaRoznic Zaznaczone() const; // the selected rows still shown, in list order
     void Kopiuj_zaznaczone() const;
-    void Kopiuj_wszystkie() const;
+    void Kopiuj_widoczne() const;
+    // The clipboard gets the rows as text (the list's own format) and as an HTML table, which
+    // spreadsheets paste as clean cells (a line break inside a description stays in its cell).
+    static void Do_schowka(const TListaRoznic& wiersze);
+    // The text shown over an empty list when the filter leaves out every row ("" otherwise).
+    QString Komunikat_pustej() const;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
 
   signals:
     void zmieniono_wiersze();

@@ -187,7 +187,7 @@ class Strony {
 
 QString Opis_pliku_raportu(const OpisPliku& p) {
     if (p.rozmiar < 0) return p.sciezka + QStringLiteral(" (brak pliku)");
-    return p.sciezka + QStringLiteral("\n") + QString::number(p.rozmiar) + QStringLiteral(" B, zmieniony ") +
+    return p.sciezka + QStringLiteral("\n") + Rozmiar_czytelny(p.rozmiar) + QStringLiteral(", zmieniony ") +
            Data(p.zmieniony);
 }
 

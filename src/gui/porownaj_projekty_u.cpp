@@ -102,7 +102,6 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     RozaBtn = przycisk(QStringLiteral("&Róża wiatrów"), {410, 118, 120, 30}, QStyle::SP_FileIcon);
     RozaBtn->setVisible(false);
     HistorybTN = przycisk(QStringLiteral("&Historia"), {552, 112, 73, 22});
-    HistorybTN->setFlat(true);
     CloseBtn = przycisk(QStringLiteral("&Zamknij"), {662, 31, 113, 30}, QStyle::SP_DialogCloseButton);
     InfoBtn = przycisk(QStringLiteral("i"), {662, 78, 27, 24});
     QFont times(QStringLiteral("Times New Roman"));
@@ -183,6 +182,10 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     FiltrEd->setToolTip(
         QStringLiteral("Pokazuje wiersze zawierające tekst albo wszystkie wiersze emitora o tym symbolu"));
     FiltrLbl->setBuddy(FiltrEd);
+    // "n z m" inside the filter's field while a filter is set.
+    LicznikFiltra = new QLabel(FiltrEd);
+    LicznikFiltra->setObjectName(QStringLiteral("LicznikFiltra"));
+    LicznikFiltra->setForegroundRole(QPalette::PlaceholderText);
     SekcjaCb = new QComboBox(this);
     SekcjaCb->setObjectName(QStringLiteral("SekcjaCb"));
     SekcjaCb->setGeometry(280, kWierszFiltra, 146, 21);
@@ -194,7 +197,6 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     // The report: saved as a file; rows for emitters only project 2 has, by choice.
     ZapiszRaportBtn = new QPushButton(QStringLiteral("Zapisz raport…"), this);
     ZapiszRaportBtn->setObjectName(QStringLiteral("ZapiszRaportBtn"));
-    ZapiszRaportBtn->setFlat(true);
     ZapiszRaportBtn->setToolTip(QStringLiteral("Zapisuje listę różnic jako stronę HTML, arkusz CSV lub dokument PDF"));
     ZapiszRaportBtn->setEnabled(false);
     connect(ZapiszRaportBtn, &QPushButton::clicked, this, &TfrmPorownaj::ZapiszRaportBtnClick);
@@ -432,9 +434,21 @@ void TfrmPorownaj::PrzerwijBtnClick() {
 }
 
 void TfrmPorownaj::ZamienBtnClick() {
+    if (W_trakcie()) return;
     const QString p1 = fn1ed->text();
     fn1ed->setText(fn2ed->text());
     fn2ed->setText(p1);
+    // The rows belong to the order the projects had: "projekt 1" would now name the other file.
+    if (ListView->Liczba_wierszy() > 0 || !raport_.wiersze.empty()) {
+        ListView->Wyczysc();
+        raport_ = ModelRaportu{};
+        podsumowanie_.clear();
+        Tekst_etykiety(Info2, QString());
+        Tekst_etykiety(InfoLbl, QStringLiteral("Projekty zamieniono miejscami; porównaj je ponownie przyciskiem "
+                                               "\"Testuj\"."));
+        Odswiez_sekcje();
+        ZapiszRaportBtn->setEnabled(false);
+    }
 }
 
 void TfrmPorownaj::BibliotekaBtnClick() {
@@ -448,7 +462,22 @@ void TfrmPorownaj::BibliotekaBtnClick() {
                    QString());
 }
 
-void TfrmPorownaj::Filtruj() { ListView->Filtruj(FiltrEd->text(), SekcjaCb->currentData().toInt()); }
+void TfrmPorownaj::Filtruj() {
+    ListView->Filtruj(FiltrEd->text(), SekcjaCb->currentData().toInt());
+    Odswiez_licznik_filtra();
+}
+
+void TfrmPorownaj::Odswiez_licznik_filtra() {
+    const bool filtr = !FiltrEd->text().isEmpty() || SekcjaCb->currentData().toInt() != -1;
+    const int wszystkie = ListView->Liczba_wierszy();
+    LicznikFiltra->setText(filtr && wszystkie > 0
+                               ? QStringLiteral("%1 z %2").arg(ListView->Liczba_widocznych()).arg(wszystkie)
+                               : QString());
+    LicznikFiltra->adjustSize();
+    LicznikFiltra->move(FiltrEd->width() - LicznikFiltra->width() - 24,
+                        (FiltrEd->height() - LicznikFiltra->height()) / 2);
+    FiltrEd->setTextMargins(0, 0, LicznikFiltra->text().isEmpty() ? 0 : LicznikFiltra->width() + 4, 0);
+}
 
 void TfrmPorownaj::Odswiez_sekcje() {
     const auto liczby = Liczby_w_sekcjach(ListView->Opisy());
@@ -463,6 +492,8 @@ void TfrmPorownaj::Odswiez_sekcje() {
                               QString::number(liczby[static_cast<std::size_t>(s)]) + QLatin1Char(')'),
                           static_cast<int>(s));
     SekcjaCb->setCurrentIndex(std::max(SekcjaCb->findData(wybrana), 0));
+    KopiujBtn->setEnabled(wszystkie > 0); // nothing to copy before the first rows
+    Odswiez_licznik_filtra();
 }
 
 void TfrmPorownaj::Status(const QString& tekst) {
@@ -501,7 +532,9 @@ std::optional<QString> TfrmPorownaj::Wybierz_plik_biblioteki(const QString& scie
 
 void TfrmPorownaj::Dodaj_do_historii(const QString& sciezka1, const QString& sciezka2) {
     bool zapisano = true;
-    historia_.Dodaj(sciezka1, sciezka2, &zapisano);
+    // Absolute: the pair must open the same files when the window is started from another folder.
+    const auto pelna = [](const QString& s) { return s.isEmpty() ? s : QFileInfo(s).absoluteFilePath(); };
+    historia_.Dodaj(pelna(sciezka1), pelna(sciezka2), &zapisano);
     HistorybTN->setVisible(true);
     if (!zapisano)
         Pokaz_komunikat(QStringLiteral("Błąd"), QStringLiteral("Historia porównań:\r") + historia_.Blad(), MB_OK, this);
@@ -557,7 +590,7 @@ void TfrmPorownaj::ZapiszRaportBtnClick() {
     zapis_->Zapisz(Ostatni_raport(), plik);
 }
 
-void TfrmPorownaj::KopiujBtnClick() { QApplication::clipboard()->setText(Tekst_schowka(Wiersze())); }
+void TfrmPorownaj::KopiujBtnClick() { ListView->Kopiuj_widoczne(); }
 
 void TfrmPorownaj::RozaBtnClick() {
     if (W_trakcie()) return;

@@ -59,6 +59,7 @@ class TfrmPorownaj : public QWidget {
     QToolButton* ZamienBtn;
     QLabel *InfoLbl, *Info2, *wymAlbl, *Label1, *FiltrLbl;
     QLineEdit* FiltrEd;
+    QLabel* LicznikFiltra; // "n z m" inside the filter's field while a filter is set
     QComboBox* SekcjaCb;
     PanelBiblioteki* Biblioteka;
     ListaRoznic* ListView;
@@ -94,6 +95,7 @@ class TfrmPorownaj : public QWidget {
     void Koniec_przebiegu(const proces::WynikProcesu& w); // the window ready again, the end of raport_ shown
     void Przyciski_w_trakcie(bool w_trakcie);
     void Odswiez_sekcje();
+    void Odswiez_licznik_filtra();
 
     UstawieniaPorownania ustawienia_;
     proces::KlientProcesu klient_;

@@ -21,8 +21,8 @@ QString Wiersz_pliku(const QString& nazwa, const OpisPliku& p) {
     if (p.rozmiar < 0)
         t += QStringLiteral(" (brak pliku)");
     else
-        t += QStringLiteral("<br/><span class=\"plik\">") + QString::number(p.rozmiar) +
-             QStringLiteral(" B, zmieniony ") + Data(p.zmieniony) + QStringLiteral("</span>");
+        t += QStringLiteral("<br/><span class=\"plik\">") + Rozmiar_czytelny(p.rozmiar) +
+             QStringLiteral(", zmieniony ") + Data(p.zmieniony) + QStringLiteral("</span>");
     return t + QStringLiteral("</td></tr>\n");
 }
 

@@ -1,5 +1,7 @@
 #include "raport/ModelRaportu.h"
 
+#include "narzedzia/Bibl.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -124,6 +126,18 @@ TListaRoznic ModelRaportu::Lista() const {
 QString Linia_podsumowania(const ModelRaportu& m) {
     const QString p = m.podsumowanie.trimmed();
     return p.isEmpty() ? m.Opis_konca() : p + QLatin1Char(' ') + m.Opis_konca();
+}
+
+QString Rozmiar_czytelny(qint64 bajty) {
+    if (bajty < 1000) return QString::number(bajty) + QStringLiteral(" B");
+    static const char* const jednostki[] = {" kB", " MB", " GB", " TB"};
+    double w = static_cast<double>(bajty);
+    int j = -1;
+    while (w >= 999.95 && j < 3) {
+        w /= 1000;
+        ++j;
+    }
+    return Kropka_na_separator(QString::number(w, 'f', 1)) + QLatin1String(jednostki[j]);
 }
 
 QString Jedna_linia(const QString& s) {

@@ -89,6 +89,9 @@ QString Linia_podsumowania(const ModelRaportu& m);
 // A text on one line: the carriage return that ends an emitter's later rows is dropped, other line
 // breaks become blanks.
 QString Jedna_linia(const QString& s);
+// A file's size for people: "812 B", "14,2 kB", "863,7 MB", "1,2 GB" (powers of 1000, the
+// program's decimal separator).
+QString Rozmiar_czytelny(qint64 bajty);
 // Whether a value is a number as the rows show them (for right alignment).
 bool Wyglada_na_liczbe(const QString& s);
 
