@@ -1,4 +1,5 @@
 #include "Czekaj_okno.h"
+#include "Gdy_pokazane.h"
 #include "Komunikaty.h"
 #include "Lista.h"
 #include "Okna.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -180,6 +182,9 @@ TEST_F(Okno, PonownaProbaBibliotekiZapamietujeNowyPlik) {
                 szukaj.stop();
                 EXPECT_EQ(d->windowTitle(), QStringLiteral("Plik bibliotek pakietu Zelvok FB"));
                 EXPECT_TRUE(d->przypominacCb()->isHidden());
+                // The dialog says what to choose.
+                EXPECT_TRUE(d->Opis()->isVisible());
+                EXPECT_TRUE(d->Opis()->text().contains(u"SUBST_WSK_ROZE.FB"_s)) << d->Opis()->text().toStdString();
                 d->fnEd()->setText(dobra);
                 d->OKBtnClick();
             }
@@ -189,6 +194,36 @@ TEST_F(Okno, PonownaProbaBibliotekiZapamietujeNowyPlik) {
     EXPECT_FALSE(szukaj.isActive()); // the dialog was shown
     EXPECT_EQ(okno.ListView->Liczba_wierszy(), 2);
     EXPECT_EQ(Odczytaj_plik_biblioteki(), dobra);
+    // The first message explains what the library is and how to choose it; the engine's text after.
+    ASSERT_FALSE(k.pokazane.empty());
+    const QString& tekst = k.pokazane.front().second;
+    EXPECT_TRUE(tekst.startsWith(u"Nie można się połączyć do biblioteki substancji i róż wiatrów:"_s))
+        << tekst.toStdString();
+    const qsizetype polski = tekst.indexOf(u"Nie znaleziono pliku bazy danych"_s);
+    const qsizetype silnika = tekst.indexOf(u"No such file"_s);
+    const qsizetype wskazowka = tekst.indexOf(u"Biblioteka substancji i róż wiatrów to baza pakietu Zelvok FB"_s);
+    EXPECT_GE(polski, 0) << tekst.toStdString();
+    EXPECT_GT(silnika, polski) << tekst.toStdString();
+    EXPECT_GT(wskazowka, 0) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(u"\"Biblioteka…\""_s)) << tekst.toStdString();
+}
+
+// A message box shows its whole text: a long path that cannot wrap widens the box.
+TEST_F(Okno, KomunikatPokazujeCalyTekst) {
+    const QString sciezka = u"/dane/projekty/"_s + QString(45, u'x') + u"/SUBST_WSK_ROZE.FB"_s;
+    int szerokosc = 0, potrzebna = 0;
+    test::Gdy_pokazane<QMessageBox>(
+        [&](QMessageBox* box) {
+            if (auto* etykieta = box->findChild<QLabel*>(u"qt_msgbox_label"_s)) {
+                szerokosc = etykieta->width();
+                potrzebna = QFontMetrics(etykieta->font()).horizontalAdvance(sciezka);
+            }
+            box->done(0);
+        },
+        [] { ADD_FAILURE() << "no message box"; }, 100);
+    gui::Pokaz_komunikat(u"Błąd podczas próby połączenia"_s,
+                         u"Nie można się połączyć do biblioteki substancji i róż wiatrów:\r"_s + sciezka, MB_OK);
+    EXPECT_GE(szerokosc, potrzebna);
 }
 
 TEST(Historia, DodawanieDuplikatyIKolejnosc) {

@@ -3,12 +3,16 @@
 #include "narzedzia/Komunikat.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHash>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTranslator>
+#include <algorithm>
 
 namespace zelvok::gui {
 
@@ -70,6 +74,17 @@ int Pokaz_komunikat(const QString& tytul, const QString& tekst, int flagi, QWidg
     box.setWindowTitle(tytul);
     box.setText(t);
     box.setTextFormat(Qt::PlainText);
+    // The whole text, a long path in it too: the box is as wide as its longest line (up to most of
+    // the screen), as the label wraps only at blanks.
+    if (auto* etykieta = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        int najdluzsza = 0;
+        const QFontMetrics miary(etykieta->font());
+        for (const QString& linia : t.split(QLatin1Char('\n')))
+            najdluzsza = std::max(najdluzsza, miary.horizontalAdvance(linia));
+        const QScreen* ekran = box.screen();
+        const int najwiecej = ekran ? ekran->availableGeometry().width() * 4 / 5 : 1200;
+        etykieta->setMinimumWidth(std::min(najdluzsza + 8, najwiecej));
+    }
     if (flagi == MB_YESNO_PYTANIE) {
         box.setIcon(QMessageBox::Question);
         QPushButton* tak = box.addButton(QStringLiteral("&Tak"), QMessageBox::YesRole);

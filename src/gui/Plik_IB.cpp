@@ -36,6 +36,10 @@ TfrmDir::TfrmDir(QWidget* rodzic) : QDialog(rodzic) {
     f.setPointSize(9);
     setFont(f);
     setFixedSize(547, 183);
+    opis_ = new QLabel(this);
+    opis_->setObjectName(QStringLiteral("Opis"));
+    opis_->setGeometry(16, 8, 513, 22);
+    opis_->hide();
     fnEd_ = new PlikEdit(this);
     fnEd_->setGeometry(16, 32, 513, 22);
     fnEd_->setText(QStringLiteral("*.gdb"));
@@ -69,6 +73,13 @@ TfrmDir::TfrmDir(QWidget* rodzic) : QDialog(rodzic) {
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(CopyBtn_, &QToolButton::clicked, this, &TfrmDir::CopyBtnClick);
     connect(ExplorBtn_, &QToolButton::clicked, this, &TfrmDir::ExplorBtnClick);
+}
+
+void TfrmDir::Ustaw_opis(const QString& tekst) {
+    opis_->setText(tekst);
+    opis_->setToolTip(tekst);
+    opis_->setVisible(!tekst.isEmpty());
+    opis_->setBuddy(fnEd_);
 }
 
 void TfrmDir::FormShow() {
@@ -118,8 +129,9 @@ void TfrmDir::ExplorBtnClick() {
 }
 
 bool Sciezka_do_pliku_bazy(const QString& tytul, const QString& filtr, bool przypomnienie, QString& sciezka,
-                           QWidget* rodzic) {
+                           QWidget* rodzic, const QString& opis) {
     TfrmDir d(rodzic);
+    d.Ustaw_opis(opis);
     d.opcje_przypomin = przypomnienie;
     if (!tytul.isEmpty()) d.setWindowTitle(tytul);
     d.fnEd()->setText(sciezka);

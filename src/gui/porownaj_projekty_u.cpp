@@ -525,7 +525,8 @@ int TfrmPorownaj::Komunikat(const QString& tytul, const QString& tekst, int flag
 
 std::optional<QString> TfrmPorownaj::Wybierz_plik_biblioteki(const QString& sciezka) {
     QString wybrana = sciezka;
-    if (!Sciezka_do_pliku_bazy(QStringLiteral("Plik bibliotek pakietu Zelvok FB"), QString(), false, wybrana, this))
+    if (!Sciezka_do_pliku_bazy(QStringLiteral("Plik bibliotek pakietu Zelvok FB"), QString(), false, wybrana, this,
+                               QStringLiteral("&Biblioteka substancji i róż wiatrów (zwykle plik SUBST_WSK_ROZE.FB):")))
         return std::nullopt;
     return wybrana;
 }

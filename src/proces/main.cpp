@@ -149,6 +149,11 @@ int Glowna(int argc, char** argv) {
     UstawieniaPorownania u = UstawieniaPorownania::Z_plikow_ustawien();
     if (parser.isSet(biblioteka)) u.plik_biblioteki = parser.value(biblioteka);
     u.nowe_emitory = parser.isSet(nowe);
+    u.wskazowka_biblioteki =
+        QStringLiteral("\r\rBiblioteka substancji i róż wiatrów to baza pakietu Zelvok FB (zwykle plik "
+                       "SUBST_WSK_ROZE.FB; jego położenie podaje plik zelvok.ini pakietu). Po odpowiedzi "
+                       "\"Tak\" na następne pytanie można ją wskazać od razu, później przyciskiem "
+                       "\"Biblioteka…\".");
     if (const QString s = parser.value(separator); s.size() == 1) Ustaw_separator_dziesietny(s.at(0));
     if (const QString blad = Przygotuj_silnik_wbudowany(); !blad.isEmpty()) {
         Wyslij_koniec(raport, StanKonca::Blad, blad, u);
