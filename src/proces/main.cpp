@@ -8,6 +8,7 @@
 #include "baza/Sygnaly.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
+#include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Pomoc_programu.h"
 #include "odczyt/numery_substancji.h"
 #include "odczyt/odczyt_substancji_osobno.h"
@@ -125,16 +126,18 @@ int Roza(RaportProcesu& r, UstawieniaPorownania u, const QString& p1) {
 int Glowna(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Nazwy_plikow_w_utf8();
-    QCommandLineParser parser;
-    const QCommandLineOption biblioteka(QStringLiteral("biblioteka"), QString(), QStringLiteral("PLIK"));
-    const QCommandLineOption nowe(QStringLiteral("nowe-emitory"));
-    const QCommandLineOption separator(QStringLiteral("separator"), QString(), QStringLiteral("ZNAK"));
-    parser.addOptions({biblioteka, nowe, separator});
-    if (!parser.parse(app.arguments())) {
-        std::fprintf(stderr, "%s\n", parser.errorText().toUtf8().constData());
+    OpcjeProgramu parser(QStringLiteral("porownaj_projekty_proces"),
+                         {{{QStringLiteral("biblioteka")}, QStringLiteral("PLIK")},
+                          {{QStringLiteral("nowe-emitory")}},
+                          {{QStringLiteral("separator")}, QStringLiteral("ZNAK")}},
+                         0, 3);
+    if (const QString blad = parser.Czytaj(app.arguments().mid(1)); !blad.isEmpty()) {
+        std::fprintf(stderr, "%s\n", blad.toUtf8().constData());
         return 2;
     }
-    const QStringList arg = parser.positionalArguments();
+    const QString biblioteka = QStringLiteral("biblioteka"), nowe = QStringLiteral("nowe-emitory"),
+                  separator = QStringLiteral("separator");
+    const QStringList arg = parser.Pozycyjne();
     const QString dzialanie = arg.value(0);
     const qsizetype potrzebne = dzialanie == QLatin1String("porownaj") ? 3 : 2;
     if ((dzialanie != QLatin1String("porownaj") && dzialanie != QLatin1String("biblioteka") &&
@@ -147,14 +150,14 @@ int Glowna(int argc, char** argv) {
     RaportProcesu raport(STDIN_FILENO, STDOUT_FILENO);
     Start_programu(QStringLiteral("porownaj_projekty")); // the window has shown what it says
     UstawieniaPorownania u = UstawieniaPorownania::Z_plikow_ustawien();
-    if (parser.isSet(biblioteka)) u.plik_biblioteki = parser.value(biblioteka);
-    u.nowe_emitory = parser.isSet(nowe);
+    if (parser.Jest(biblioteka)) u.plik_biblioteki = parser.Wartosc(biblioteka);
+    u.nowe_emitory = parser.Jest(nowe);
     u.wskazowka_biblioteki =
         QStringLiteral("\r\rBiblioteka substancji i róż wiatrów to baza pakietu Zelvok FB (zwykle plik "
                        "SUBST_WSK_ROZE.FB; jego położenie podaje plik zelvok.ini pakietu). Po odpowiedzi "
                        "\"Tak\" na następne pytanie można ją wskazać od razu, później przyciskiem "
                        "\"Biblioteka…\".");
-    if (const QString s = parser.value(separator); s.size() == 1) Ustaw_separator_dziesietny(s.at(0));
+    if (const QString s = parser.Wartosc(separator); s.size() == 1) Ustaw_separator_dziesietny(s.at(0));
     if (const QString blad = Przygotuj_silnik_wbudowany(); !blad.isEmpty()) {
         Wyslij_koniec(raport, StanKonca::Blad, blad, u);
         return 2;

@@ -44,7 +44,9 @@ const char* const kPomoc =
     "Opcje:\n"
     "  --rozne          tworzy w folderze tymczasowym parę, w której różni się każdy emitor\n"
     "  --emitory N      liczba emitorów tej pary (10000)\n"
-    "  --powtorzenia N  liczba pomiarów (3)\n";
+    "  --powtorzenia N  liczba pomiarów (3)\n"
+    "  --help           wyświetla ten opis\n"
+    "  --version        wyświetla wersję programu\n";
 
 double Mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());

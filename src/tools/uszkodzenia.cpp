@@ -39,7 +39,9 @@ const char* const kPomoc =
     "  --kopie N    liczba kopii (100)\n"
     "  --ziarno S   ziarno losowania uszkodzeń (1)\n"
     "  --bez-okna   tylko wiersz poleceń\n"
-    "  --zachowaj FOLDER  zapisuje tam kopie, na których porównanie zawisło lub proces padł\n";
+    "  --zachowaj FOLDER  zapisuje tam kopie, na których porównanie zawisło lub proces padł\n"
+    "  --help           wyświetla ten opis\n"
+    "  --version        wyświetla wersję programu\n";
 
 constexpr int kStrona = 8192;
 constexpr int kLimitMs = 60000;

@@ -36,6 +36,21 @@ for program in "$@"; do
         rm -rf "$TMP/dom" "$TMP/tmp"
     done
 done
+# An unknown option ends every program with exit code 2 and a Polish message naming it and --help
+# (the window too, before it shows).
+for program in "$@"; do
+    nazwa=$(basename "$program")
+    mkdir -p "$TMP/dom" "$TMP/tmp"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u FIREBIRD QT_QPA_PLATFORM=offscreen \
+        HOME="$TMP/dom" TMPDIR="$TMP/tmp" ZELVOK_FOLDER_UZYTKOWNIKA="$TMP/dom/ustawienia" \
+        ZELVOK_FOLDER_WSPOLNY="$TMP/dom/wspolny" \
+        "$program" --nie-ma-takiej=1 x > "$TMP/wyjscie" 2> "$TMP/bledy" < /dev/null
+    kod=$?
+    [ "$kod" = 2 ] || blad "$nazwa --nie-ma-takiej: kod wyjścia $kod"
+    grep -q -- '^Nieznana opcja: --nie-ma-takiej$' "$TMP/bledy" || blad "$nazwa --nie-ma-takiej: $(head -c 300 "$TMP/bledy")"
+    grep -q -- "Opis opcji: $nazwa --help" "$TMP/bledy" || blad "$nazwa --nie-ma-takiej: brak wskazówki --help"
+    rm -rf "$TMP/dom" "$TMP/tmp"
+done
 # The generator's help explains the share of changed emitters.
 for program in "$@"; do
     if [ "$(basename "$program")" = porownaj_projekty_generator ]; then
@@ -43,4 +58,4 @@ for program in "$@"; do
     fi
 done
 [ "$bledy" = 0 ] || exit 1
-echo "pomoc: $# programów, 3 opcje każdy"
+echo "pomoc: $# programów, 3 opcje każdy i nieznana opcja"
