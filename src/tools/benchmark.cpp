@@ -6,6 +6,7 @@
 //
 // The last line is, for scripts: ratios: engine=R1 raw=R2 per_emitter=R3 rss_mb=M abort_ms=A
 #include "Generator.h"
+#include "Schemat.h"
 #include "baza/Baza.h"
 #include "baza/Silnik.h"
 #include "narzedzia/Opcje_programu.h"
@@ -50,6 +51,8 @@ const char* const kPomoc =
     "                   2% zmienionych emitorów) i ją mierzy\n"
     "  --emitory N      liczba emitorów pary wzorcowej (10000)\n"
     "  --bez-50k        bez pary 50000 emitorów (jej czasu porównania i szczytu pamięci)\n"
+    "  --jeden-symbol N para N emitorów o jednym symbolu w obu projektach: czas porównania i szczyt\n"
+    "                   pamięci (ostatni wiersz: jeden symbol: emitory=N time_s=T rss_mb=M)\n"
     "  --help           wyświetla ten opis\n"
     "  --version        wyświetla wersję programu\n"
     "\n"
@@ -284,7 +287,8 @@ int main(int argc, char** argv) {
                              {{u"emitory"_s}, u"N"_s},
                              {{u"standard"_s}},
                              {{u"bez-50k"_s}},
-                             {{u"pamiec"_s}}},
+                             {{u"pamiec"_s}},
+                             {{u"jeden-symbol"_s}, u"N"_s}},
                             0, 3);
         if (const QString blad = opcje.Czytaj(app.arguments().mid(1)); !blad.isEmpty()) {
             std::fprintf(stderr, "%s\n", blad.toUtf8().constData());
@@ -302,7 +306,30 @@ int main(int argc, char** argv) {
                 opcje.Jest(u"powtorzenia"_s) ? std::max(1, opcje.Wartosc(u"powtorzenia"_s).toInt()) : 3;
             const int emitory = opcje.Jest(u"emitory"_s) ? opcje.Wartosc(u"emitory"_s).toInt() : 10000;
             try {
-                if (opcje.Jest(u"standard"_s)) {
+                if (opcje.Jest(u"jeden-symbol"_s)) {
+                    // Many emitters under one symbol in both projects: the memory a list of
+                    // emitters must not multiply.
+                    QTemporaryDir dir;
+                    budowa::ParametryGeneratora p;
+                    p.emitory = opcje.Wartosc(u"jeden-symbol"_s).toInt();
+                    p.substancje = 1;
+                    p.okresy = 1;
+                    p.frakcje = 1;
+                    p.punkty = 10;
+                    p.biblioteka = 5;
+                    p.zmiany = 0;
+                    std::fprintf(stderr, "Tworzenie pary %d emitorów o jednym symbolu...\n", p.emitory);
+                    const budowa::PlikiPary d = budowa::Generuj_pare(dir.path(), p);
+                    for (const QString& plik : {d.projekt1, d.projekt2}) {
+                        budowa::Budowniczy b(plik, budowa::Budowniczy::Istniejacy{});
+                        b.Wykonaj(u"UPDATE EMITORY SET SYMBOL = 'X'"_s);
+                        b.Zatwierdz();
+                    }
+                    const Para para{d.projekt1, d.projekt2, d.biblioteka};
+                    const double czas = Czas([&] { Porownaj(para, true); });
+                    const double rss = Pamiec_porownania_mb(para);
+                    std::printf("jeden symbol: emitory=%d time_s=%.1f rss_mb=%.1f\n", p.emitory, czas, rss);
+                } else if (opcje.Jest(u"standard"_s)) {
                     QTemporaryDir dir;
                     budowa::ParametryGeneratora p;
                     p.emitory = emitory;
