@@ -30,6 +30,14 @@ class WierszPolecen : public Przebieg {
     QStringList Argumenty(const QStringList& dodatkowe = {}) {
         return QStringList{u"--biblioteka"_s, lib, u"--separator"_s, u","_s} + dodatkowe + QStringList{p1, p2};
     }
+    // The pair with differences, project 1 copied to a:b/p.zelvok; the rows of the plain pair.
+    void Projekt1_w_folderze_z_dwukropkiem(WynikCli& wzor) {
+        Projekty_z_roznicami(1);
+        wzor = Uruchom_cli(Argumenty({u"--tak"_s}));
+        ASSERT_EQ(wzor.kod, 1);
+        ASSERT_TRUE(QDir().mkpath(Plik(u"a:b"_s)));
+        ASSERT_TRUE(QFile::copy(p1, Plik(u"a:b/p.zelvok"_s)));
+    }
     OpcjeCli W_folderze_testu() const { // relative names start from the test's folder
         OpcjeCli o;
         o.folder = Folder();
@@ -335,11 +343,8 @@ TEST_F(WierszPolecen, PodwojnyMyslnikKonczyOpcje) {
 TEST_F(WierszPolecen, SciezkaZDwukropkiemToPlikLokalny) {
     if (!qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER"))
         GTEST_SKIP() << "ścieżka z dwukropkiem dotyczy silnika wbudowanego";
-    Projekty_z_roznicami(1);
-    const WynikCli wzor = Uruchom_cli(Argumenty({u"--tak"_s}));
-    ASSERT_EQ(wzor.kod, 1);
-    ASSERT_TRUE(QDir().mkpath(Plik(u"a:b"_s)));
-    ASSERT_TRUE(QFile::copy(p1, Plik(u"a:b/p.zelvok"_s)));
+    WynikCli wzor;
+    ASSERT_NO_FATAL_FAILURE(Projekt1_w_folderze_z_dwukropkiem(wzor));
     ASSERT_TRUE(QFile::copy(p2, Plik(u"localhost:p.zelvok"_s)));
     QStringList pary[] = {{Plik(u"a:b/p.zelvok"_s), u"localhost:p.zelvok"_s},
                           {u"a:b/p.zelvok"_s, Plik(u"localhost:p.zelvok"_s)}};
@@ -475,11 +480,8 @@ TEST_F(WierszPolecen, ProgramRoznicGita) {
 TEST_F(WierszPolecen, SciezkaZDwukropkiemGdyPrywatnyFolderZajety) {
     if (!qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER"))
         GTEST_SKIP() << "ścieżka z dwukropkiem dotyczy silnika wbudowanego";
-    Projekty_z_roznicami(1);
-    const WynikCli wzor = Uruchom_cli(Argumenty({u"--tak"_s}));
-    ASSERT_EQ(wzor.kod, 1);
-    ASSERT_TRUE(QDir().mkpath(Plik(u"a:b"_s)));
-    ASSERT_TRUE(QFile::copy(p1, Plik(u"a:b/p.zelvok"_s)));
+    WynikCli wzor;
+    ASSERT_NO_FATAL_FAILURE(Projekt1_w_folderze_z_dwukropkiem(wzor));
     const QString tmp = Plik(u"tmp"_s);
     const QString nazwa = tmp + u"/porownaj_projekty-pliki-"_s + QString::number(geteuid());
     const QByteArray n = QFile::encodeName(nazwa);

@@ -57,6 +57,17 @@ class Sygnaly : public Przebieg {
         lib = pary.biblioteka;
     }
     QStringList Argumenty() const { return {u"--tak"_s, u"--biblioteka"_s, lib, p1, p2}; }
+    // One emitter in each project, opened through `serwer` with a wait far longer than any test.
+    void Projekty_przez_serwer(const test::MilczacySerwer& serwer) {
+        for (const QString& plik : {p1, p2}) {
+            Projekt p(plik);
+            p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, 10.0}});
+        }
+        PlikIni ini(Plik_ini_programu());
+        ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"),
+                   QStringLiteral("127.0.0.1/%1").arg(serwer.Port()));
+        ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("CZAS_OCZEKIWANIA"), QStringLiteral("120"));
+    }
 };
 
 // The status texts go through a small pipe that is read until the emitters are being compared and
@@ -128,15 +139,9 @@ TEST_F(Sygnaly, WierszPolecenZatrzymujeSieZWierszamiDotad) {
 // (the message with the rows written), not through the two-second deadline of the guard: the
 // attaches still waiting are not waited for.
 TEST_F(Sygnaly, WierszPolecenKonczySieZarazPrzyMilczacymSerwerze) {
-    for (const QString& plik : {p1, p2}) {
-        Projekt p(plik);
-        p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, 10.0}});
-    }
     test::MilczacySerwer serwer;
     ASSERT_NE(serwer.Port(), 0);
-    PlikIni ini(Plik_ini_programu());
-    ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), QStringLiteral("127.0.0.1/%1").arg(serwer.Port()));
-    ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("CZAS_OCZEKIWANIA"), QStringLiteral("120"));
+    Projekty_przez_serwer(serwer);
     const std::unique_ptr<QProcess> proces = Start_cli(Argumenty());
     ASSERT_TRUE(proces->waitForStarted(10000));
     // The statuses come only after the attaches: the process is waiting for the server by then.
@@ -272,15 +277,9 @@ TEST_F(SygnalyWOknie, SigtermBezPrzebieguZamykaOkno) {
 // A silent server keeps the attaches waiting: "Przerwij" and SIGTERM end the wait at once, far below
 // the limit, and the window is usable again (or closed).
 TEST_F(SygnalyWOknie, PrzerwijIZamkniecieWCzasieCzekaniaNaSerwer) {
-    for (const QString& plik : {p1, p2}) {
-        Projekt p(plik);
-        p.Emitor(u"E1"_s, {{u"WYSOKOSC"_s, 10.0}});
-    }
     test::MilczacySerwer serwer;
     ASSERT_NE(serwer.Port(), 0);
-    PlikIni ini(Plik_ini_programu());
-    ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("SERWER"), QStringLiteral("127.0.0.1/%1").arg(serwer.Port()));
-    ini.Zapisz(QStringLiteral("FIREBIRD"), QStringLiteral("CZAS_OCZEKIWANIA"), QStringLiteral("120"));
+    Projekty_przez_serwer(serwer);
     {
         gui::TfrmPorownaj okno({p1, p2});
         okno.show();

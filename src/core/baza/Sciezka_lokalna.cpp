@@ -21,11 +21,6 @@ namespace zelvok {
 
 namespace {
 
-bool Nasz_prywatny(const QByteArray& f) {
-    struct stat st {};
-    return ::lstat(f.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
-}
-
 bool Proces_zyje(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 // Runs that were killed leave their process folders ("p" + the process number) behind: those of
@@ -56,7 +51,7 @@ struct FolderProcesu {
         for (const QString& n :
              QDir(baza).entryList({przedrostek + QStringLiteral("-*")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
             const QString f = baza + QLatin1Char('/') + n;
-            if (!Nasz_prywatny(QFile::encodeName(f))) continue;
+            if (!Folder_prywatny_uzytkownika(QFile::encodeName(f))) continue;
             // A minute old: no run that made it a moment ago is about to fill it.
             struct stat st {};
             const bool dawny =
@@ -67,7 +62,7 @@ struct FolderProcesu {
         wspolny = baza + QLatin1Char('/') + przedrostek;
         const QByteArray w = QFile::encodeName(wspolny);
         ::mkdir(w.constData(), 0700);
-        if (Nasz_prywatny(w)) {
+        if (Folder_prywatny_uzytkownika(w)) {
             Usun_pozostalosci(wspolny);
         } else {
             QByteArray wzor = w + "-XXXXXX";
@@ -76,7 +71,8 @@ struct FolderProcesu {
             wspolny = unikalny = QFile::decodeName(wzor);
         }
         folder = wspolny + QStringLiteral("/p") + QString::number(::getpid());
-        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && !Nasz_prywatny(QFile::encodeName(folder)))
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 &&
+            !Folder_prywatny_uzytkownika(QFile::encodeName(folder)))
             throw BladBazy(QStringLiteral("Nie można przygotować prywatnego folderu: ") + folder);
     }
 };

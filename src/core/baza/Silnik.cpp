@@ -1,5 +1,7 @@
 #include "Silnik.h"
 
+#include "narzedzia/Zapis_pliku.h"
+
 #include "Straz.h"
 
 #include "Polaczenie_w_tle.h"
@@ -50,12 +52,6 @@ QString Katalog_firebirda() {
     for (const QString& kandydat : std::as_const(kandydaci))
         if (QFileInfo::exists(kandydat + QStringLiteral("/plugins"))) return QFileInfo(kandydat).canonicalFilePath();
     return QString();
-}
-
-bool Nasz_prywatny(const QByteArray& sciezka) {
-    struct stat st {};
-    return lstat(sciezka.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
-           (st.st_mode & 077) == 0;
 }
 
 // The engine's own system user, whose server creates the common lock folder.
@@ -143,7 +139,7 @@ QString Utworz_folder(QString& blad) {
     }
     const QString nazwa = baza + QStringLiteral("/porownaj_projekty-firebird-") + QString::number(geteuid());
     const QByteArray f = QFile::encodeName(nazwa);
-    if (mkdir(f.constData(), 0700) == 0 || (errno == EEXIST && Nasz_prywatny(f))) return nazwa;
+    if (mkdir(f.constData(), 0700) == 0 || (errno == EEXIST && Folder_prywatny_uzytkownika(f))) return nazwa;
     if (errno != EEXIST) {
         blad = QStringLiteral("Nie można utworzyć folderu silnika bazy danych \"%1\": %2")
                    .arg(nazwa, Opis_bledu_systemu(errno));
@@ -221,7 +217,7 @@ QString Przygotuj_silnik_wbudowany() {
         // A lock folder of our own is safe only with the exclusive mode.
         const QString blokady = folder + QStringLiteral("/blokady");
         const QByteArray b = QFile::encodeName(blokady);
-        if (mkdir(b.constData(), 0700) != 0 && !(errno == EEXIST && Nasz_prywatny(b))) return nie_mozna;
+        if (mkdir(b.constData(), 0700) != 0 && !(errno == EEXIST && Folder_prywatny_uzytkownika(b))) return nie_mozna;
         qputenv("FIREBIRD_LOCK", b);
         konf += "# The common lock folder is closed to this user: every file is opened exclusively.\n"
                 "ServerMode = Super\n";

@@ -200,6 +200,12 @@ QString Nazwa_tymczasowa(const QByteArray& nazwa) {
 
 } // namespace
 
+bool Folder_prywatny_uzytkownika(const QByteArray& sciezka) {
+    struct stat st {};
+    return ::lstat(sciezka.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
 QString Opis_bledu_systemu(int numer) {
     switch (numer) {
     case ENOSPC:

@@ -83,6 +83,9 @@ StanOdczytu Czytaj_plik(const QString& sciezka, QByteArray& dane, QString* komun
 // does not exist, the same place once folders and links are resolved.
 bool Ten_sam_plik(const QString& a, const QString& b);
 
+// A real folder (not a link) of this user that nobody else may enter: a private folder of ours.
+bool Folder_prywatny_uzytkownika(const QByteArray& sciezka);
+
 // Polish description of a system error number.
 QString Opis_bledu_systemu(int numer);
 

@@ -184,20 +184,30 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
     // The run fills only the emitter a symbol names (the ID of its first row): the rows of an ID
     // are kept only when some symbol names it, the first row of that ID and its child rows, as the
     // reader reads them. A project of many emitters under few symbols keeps little.
-    const auto zachowaj = [&](qint64 nr) {
+    // The counts that bound the current row's child statements, as the reader will read them, and
+    // the rows they promise.
+    struct Liczby {
+        int ile_zan, ile_frakcji, zan, frakcje;
+    };
+    const auto liczby = [&] {
+        Liczby l{};
+        l.ile_zan = ile_zan_kol ? ile_zan_kol->Jako_calkowita() : 0;
+        const int ile_frakcji = ile_frakcji_kol ? ile_frakcji_kol->Jako_calkowita() : 0;
+        l.ile_frakcji = ile_frakcji == 0 ? 2 : ile_frakcji;
+        l.zan = std::clamp(l.ile_zan, 0, kMaksSubstancji);
+        l.frakcje = std::clamp(l.ile_frakcji, 0, kMaksFrakcji);
+        return l;
+    };
+    const auto zachowaj = [&](qint64 nr, const Liczby& l) {
         wiersze_.insert(nr, q.Bufor_wiersza());
-        // The counts that bound the emitter's child statements, as the reader will read them.
         wlasne_dzieci_.push_back(std::make_unique<Dzieci>());
         Dzieci* d = wlasne_dzieci_.back().get();
-        d->ile_zan = ile_zan_kol ? ile_zan_kol->Jako_calkowita() : 0;
-        const int ile_frakcji = ile_frakcji_kol ? ile_frakcji_kol->Jako_calkowita() : 0;
-        d->ile_frakcji = ile_frakcji == 0 ? 2 : ile_frakcji;
+        d->ile_zan = l.ile_zan;
+        d->ile_frakcji = l.ile_frakcji;
         // Room for the rows the counts promise, so that keeping them needs no growing.
-        const int zan = std::clamp(d->ile_zan, 0, kMaksSubstancji);
-        const int frakcje = std::clamp(d->ile_frakcji, 0, kMaksFrakcji);
-        d->emisje.reserve(static_cast<std::size_t>(zan));
-        d->emisje_okresow.reserve(static_cast<std::size_t>(zan * okresy_w_wierszu));
-        d->frakcje.reserve(static_cast<std::size_t>(frakcje));
+        d->emisje.reserve(static_cast<std::size_t>(l.zan));
+        d->emisje_okresow.reserve(static_cast<std::size_t>(l.zan * okresy_w_wierszu));
+        d->frakcje.reserve(static_cast<std::size_t>(l.frakcje));
         dzieci_.insert(nr, d);
     };
     QSet<qint64> widziane, nazwane, pominiete; // IDs met; IDs a symbol names; named ones met unkept
@@ -226,11 +236,9 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
             const qint64 nr = id->Jako_int64();
             if (!widziane.contains(nr)) {
                 widziane.insert(nr);
-                if (nazwane.contains(nr)) zachowaj(nr);
-                const int zan = std::clamp(ile_zan_kol ? ile_zan_kol->Jako_calkowita() : 0, 0, kMaksSubstancji);
-                const int ile_frakcji = ile_frakcji_kol ? ile_frakcji_kol->Jako_calkowita() : 0;
-                const int frakcje = std::clamp(ile_frakcji == 0 ? 2 : ile_frakcji, 0, kMaksFrakcji);
-                szacunek += zan + zan * okresy_w_wierszu + frakcje;
+                const Liczby l = liczby();
+                if (nazwane.contains(nr)) zachowaj(nr, l);
+                szacunek += l.zan + l.zan * okresy_w_wierszu + l.frakcje;
             }
         }
         if (!dalej()) return false;
@@ -242,7 +250,7 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         for (q.Otworz(); !q.Eof() && !pominiete.isEmpty(); q.Nastepny()) {
             if (id->Jest_null()) continue;
             const qint64 nr = id->Jako_int64();
-            if (pominiete.remove(nr)) zachowaj(nr);
+            if (pominiete.remove(nr)) zachowaj(nr, liczby());
             if (!dalej()) return false;
         }
         q.Zamknij();
