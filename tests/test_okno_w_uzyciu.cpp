@@ -152,7 +152,7 @@ TEST_F(OknoWUzyciu, ProcesPorownaniaUmieraLubZawisa) {
     Projekty_z_roznicami();
     PlikIni(Plik_ini_programu()).Zapisz(u"FIREBIRD"_s, u"CZAS_OCZEKIWANIA"_s, u"1"_s);
     const QString poczatek = uR"(#!/bin/bash
-printf 'zelvok-protokol\t1\nsekcja\temitory\nwiersz_emitora\tE1\tE1 Wysokości \t10\t12,5\n'
+printf 'zelvok-protokol\t2\nsekcja\temitory\nwiersz_emitora\tE1\tE1 Wysokości \t10\t12,5\n'
 printf 'zyje\t3\tprojekt2\n'
 )"_s;
     struct Przypadek {

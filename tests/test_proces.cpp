@@ -159,7 +159,7 @@ class Klient : public ::testing::Test {
     QElapsedTimer czas_po_akcji;
 };
 
-const QString kPowitanie = u"printf 'zelvok-protokol\\t1\\n'; "_s;
+const QString kPowitanie = u"printf 'zelvok-protokol\\t2\\n'; "_s;
 
 TEST_F(Klient, PelnyPrzebiegZPytaniem) {
     const Zapis z = Uruchom(kPowitanie + uR"(
@@ -201,7 +201,7 @@ TEST_F(Klient, AwarieProcesu) {
          u"Proces porównania zakończył się z kodem 0. Projekty lub biblioteka mogą być uszkodzone."_s, 1},
         {"bez powitania", u"printf 'status\\tx\\n'; sleep 5"_s, u"Błąd protokołu procesu porównania: brak powitania."_s,
          0},
-        {"inna wersja", u"printf 'zelvok-protokol\\t2\\n'; sleep 5"_s,
+        {"inna wersja", u"printf 'zelvok-protokol\\t1\\n'; sleep 5"_s,
          u"Błąd protokołu procesu porównania: nieobsługiwana wersja 2 (obsługiwana: 1)."_s, 0},
         {"nieznana wiadomość", kPowitanie + wiersz + u"printf 'cos\\tinnego\\n'; sleep 5"_s,
          u"Błąd protokołu procesu porównania: nieznana wiadomość \"cos\"."_s, 1},

@@ -29,7 +29,8 @@ QString WyjscieCli::Przygotuj(const std::vector<std::pair<QString, QString>>& we
         for (const auto& [wejscie, opis] : wejscia)
             if (!wejscie.isEmpty() && Ten_sam_plik(sciezka, wejscie))
                 return QStringLiteral("Plik wyjściowy ") + sciezka_ + QStringLiteral(" jest ") + opis +
-                       QStringLiteral(": ") + wejscie + QStringLiteral("\rNic nie zapisano; podaj po -o inny plik.");
+                       QStringLiteral(": ") + wejscie + QStringLiteral("\rNic nie zapisano; podaj po ") + opcja_ +
+                       QStringLiteral(" inny plik.");
         return QString();
     };
     if (QString blad = ten_sam(sciezka_); !blad.isEmpty()) return blad;
@@ -43,6 +44,11 @@ QString WyjscieCli::Przygotuj(const std::vector<std::pair<QString, QString>>& we
         return blad;
     }
     return QString();
+}
+
+void WyjscieCli::Porzuc() {
+    if (plik_) plik_->Porzuc();
+    plik_.reset();
 }
 
 QString WyjscieCli::Zapisz(const QByteArray& dane) {

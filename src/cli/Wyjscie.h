@@ -20,16 +20,20 @@ void Zabezpiecz_deskryptory_standardowe();
 
 class WyjscieCli {
   public:
-    explicit WyjscieCli(QString sciezka) : sciezka_(std::move(sciezka)) {}
+    // opcja: the option that named the file, for the messages.
+    explicit WyjscieCli(QString sciezka, QString opcja = QStringLiteral("-o"))
+        : sciezka_(std::move(sciezka)), opcja_(std::move(opcja)) {}
 
     // Before any work: the output file is none of the files read (given as path and what it is),
     // through links and other spellings too, and it can be created. Empty when all is well.
     QString Przygotuj(const std::vector<std::pair<QString, QString>>& wejscia);
     // Writes the whole list; empty when it reached its place.
     QString Zapisz(const QByteArray& dane);
+    // Nothing is written: a file prepared is given up, the path left as it was.
+    void Porzuc();
 
   private:
-    QString sciezka_;
+    QString sciezka_, opcja_;
     std::unique_ptr<ZapisPliku> plik_;
 };
 

@@ -3,6 +3,7 @@
 #include "baza/Silnik.h"
 #include "baza/Straz.h"
 #include "baza/Sygnaly.h"
+#include "mapa/MapaSvg.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
 #include "narzedzia/Opcje_programu.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <csignal>
@@ -59,6 +61,9 @@ const char* const kPomoc = "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJ
                            "  --separator ZNAK   separator dziesiętny liczb (domyślnie z ustawień regionalnych)\n"
                            "  -o PLIK            zapisuje listę do pliku zamiast na standardowe wyjście (nigdy do\n"
                            "                     pliku projektu ani biblioteki; plik powstaje w całości albo wcale)\n"
+                           "  --mapa PLIK        zapisuje też mapę emitorów i siatek obu projektów jako SVG (każdy\n"
+                           "                     emitor to element class=\"emitor STAN\" z symbolem w <title>;\n"
+                           "                     STAN: zgodny, rozny, tylko1, tylko2, powtorzony)\n"
                            "  --                 kończy opcje: dalej są już tylko pliki projektów\n"
                            "  --help             wyświetla ten opis\n"
                            "  --version          wyświetla wersję programu\n"
@@ -259,7 +264,8 @@ int Glowna(int argc, char** argv) {
                          {{QStringLiteral("biblioteka")}, QStringLiteral("PLIK")},
                          {{QStringLiteral("format")}, QStringLiteral("FORMAT")},
                          {{QStringLiteral("separator")}, QStringLiteral("ZNAK")},
-                         {{QStringLiteral("o")}, QStringLiteral("PLIK")}},
+                         {{QStringLiteral("o")}, QStringLiteral("PLIK")},
+                         {{QStringLiteral("mapa")}, QStringLiteral("PLIK")}},
                         0, 2);
     if (const QString blad = opcje.Czytaj(args); !blad.isEmpty()) {
         Na_stderr(blad);
@@ -295,6 +301,13 @@ int Glowna(int argc, char** argv) {
         wyjscie = opcje.Wartosc(QStringLiteral("o"));
         if (wyjscie.isEmpty()) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po -o"));
     }
+    QString plik_mapy;
+    if (opcje.Jest(QStringLiteral("mapa"))) {
+        plik_mapy = opcje.Wartosc(QStringLiteral("mapa"));
+        if (plik_mapy.isEmpty()) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po --mapa"));
+        if (!wyjscie.isEmpty() && QFileInfo(plik_mapy).absoluteFilePath() == QFileInfo(wyjscie).absoluteFilePath())
+            return Blad_uzycia(QStringLiteral("Opcje -o i --mapa wskazują ten sam plik"));
+    }
     projekty = opcje.Pozycyjne();
     if (projekty.size() != 2) return Blad_uzycia(QStringLiteral("Podaj dwa pliki projektów."));
 
@@ -308,6 +321,7 @@ int Glowna(int argc, char** argv) {
                        "SUBST_WSK_ROZE.FB; jego położenie podaje plik zelvok.ini pakietu). Wskaż ją opcją "
                        "--biblioteka PLIK.");
     ustawienia.nowe_emitory = nowe_emitory;
+    ustawienia.mapa = !plik_mapy.isEmpty() || format == FormatRaportu::Html; // the HTML report holds the map
     Porownanie porownanie(ustawienia);
 
     WyjscieCli wyjscie_cli(wyjscie);
@@ -318,6 +332,19 @@ int Glowna(int argc, char** argv) {
         !blad_wyjscia.isEmpty()) {
         Na_stderr(blad_wyjscia);
         return 2;
+    }
+    WyjscieCli wyjscie_mapy(plik_mapy, QStringLiteral("--mapa"));
+    if (!plik_mapy.isEmpty()) {
+        if (const QString blad =
+                wyjscie_mapy.Przygotuj({{Sciezka_z_pola(projekty[0]), QStringLiteral("plikiem projektu 1")},
+                                        {Sciezka_z_pola(projekty[1]), QStringLiteral("plikiem projektu 2")},
+                                        {porownanie.Ustawienia().plik_biblioteki, QStringLiteral("plikiem biblioteki")},
+                                        {wyjscie, QStringLiteral("plikiem listy różnic (-o)")}});
+            !blad.isEmpty()) {
+            wyjscie_cli.Porzuc();
+            Na_stderr(blad);
+            return 2;
+        }
     }
 
     // Whatever the engine does, the process ends in time: signals, crashes, reads without progress.
@@ -339,6 +366,15 @@ int Glowna(int argc, char** argv) {
     if (const QString blad_zapisu = wyjscie_cli.Zapisz(dane); !blad_zapisu.isEmpty()) {
         Na_stderr(blad_zapisu);
         return 2;
+    }
+    if (!plik_mapy.isEmpty()) {
+        if (!wynik.mapa) {
+            wyjscie_mapy.Porzuc();
+            Na_stderr(QStringLiteral("Mapy nie zapisano: porównanie nie doszło do końca emitorów."));
+        } else if (const QString blad = wyjscie_mapy.Zapisz(Mapa_svg(*wynik.mapa)); !blad.isEmpty()) {
+            Na_stderr(blad);
+            return 2;
+        }
     }
     int kod = wynik.wiersze.empty() ? 0 : 1;
     if (wynik.stan == StanKonca::Blad || wynik.stan == StanKonca::Niewykonany) kod = 2;

@@ -1,5 +1,6 @@
 #include "ListaRoznic.h"
 
+#include "odczyt/odczyt_strumieniowy.h"
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +17,8 @@ ListaRoznic::ListaRoznic(QWidget* rodzic)
       odswiez_(new QTimer(this)) {
     filtr_model_->setSourceModel(model_);
     setModel(filtr_model_);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { emit zmieniono_emitor(Emitor_biezacego()); });
     odswiez_->setSingleShot(true);
     odswiez_->setInterval(100);
     connect(odswiez_, &QTimer::timeout, this, [this] { Filtruj(filtr_, sekcja_); });
@@ -57,7 +60,7 @@ std::vector<OpisWiersza> ListaRoznic::Opisy() const {
 
 void ListaRoznic::Wyczysc() {
     model_->Wyczysc();
-    filtr_model_->Ustaw({}, !filtr_.trimmed().isEmpty() || sekcja_ >= 0);
+    filtr_model_->Ustaw({}, !filtr_.trimmed().isEmpty() || sekcja_ >= 0 || !emitor_.isEmpty());
     emit zmieniono_wiersze();
 }
 
@@ -65,8 +68,29 @@ void ListaRoznic::Filtruj(const QString& tekst, int sekcja) {
     filtr_ = tekst;
     sekcja_ = sekcja;
     odswiez_->stop();
+    if (!emitor_.isEmpty()) {
+        const QString klucz = Klucz_symbolu(emitor_);
+        const std::vector<WierszRaportu>& w = model_->Wiersze();
+        std::vector<bool> widoczne(w.size());
+        for (std::size_t i = 0; i < w.size(); ++i)
+            widoczne[i] = !w[i].emitor.isEmpty() && Klucz_symbolu(w[i].emitor) == klucz &&
+                          (sekcja < 0 || static_cast<int>(w[i].sekcja) == sekcja);
+        filtr_model_->Ustaw(std::move(widoczne), true);
+        return;
+    }
     const bool aktywny = !tekst.trimmed().isEmpty() || sekcja >= 0;
     filtr_model_->Ustaw(aktywny ? Widoczne_wiersze(Opisy(), tekst, sekcja) : std::vector<bool>(), aktywny);
+}
+
+void ListaRoznic::Filtruj_emitor(const QString& symbol) {
+    emitor_ = symbol;
+    Filtruj(filtr_, sekcja_);
+}
+
+QString ListaRoznic::Emitor_biezacego() const {
+    const QModelIndex i = filtr_model_->mapToSource(currentIndex());
+    if (!i.isValid()) return {};
+    return model_->Wiersze()[static_cast<std::size_t>(i.row())].emitor;
 }
 
 void ListaRoznic::Zaznacz(int wiersz) {

@@ -22,6 +22,11 @@ class ListaRoznic : public QTreeView {
     void Wyczysc();
     // Hides the rows the filter leaves out; sekcja -1 for every section.
     void Filtruj(const QString& tekst, int sekcja);
+    // Only the rows of one emitter (a click on the map), whatever the text; empty: the text filter.
+    void Filtruj_emitor(const QString& symbol);
+    const QString& Emitor_filtra() const { return emitor_; }
+    // The emitter of the current row (empty for other rows).
+    QString Emitor_biezacego() const;
     int Liczba_widocznych() const;
     int Liczba_wierszy() const { return model_->rowCount(); }
     const QString& Tekst(int wiersz, int kolumna) const { return model_->Tekst(wiersz, kolumna); }
@@ -47,6 +52,7 @@ class ListaRoznic : public QTreeView {
 
   signals:
     void zmieniono_wiersze();
+    void zmieniono_emitor(const QString& symbol); // the current row's emitter
 
   private:
     ModelRoznic* model_;
@@ -54,6 +60,7 @@ class ListaRoznic : public QTreeView {
     QTimer* odswiez_; // applies the filter again after rows came in while it was set
     QString filtr_;
     int sekcja_ = -1;
+    QString emitor_;
 };
 
 } // namespace zelvok::gui

@@ -1,5 +1,8 @@
 #include "RaportPdf.h"
 
+#include "PlotnoQt.h"
+#include "mapa/RysunekMapy.h"
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -47,6 +50,22 @@ class Strony {
     }
 
     qreal Szerokosc() const { return szer_; }
+
+    // The map on a page of its own, as wide as the body.
+    void Mapa(const DaneMapy& d) {
+        pdf_.newPage();
+        y_ = 0;
+        Stopka();
+        Akapit(QStringLiteral("Mapa emitorów i siatek"), sekcja_);
+        const qreal skala = szer_ / kSzerokoscStrony;
+        p_.save();
+        p_.translate(0, y_);
+        p_.scale(skala, skala);
+        PlotnoQt plotno(p_);
+        const double wys = Rysuj_strone_mapy(d, plotno);
+        p_.restore();
+        y_ += wys * skala;
+    }
 
     // Whether `h` more fits on the page; otherwise a new page.
     void Miejsce(qreal h) {
@@ -249,6 +268,7 @@ QByteArray Raport_pdf(const ModelRaportu& m, const PostepZapisu& postep) {
             if (const QString uwaga = m.Uwaga_sekcji(sekcja, !pierwszy).tekst; !uwaga.isEmpty())
                 s.Akapit(uwaga, s.Tekst());
         }
+        if (m.mapa) s.Mapa(*m.mapa);
     }
     if (postep) postep(wszystkie, wszystkie);
     return dane;

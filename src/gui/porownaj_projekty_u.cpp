@@ -8,6 +8,7 @@
 #include "Plik_IB.h"
 #include "Tlista.h"
 #include "UkladOkna.h"
+#include "WidokMapy.h"
 #include "ZapisRaportu.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
@@ -29,7 +30,9 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -156,11 +159,42 @@ TfrmPorownaj::~TfrmPorownaj() = default;
 
 void TfrmPorownaj::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    ListView->setColumnWidth(0, kSzerokoscOpisu + std::max(0, width() - kSzerokosc));
+    Dopasuj_kolumny();
     // The status texts are cut to the labels' new widths, after the layout has given them.
     QTimer::singleShot(0, this, [this] {
         for (QLabel* l : {InfoLbl, Info2}) Tekst_etykiety(l, l->accessibleName());
+        Dopasuj_kolumny();
     });
+}
+
+void TfrmPorownaj::Dopasuj_kolumny() {
+    const int lista = MapaPanel->isVisible() ? ListView->width() : width();
+    ListView->setColumnWidth(0, kSzerokoscOpisu + std::max(0, lista - kSzerokosc));
+}
+
+void TfrmPorownaj::Pokaz_mape(bool widoczna) {
+    if (MapaBtn->isChecked() != widoczna) MapaBtn->setChecked(widoczna);
+    if (MapaPanel->isVisible() == widoczna) return;
+    MapaPanel->setVisible(widoczna);
+    if (widoczna) {
+        // The list keeps its width; the window grows for the map as far as the screen lets it.
+        const int lista = width();
+        const QRect ekran = screen() ? screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
+        const int nowa = std::min(ekran.width() - 40, lista + 620);
+        if (!isMaximized() && !isFullScreen() && nowa > width()) resize(nowa, height());
+        Podzial->setSizes({std::max(kSzerokosc - 20, width() - 620), 620});
+        MapaPanel->Widok_mapy()->Wyroznij(ListView->Emitor_biezacego());
+    }
+    QTimer::singleShot(0, this, [this] { Dopasuj_kolumny(); });
+}
+
+void TfrmPorownaj::Pokaz_emitor(const QString& symbol) {
+    // The field says what the list shows; typing in it goes back to the text filter.
+    const QSignalBlocker bez_sygnalow(FiltrEd);
+    FiltrEd->setText(symbol);
+    ListView->Filtruj_emitor(symbol);
+    Filtruj();
+    MapaPanel->Widok_mapy()->Wyroznij(symbol);
 }
 
 void TfrmPorownaj::Utworz_nowe_kontrolki() {
@@ -192,6 +226,28 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     SekcjaCb->setToolTip(QStringLiteral("Sekcja porównania"));
     Odswiez_sekcje();
     connect(FiltrEd, &QLineEdit::textChanged, this, &TfrmPorownaj::Filtruj);
+    connect(FiltrEd, &QLineEdit::textEdited, this, [this] {
+        if (!ListView->Emitor_filtra().isEmpty()) {
+            ListView->Filtruj_emitor(QString());
+            Filtruj();
+        }
+    });
+
+    MapaBtn = new QToolButton(this);
+    MapaBtn->setObjectName(QStringLiteral("MapaBtn"));
+    MapaBtn->setText(QStringLiteral("&Mapa"));
+    MapaBtn->setCheckable(true);
+    MapaBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    MapaBtn->setToolTip(QStringLiteral("Pokazuje obok listy mapę emitorów i siatek obu projektów: kolor i kształt "
+                                       "mówią, jak wypadło porównanie emitora; kliknięcie emitora pokazuje jego "
+                                       "różnice na liście"));
+    MapaPanel = new PanelMapy(this);
+    MapaPanel->hide();
+    connect(MapaBtn, &QToolButton::toggled, this, &TfrmPorownaj::Pokaz_mape);
+    connect(MapaPanel->Widok_mapy(), &WidokMapy::kliknieto_emitor, this, &TfrmPorownaj::Pokaz_emitor);
+    connect(ListView, &ListaRoznic::zmieniono_emitor, this, [this](const QString& symbol) {
+        if (MapaPanel->isVisible() && !symbol.isEmpty()) MapaPanel->Widok_mapy()->Wyroznij(symbol);
+    });
     connect(SekcjaCb, &QComboBox::currentIndexChanged, this, &TfrmPorownaj::Filtruj);
 
     // The report: saved as a file; rows for emitters only project 2 has, by choice.
@@ -274,13 +330,22 @@ void TfrmPorownaj::Uloz() {
     u->Dodaj(FiltrLbl, {8, kWierszFiltra, 34, 21});
     u->Dodaj(FiltrEd, {44, kWierszFiltra, 230, 21});
     u->Dodaj(SekcjaCb, {280, kWierszFiltra, 146, 21}, P::Stoi, true);
-    u->Dodaj(Biblioteka, {432, kWierszFiltra - 1, kSzerokosc - 432 - 8, 23}, P::Rosnie, false, SekcjaCb);
+    u->Dodaj(Biblioteka, {432, kWierszFiltra - 1, kSzerokosc - 432 - 8 - 70, 23}, P::Rosnie, false, SekcjaCb);
+    u->Dodaj(MapaBtn, {kSzerokosc - 8 - 64, kWierszFiltra - 1, 64, 23}, P::Za_prawa);
 
     auto* glowny = new QVBoxLayout(this);
     glowny->setContentsMargins(0, 0, 0, 0);
     glowny->setSpacing(0);
     glowny->addWidget(gora);
-    glowny->addWidget(ListView, 1);
+    Podzial = new QSplitter(Qt::Horizontal, this);
+    Podzial->setObjectName(QStringLiteral("Podzial"));
+    Podzial->setChildrenCollapsible(false);
+    Podzial->addWidget(ListView);
+    Podzial->addWidget(MapaPanel);
+    Podzial->setStretchFactor(0, 1);
+    Podzial->setStretchFactor(1, 1);
+    connect(Podzial, &QSplitter::splitterMoved, this, [this] { Dopasuj_kolumny(); });
+    glowny->addWidget(Podzial, 1);
     ProgressBar1->setFixedHeight(kWysokoscPostepu);
     glowny->addWidget(ProgressBar1);
     // The geometry is there before the window is first shown (and for a window never shown).
@@ -311,6 +376,7 @@ void TfrmPorownaj::TestujBtnClick() {
     sciezka2_ = Sciezka_z_pola(fn2ed->text());
     ListView->Wyczysc();
     raport_ = ModelRaportu{};
+    MapaPanel->Ustaw(nullptr);
     podsumowanie_.clear();
     Odswiez_sekcje();
     ProgressBar1->setRange(0, 0); // busy until the first compared emitter moves it
@@ -387,6 +453,8 @@ void TfrmPorownaj::Koniec_przebiegu(const proces::WynikProcesu& w) {
     raport_.sekcja_konca = w.sekcja_konca;
     raport_.podsumowanie = w.podsumowanie.isEmpty() ? podsumowanie_ : w.podsumowanie;
     raport_.przyczyna = w.przyczyna;
+    raport_.mapa = w.mapa;
+    MapaPanel->Ustaw(w.mapa);
     if (w.jest_naglowek) {
         raport_.naglowek = w.naglowek;
     } else { // the process did not get as far as saying it
@@ -442,6 +510,7 @@ void TfrmPorownaj::ZamienBtnClick() {
     if (ListView->Liczba_wierszy() > 0 || !raport_.wiersze.empty()) {
         ListView->Wyczysc();
         raport_ = ModelRaportu{};
+        MapaPanel->Ustaw(nullptr);
         podsumowanie_.clear();
         Tekst_etykiety(Info2, QString());
         Tekst_etykiety(InfoLbl, QStringLiteral("Projekty zamieniono miejscami; porównaj je ponownie przyciskiem "

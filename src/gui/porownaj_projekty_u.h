@@ -18,12 +18,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QProgressBar;
+class QSplitter;
 class QTimer;
 class QToolButton;
 
 namespace zelvok::gui {
 
 class PanelBiblioteki;
+class PanelMapy;
 class ZapisWTle;
 class PlikEdit;
 
@@ -44,6 +46,8 @@ class TfrmPorownaj : public QWidget {
     void ZamienBtnClick();       // swaps the two project paths
     void BibliotekaBtnClick();   // another library file, checked and stored like the retry's choice
     void Filtruj();              // applies the filter field and the section chooser
+    void Pokaz_mape(bool widoczna);
+    void Pokaz_emitor(const QString& symbol); // a click on the map: the emitter's rows only
 
     // The list as the clipboard gets it.
     TListaRoznic Wiersze() const;
@@ -65,6 +69,9 @@ class TfrmPorownaj : public QWidget {
     ListaRoznic* ListView;
     QPushButton* ZapiszRaportBtn;
     QCheckBox* NoweEmitoryChk; // also name the emitters that only project 2 has
+    QToolButton* MapaBtn;      // shows or hides the map beside the list
+    PanelMapy* MapaPanel;
+    QSplitter* Podzial; // the list and the map
     // The last run's result: rows with section and emitter (a copy of the list's), the files, how
     // the run ended.
     ModelRaportu Ostatni_raport() const;
@@ -96,6 +103,7 @@ class TfrmPorownaj : public QWidget {
     void Przyciski_w_trakcie(bool w_trakcie);
     void Odswiez_sekcje();
     void Odswiez_licznik_filtra();
+    void Dopasuj_kolumny(); // the description column takes the list's spare width
 
     UstawieniaPorownania ustawienia_;
     proces::KlientProcesu klient_;

@@ -152,6 +152,7 @@ int Glowna(int argc, char** argv) {
     UstawieniaPorownania u = UstawieniaPorownania::Z_plikow_ustawien();
     if (parser.Jest(biblioteka)) u.plik_biblioteki = parser.Wartosc(biblioteka);
     u.nowe_emitory = parser.Jest(nowe);
+    u.mapa = true; // the window shows the map beside the list
     u.wskazowka_biblioteki =
         QStringLiteral("\r\rBiblioteka substancji i róż wiatrów to baza pakietu Zelvok FB (zwykle plik "
                        "SUBST_WSK_ROZE.FB; jego położenie podaje plik zelvok.ini pakietu). Po odpowiedzi "

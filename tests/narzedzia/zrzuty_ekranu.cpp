@@ -9,8 +9,10 @@
 #include "PlikEdit.h"
 #include "Plik_IB.h"
 #include "Pomoc.h"
+#include "RaportPdf.h"
 #include "Schemat.h"
 #include "Tlista.h"
+#include "WidokMapy.h"
 #include "baza/Silnik.h"
 #include "narzedzia/Komunikat.h"
 #include "porownaj_projekty_u.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -169,6 +172,47 @@ void Duza_para(int emitory) {
     }
 }
 
+// The map beside the list: a pair of `emitory` emitters with a share `zmiany` of them changed, an
+// emitter clicked on the map, and (for the small pair) the report's map page as a PDF.
+void Mapa(int emitory, double zmiany, const QString& nazwa) {
+    Scena s;
+    ParametryGeneratora g;
+    g.emitory = emitory;
+    g.zmiany = zmiany;
+    g.substancje = 2;
+    g.okresy = 2;
+    g.ziarno = 5;
+    const PlikiPary para = Generuj_pare(s.dir.path() + u"/para"_s, g);
+    Zapisz_plik_biblioteki(para.biblioteka);
+    Ustaw_podglad_komunikatow([](const QString&, const QString&, int) { return int(ID_TAK); });
+    TfrmPorownaj okno({para.projekt1, para.projekt2});
+    okno.resize(1500, 860);
+    okno.show();
+    if (!QTest::qWaitForWindowExposed(&okno)) g_niezapisane << QStringLiteral("(okno główne nie pokazane)");
+    okno.TestujBtnClick();
+    test::Czekaj_na_koniec(okno);
+    okno.MapaBtn->setChecked(true);
+    QTest::qWait(300);
+    Zapisz(&okno, nazwa + u".png"_s);
+    // A click on the first changed emitter: its rows in the list, the emitter ringed.
+    WidokMapy* w = okno.MapaPanel->Widok_mapy();
+    const DaneMapy* d = w->Mapa();
+    for (std::size_t i = 0; d && i < d->emitory.size(); ++i) {
+        QPointF p;
+        if (d->emitory[i].stan != StanEmitora::Rozny || !Punkt_elementu(*d, w->Uklad(), static_cast<int>(i), &p))
+            continue;
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->Biezacy_widok().Na_ekran(p).toPoint());
+        break;
+    }
+    QTest::qWait(300);
+    Zapisz(&okno, nazwa + u"_klik.png"_s);
+    if (emitory <= 1000) {
+        QFile pdf(g_folder + u'/' + nazwa + u".pdf"_s);
+        if (!pdf.open(QIODevice::WriteOnly) || pdf.write(Raport_pdf(okno.Ostatni_raport())) < 0)
+            g_niezapisane << pdf.fileName();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -189,6 +233,8 @@ int main(int argc, char** argv) {
     }
     Okno_po_przebiegu();
     Okno_w_uzyciu();
+    Mapa(80, 0.15, u"mapa_przyklad"_s);
+    Mapa(10000, 0.02, u"mapa_10000"_s);
     Duza_para(qEnvironmentVariableIntValue("ZRZUTY_EMITORY") > 0 ? qEnvironmentVariableIntValue("ZRZUTY_EMITORY")
                                                                  : 10000);
     Zamknij_silnik();

@@ -110,7 +110,18 @@ void Zapisz_projekt(const QString& plik, const std::vector<Emitor>& emitory, con
     opcje.indeksy = false; // as the package's projects: nothing helps a statement per emitter
     if (drugi && p.osobliwosci) opcje = OpcjeProjektu{false, false, false, false, false};
     Projekt pr(plik, opcje);
-    pr.Zaklad({{u"ILE_OKRESOW"_s, qint64(p.okresy)}, {u"ILE_PKTOW"_s, qint64(p.punkty)}});
+    // A regular grid over the plant and a few additional points, as a map draws them.
+    pr.Zaklad({{u"ILE_OKRESOW"_s, qint64(p.okresy)},
+               {u"ILE_PKTOW"_s, qint64(p.punkty)},
+               {u"KSZTALT_SIATKI"_s, qint64(1)},
+               {u"POCZ_X"_s, -6000.0},
+               {u"KONIEC_X"_s, 6000.0},
+               {u"SKOK_X"_s, 500.0},
+               {u"POCZ_Y"_s, -6000.0},
+               {u"KONIEC_Y"_s, 6000.0},
+               {u"SKOK_Y"_s, 500.0},
+               {u"ILE_DODATK"_s, qint64(4)}});
+    for (int i = 1; i <= 4; ++i) pr.Punkt(4, i, (i % 2 ? -1 : 1) * 2500.0, (i > 2 ? -1 : 1) * 2500.0);
     pr.Wykonaj(QStringLiteral("DELETE FROM OKRESY"));
     for (int o = 1; o <= p.okresy; ++o) pr.Okres(o, o % 3, 1.0 / std::max(p.okresy, 1));
     for (int i = 1; i <= p.punkty; ++i) pr.Punkt(3, i, i * 10.0, i * 5.0);
@@ -127,6 +138,14 @@ void Zapisz_projekt(const QString& plik, const std::vector<Emitor>& emitory, con
                      {u"ILE_WIERZCH"_s, qint64(m.wierzcholki)},
                      {u"UPROSZCZ_E"_s, QStringLiteral("N")}};
         if (!(drugi && p.osobliwosci)) pola.push_back({u"ZMIENNOSC_EMISJI"_s, m.zmiennosc});
+        // A line source runs 120 m through its point; an area source is a circle 40 m across.
+        if (m.model == 1)
+            pola.insert(pola.end(), {{u"KSZTALT_LIN"_s, qint64(0)},
+                                     {u"POCZ_X"_s, m.x - 50},
+                                     {u"POCZ_Y"_s, m.y - 30},
+                                     {u"KON_X"_s, m.x + 50},
+                                     {u"KON_Y"_s, m.y + 30}});
+        if (m.model == 2) pola.insert(pola.end(), {{u"KSZTALT_POW"_s, qint64(0)}, {u"SREDN_POW"_s, 40.0}});
         for (int o = 1; o <= std::min(p.okresy, 24); ++o) {
             pola.push_back({QStringLiteral("TEMP%1").arg(o), m.temp});
             pola.push_back({QStringLiteral("PREDK%1").arg(o), m.predk});

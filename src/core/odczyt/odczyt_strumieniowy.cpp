@@ -138,6 +138,34 @@ bool Czytaj_dzieci(Baza& baza, Zapytanie& d, const QString& tabela, const QStrin
     return true;
 }
 
+// Where the current row of EMITORY puts its emitter, read as the emitter reader reads those columns;
+// none when the point's columns are missing.
+auto Polozenie_wiersza(const Zapytanie& q) {
+    const auto pole = [&q](const char* nazwa) { return q.Znajdz_pole(QString::fromLatin1(nazwa)); };
+    struct Kolumny {
+        const Pole *x, *y, *model, *ksztalt_pow, *ksztalt_lin, *srednica, *pocz_x, *pocz_y, *kon_x, *kon_y;
+    } k{pole("XE"),        pole("YE"),     pole("MODEL_TEOR"), pole("KSZTALT_POW"), pole("KSZTALT_LIN"),
+        pole("SREDN_POW"), pole("POCZ_X"), pole("POCZ_Y"),     pole("KON_X"),       pole("KON_Y")};
+    return [k]() -> std::optional<GeometriaEmitora> {
+        if (!k.x || !k.y) return std::nullopt;
+        GeometriaEmitora g;
+        g.x = k.x->Jako_double();
+        g.y = k.y->Jako_double();
+        g.model = k.model ? kolumny::Niski_bajt(k.model->Jako_int64()) : 0;
+        const auto liczba = [](const Pole* p) { return p ? p->Jako_double() : 0.0; };
+        if (g.model == Liniowy || g.model == Powierzchniowy) {
+            const Pole* ksztalt = g.model == Liniowy ? k.ksztalt_lin : k.ksztalt_pow;
+            g.ksztalt = ksztalt ? ksztalt->Jako_calkowita() : 0;
+            g.srednica = liczba(k.srednica);
+            g.pocz_x = liczba(k.pocz_x);
+            g.pocz_y = liczba(k.pocz_y);
+            g.kon_x = liczba(k.kon_x);
+            g.kon_y = liczba(k.kon_y);
+        }
+        return g;
+    };
+}
+
 } // namespace
 
 // The child rows of one emitter that its per-emitter statements would return, in their order, and
@@ -186,6 +214,7 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
     // reader reads them. A project of many emitters under few symbols keeps little.
     // The counts that bound the current row's child statements, as the reader will read them, and
     // the rows they promise.
+    const auto polozenie = Polozenie_wiersza(q);
     struct Liczby {
         int ile_zan, ile_frakcji, zan, frakcje;
     };
@@ -232,6 +261,7 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
             }
         }
         symbole_.append(s);
+        if (zbieraj_polozenia_) polozenia_.push_back(polozenie());
         if (!id->Jest_null()) {
             const qint64 nr = id->Jako_int64();
             if (!widziane.contains(nr)) {

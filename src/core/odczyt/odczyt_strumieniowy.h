@@ -4,6 +4,7 @@
 #pragma once
 
 #include "baza/Baza.h"
+#include "mapa/DaneMapy.h"
 #include "odczyt/odczyt_w_tle.h"
 
 #include <QHash>
@@ -40,6 +41,11 @@ class DaneEmitorowProjektu {
     // Fills the record as the per-emitter reader does for this ID.
     void Wypelnij(int id, TEmitor& e, const TZaklad& zaklad);
 
+    // Asked before Czytaj: where every emitter lies, kept for the map.
+    void Zbieraj_polozenia() { zbieraj_polozenia_ = true; }
+    // One per entry of Symbole() when asked for; none for a row without the point's columns.
+    const std::vector<std::optional<GeometriaEmitora>>& Polozenia() const { return polozenia_; }
+
   private:
     struct Dzieci;
     Baza& baza_;
@@ -50,6 +56,8 @@ class DaneEmitorowProjektu {
     QHash<qint64, Dzieci*> dzieci_;                     // the child rows of each of those emitters
     std::vector<std::unique_ptr<Dzieci>> wlasne_dzieci_;
     Dzieci* Dzieci_emitora(qint64 id); // nullptr for an ID without an EMITORY row
+    bool zbieraj_polozenia_ = false;
+    std::vector<std::optional<GeometriaEmitora>> polozenia_;
     bool ostatni_znany_ = false;
     qint64 ostatni_id_ = 0;
     Dzieci* ostatnie_dzieci_ = nullptr;

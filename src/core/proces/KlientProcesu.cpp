@@ -1,6 +1,7 @@
 #include "proces/KlientProcesu.h"
 
 #include "baza/Straz.h"
+#include "proces/MapaWProtokole.h"
 #include "proces/Protokol.h"
 #include "proces/RaportProcesu.h"
 
@@ -235,6 +236,10 @@ bool KlientProcesu::Obsluz(const QByteArray& linia) {
         wiersze_.push_back({sekcja_, QString(), p[0], p[1], p[2]});
     } else if (r == QLatin1String("wiersz_emitora")) {
         wiersze_.push_back({sekcja_, p[0], p[1], p[2], p[3]});
+    } else if (Wiadomosc_mapy(r)) {
+        if (!wynik_.mapa) wynik_.mapa = std::make_shared<DaneMapy>();
+        QString zle;
+        if (!Czytaj_wiadomosc_mapy(r, p, *wynik_.mapa, &zle)) return blad_protokolu(zle);
     } else if (r == QLatin1String("postep")) {
         bool liczba = false;
         const int n = p[0].toInt(&liczba);

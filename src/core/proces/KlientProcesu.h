@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,10 +30,11 @@ struct WynikProcesu {
     bool zakonczony_przez_okno = false; // it did not stop within the stop's limit and was ended
     NaglowekRaportu naglowek;
     bool jest_naglowek = false;
-    QString plik_biblioteki; // the library in force after the action
-    int substancje = -1;     // the library's substances, -1 when it was not read
-    QString ostrzezenie;     // about substance numbers beyond the library
-    QString plik;            // the file the action wrote (the wind rose export)
+    QString plik_biblioteki;        // the library in force after the action
+    int substancje = -1;            // the library's substances, -1 when it was not read
+    QString ostrzezenie;            // about substance numbers beyond the library
+    QString plik;                   // the file the action wrote (the wind rose export)
+    std::shared_ptr<DaneMapy> mapa; // the map, when the process sent one
 };
 
 // What the front does with the process's messages. The dialogs are modal: the process waits for

@@ -14,7 +14,7 @@ struct Rodzaj {
     int pol; // fields after the kind
 };
 
-// Every message of version 1 (docs/protokol.md).
+// Every message of version 2 (docs/protokol.md).
 constexpr std::array kRodzaje{
     Rodzaj{kPowitanie, Nadawca::Proces, 1},
     Rodzaj{"status", Nadawca::Proces, 1},
@@ -30,6 +30,9 @@ constexpr std::array kRodzaje{
     Rodzaj{"awaria", Nadawca::Proces, 1},
     Rodzaj{"naglowek", Nadawca::Proces, 11},
     Rodzaj{"koniec", Nadawca::Proces, 8},
+    Rodzaj{"mapa_emitor", Nadawca::Proces, 4},
+    Rodzaj{"mapa_siatka", Nadawca::Proces, 11},
+    Rodzaj{"mapa_punkty", Nadawca::Proces, 3},
     Rodzaj{"stop", Nadawca::Okno, 0},
     Rodzaj{"przycisk", Nadawca::Okno, 1},
     Rodzaj{"plik", Nadawca::Okno, 1},

@@ -12,8 +12,8 @@
 
 namespace zelvok::proces {
 
-inline constexpr int kWersjaProtokolu = 1;
-// The first line the process writes: "zelvok-protokol<TAB>1".
+inline constexpr int kWersjaProtokolu = 2;
+// The first line the process writes: "zelvok-protokol<TAB>2".
 inline constexpr char kPowitanie[] = "zelvok-protokol";
 
 // Who sends a message: the process (to the window) or the window (to the process).

@@ -2,6 +2,7 @@
 
 #include "baza/Sygnaly.h"
 #include "narzedzia/Komunikat.h"
+#include "proces/MapaWProtokole.h"
 #include "proces/Protokol.h"
 #include "raport/ModelRaportu.h"
 
@@ -139,6 +140,14 @@ void RaportProcesu::Wiersz(const QString& opis, const QString& w1, const QString
 
 void RaportProcesu::Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) {
     Wyslij(QStringLiteral("wiersz_emitora"), {symbol, opis, w1, w2}, false);
+}
+
+void RaportProcesu::Emitory_mapy(const std::vector<ElementMapy>& emitory) {
+    Wyslij_emitory_mapy(emitory, [this](const QString& r, const QStringList& p) { Wyslij(r, p, false); });
+}
+
+void RaportProcesu::Siatki_mapy(const SiatkaMapy& siatka1, const SiatkaMapy& siatka2) {
+    Wyslij_siatki_mapy(siatka1, siatka2, [this](const QString& r, const QStringList& p) { Wyslij(r, p, false); });
 }
 
 void RaportProcesu::Poczatek_sekcji(Sekcja s) { Wyslij(QStringLiteral("sekcja"), {Klucz_sekcji(s)}, false); }

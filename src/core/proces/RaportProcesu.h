@@ -36,6 +36,8 @@ class RaportProcesu : public IRaport {
     bool Wybierz_plik_biblioteki(QString& sciezka) override;
     void Dodaj_do_historii(const QString& sciezka1, const QString& sciezka2) override;
     bool Przerwac() const override;
+    void Emitory_mapy(const std::vector<ElementMapy>& emitory) override;
+    void Siatki_mapy(const SiatkaMapy& siatka1, const SiatkaMapy& siatka2) override;
 
     // Called with the file the user chose in the library dialog.
     std::function<void(const QString&)> wybrano_biblioteke;

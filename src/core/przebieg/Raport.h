@@ -2,6 +2,7 @@
 // the run and every section it calls report only through this interface.
 #pragma once
 
+#include "mapa/DaneMapy.h"
 #include "narzedzia/Komunikat.h"
 
 #include <QString>
@@ -35,6 +36,13 @@ class IRaport {
     virtual void Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) {
         (void)symbol;
         Wiersz(opis, w1, w2);
+    }
+    // For a run asked for its map: every emitter of both projects with how it compared, once the
+    // emitter section has compared them all; then both grids, once the grid section has read them.
+    virtual void Emitory_mapy(const std::vector<ElementMapy>& emitory) { (void)emitory; }
+    virtual void Siatki_mapy(const SiatkaMapy& siatka1, const SiatkaMapy& siatka2) {
+        (void)siatka1;
+        (void)siatka2;
     }
 };
 

@@ -207,6 +207,7 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
                      substancje_,
                      ustawienia_.odczyt_strumieniowy,
                      ustawienia_.nowe_emitory};
+    k.mapa = ustawienia_.mapa;
 
     raport.Poczatek_sekcji(Sekcja::Okresy);
     raport.Status(QStringLiteral("Testowanie okresów"), true);

@@ -29,6 +29,8 @@ struct UstawieniaPorownania {
     // After project 1's emitters, name those that only project 2 has ("Brak w projekcie nr 1
     // emitora o symbolu: ..."), in project 2's order.
     bool nowe_emitory = false;
+    // Report where the emitters and grids lie, for the map (IRaport::Emitory_mapy, Siatki_mapy).
+    bool mapa = false;
 
     // The library path and the connection parameters from the program's settings files; what their
     // reading must tell the user is added to *wiadomosci.

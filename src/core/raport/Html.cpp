@@ -1,5 +1,7 @@
 #include "raport/Formaty.h"
 
+#include "mapa/MapaSvg.h"
+
 namespace zelvok {
 
 namespace {
@@ -48,7 +50,8 @@ const char* const kStyl =
     "thead { display: table-header-group; }\n"
     ".koniec { font-weight: bold; }\n"
     ".stan-zatrzymany, .stan-przerwany, .stan-blad, .stan-niewykonany { color: #a00000; }\n"
-    ".uwaga { font-style: italic; }\n";
+    ".uwaga { font-style: italic; }\n"
+    "svg.mapa { max-width: 100%; height: auto; page-break-inside: avoid; }\n";
 
 } // namespace
 
@@ -106,6 +109,7 @@ QString Raport_html(const ModelRaportu& m) {
             t += (uwaga.nieporownana ? QStringLiteral("<p class=\"uwaga\">") : QStringLiteral("<p>")) + uwaga.tekst +
                  QStringLiteral("</p>\n");
     }
+    if (m.mapa) t += QStringLiteral("<h2>Mapa emitorów i siatek</h2>\n") + Mapa_svg_element(*m.mapa);
     t += QStringLiteral("</body>\n</html>\n");
     return t;
 }

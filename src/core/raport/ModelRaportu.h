@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,8 @@ struct ModelRaportu {
     std::optional<Sekcja> sekcja_konca;
     QString podsumowanie; // the run's last summary text
     QString przyczyna;    // why it failed or could not start (the error or the message shown)
+    // The map of the pair, when the run was asked for one and got past the emitters.
+    std::shared_ptr<const DaneMapy> mapa;
 
     // The sections the run did not reach (for a run that ended early, those after the one it ended in).
     std::vector<Sekcja> Nieporownane() const;

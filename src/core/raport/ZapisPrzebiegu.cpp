@@ -28,6 +28,21 @@ void ZapisPrzebiegu::Poczatek_sekcji(Sekcja s) {
     front_.Poczatek_sekcji(s);
 }
 
+void ZapisPrzebiegu::Emitory_mapy(const std::vector<ElementMapy>& emitory) {
+    auto mapa = std::make_shared<DaneMapy>(model.mapa ? *model.mapa : DaneMapy());
+    mapa->emitory = emitory;
+    model.mapa = std::move(mapa);
+    front_.Emitory_mapy(emitory);
+}
+
+void ZapisPrzebiegu::Siatki_mapy(const SiatkaMapy& siatka1, const SiatkaMapy& siatka2) {
+    auto mapa = std::make_shared<DaneMapy>(model.mapa ? *model.mapa : DaneMapy());
+    mapa->siatka1 = siatka1;
+    mapa->siatka2 = siatka2;
+    model.mapa = std::move(mapa);
+    front_.Siatki_mapy(siatka1, siatka2);
+}
+
 int ZapisPrzebiegu::Komunikat(const QString& tytul, const QString& tekst, int flagi) {
     if (flagi != MB_YESNO_PYTANIE) ostatni_komunikat = tekst;
     return front_.Komunikat(tytul, tekst, flagi);

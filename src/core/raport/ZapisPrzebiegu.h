@@ -23,6 +23,8 @@ class ZapisPrzebiegu : public IRaport {
     void Dodaj_do_historii(const QString& s1, const QString& s2) override { front_.Dodaj_do_historii(s1, s2); }
     bool Przerwac() const override { return front_.Przerwac(); }
     void Zdarzenia() override { front_.Zdarzenia(); }
+    void Emitory_mapy(const std::vector<ElementMapy>& emitory) override;
+    void Siatki_mapy(const SiatkaMapy& siatka1, const SiatkaMapy& siatka2) override;
 
     ModelRaportu model;
     QString ostatni_komunikat; // the text of the last message shown

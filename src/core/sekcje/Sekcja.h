@@ -39,6 +39,7 @@ struct KontekstSekcji {
     const Tlista_sub& substancje;              // the library's substances, read before the sections run
     bool odczyt_strumieniowy;                  // emitters read table by table (else five statements per emitter)
     bool nowe_emitory;                         // also name the emitters that only project 2 has
+    bool mapa = false;                         // report the map's data (IRaport::Emitory_mapy, Siatki_mapy)
     NaglowekProjektu naglowek1{}, naglowek2{}; // written by the period section
 };
 

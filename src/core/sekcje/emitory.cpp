@@ -40,6 +40,10 @@ DaneObuProjektow Czytaj_tabelami(KontekstSekcji& k, bool& przerwano) {
     }
     d.projekt1 = std::make_unique<DaneEmitorowProjektu>(k.Baza1);
     d.projekt2 = std::make_unique<DaneEmitorowProjektu>(k.Baza2);
+    if (k.mapa) {
+        d.projekt1->Zbieraj_polozenia();
+        d.projekt2->Zbieraj_polozenia();
+    }
     try {
         // Both projects at once, each in a worker of its own. The progress bar belongs to the
         // emitter loop; while the tables are read the front only processes events.
@@ -101,6 +105,45 @@ bool Nazwij_nowe_emitory(KontekstSekcji& k, const DaneEmitorowProjektu* dane1, c
     return !raport.Przerwac();
 }
 
+// What the map needs of the emitter loop: how each pair compared and, for the per-emitter reader,
+// where the emitters it read lie.
+struct ZbiorMapy {
+    QHash<QString, bool> zgodne;                             // by symbol key, for symbols compared one to one
+    QHash<QString, GeometriaEmitora> odczytane1, odczytane2; // the per-emitter reader's records
+};
+
+std::vector<EmitorDoMapy> Emitory_projektu(const QStringList& symbole, const DaneEmitorowProjektu* dane,
+                                           const QHash<QString, GeometriaEmitora>& odczytane) {
+    std::vector<EmitorDoMapy> wynik;
+    wynik.reserve(static_cast<std::size_t>(symbole.size()));
+    for (qsizetype i = 0; i < symbole.size(); ++i) {
+        EmitorDoMapy e{symbole[i], std::nullopt};
+        if (dane && static_cast<std::size_t>(i) < dane->Polozenia().size())
+            e.g = dane->Polozenia()[static_cast<std::size_t>(i)];
+        else if (const auto g = odczytane.constFind(Klucz_symbolu(symbole[i])); g != odczytane.constEnd())
+            e.g = *g;
+        wynik.push_back(std::move(e));
+    }
+    return wynik;
+}
+
+void Zglos_mape(KontekstSekcji& k, const QStringList& symbole1, const DaneEmitorowProjektu* dane1,
+                const DaneEmitorowProjektu* dane2, const ZbiorMapy& z) {
+    QStringList symbole2;
+    if (dane2) {
+        symbole2 = dane2->Symbole();
+    } else {
+        Zapytanie& q = k.IBQuery2;
+        q.Zamknij();
+        q.Ustaw_tekst(QStringLiteral("select symbol from emitory"));
+        q.Otworz();
+        for (; !q.Eof(); q.Nastepny()) symbole2.append(q.Pole_nr(0).Jako_tekst());
+        q.Zamknij();
+    }
+    k.raport.Emitory_mapy(Zloz_emitory_mapy(Emitory_projektu(symbole1, dane1, z.odczytane1),
+                                            Emitory_projektu(symbole2, dane2, z.odczytane2), z.zgodne));
+}
+
 } // namespace
 
 WynikTestu Testuj_emitory(KontekstSekcji& k) {
@@ -153,6 +196,7 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
     auto E1 = std::make_unique<TEmitor>();
     auto E2 = std::make_unique<TEmitor>();
     TListaRoznic lista;
+    ZbiorMapy mapa;
     int zgodne = 0;
     const int n = static_cast<int>(symbole.size());
     QString powtorzony_symbol, powtorzony_opis;
@@ -192,15 +236,25 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
                 Czytaj_emitor(symbol, k.IBQuery2, *E2, k.zaklad);
             }
             lista.clear();
-            if (Porownaj_dane_emitorow(*E1, *E2, lista, k.zaklad, k.substancje))
+            const bool bez_roznic = Porownaj_dane_emitorow(*E1, *E2, lista, k.zaklad, k.substancje);
+            if (bez_roznic)
                 ++zgodne;
             else
                 for (const WierszRoznicy& w : lista) raport.Wiersz_emitora(symbol, w.opis, w.projekt1, w.projekt2);
+            if (k.mapa) {
+                const QString klucz = Klucz_symbolu(symbol);
+                mapa.zgodne.insert(klucz, bez_roznic);
+                if (!dane1) {
+                    mapa.odczytane1.insert(klucz, GeometriaEmitora::Z_emitora(*E1));
+                    mapa.odczytane2.insert(klucz, GeometriaEmitora::Z_emitora(*E2));
+                }
+            }
             raport.Postep(static_cast<int>(std::nearbyint(static_cast<double>(i) / n * 100)));
         }
         if (raport.Przerwac()) return WynikTestu::Przerwany;
     }
     if (k.nowe_emitory && !Nazwij_nowe_emitory(k, dane1, dane2)) return WynikTestu::Przerwany;
+    if (k.mapa) Zglos_mape(k, symbole, dane1, dane2, mapa);
     raport.Status(QString(), false);
     if (zgodne > 0)
         raport.Podsumowanie(QStringLiteral("Znaleziono ") + QString::number(zgodne) + QLatin1Char(' ') +

@@ -93,6 +93,7 @@ bool Testuj_siatke(KontekstSekcji& k) {
     auto G2 = std::make_unique<Tsiatka>();
     Odczytaj_siatke(k.IBQuery1, *G1);
     Odczytaj_siatke(k.IBQuery2, *G2);
+    if (k.mapa) k.raport.Siatki_mapy(SiatkaMapy::Z_siatki(*G1), SiatkaMapy::Z_siatki(*G2));
     const Porownywarka& w = k.wiersze;
     w.Porownaj_calkowite(QStringLiteral("Inny rodzaj sieci obliczeniowej: "), G1->rodzaj, G2->rodzaj,
                          NazwyRodzajowSiatki(G1->rodzaj), NazwyRodzajowSiatki(G2->rodzaj));

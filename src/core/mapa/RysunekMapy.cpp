@@ -1,0 +1,676 @@
+#include "mapa/RysunekMapy.h"
+
+#include "narzedzia/Bibl.h"
+#include "rekordy/emitor_v.h"
+#include "rekordy/siatka_v.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace zelvok {
+
+namespace {
+
+constexpr Kolor kObrys = 0x222222;
+constexpr Kolor kTlo = 0xffffff;
+constexpr Kolor kRamka = 0xb0b0b0;
+constexpr Kolor kTekst = 0x222222;
+constexpr Kolor kSiatka[2] = {0x3d5a80, 0x8c510a};
+constexpr double kCzcionka = 11;
+
+// Drawing order: the emitters that matter most come last, on top.
+int Waga(StanEmitora s) {
+    switch (s) {
+    case StanEmitora::Zgodny:
+        return 0;
+    case StanEmitora::Powtorzony:
+        return 1;
+    case StanEmitora::Tylko1:
+        return 2;
+    case StanEmitora::Tylko2:
+        return 3;
+    case StanEmitora::Rozny:
+        return 4;
+    }
+    return 0;
+}
+
+Kolor Kolor_stanu(StanEmitora s) {
+    switch (s) {
+    case StanEmitora::Zgodny:
+        return 0xa8a8a8;
+    case StanEmitora::Rozny:
+        return 0xd55e00;
+    case StanEmitora::Tylko1:
+        return 0x0072b2;
+    case StanEmitora::Tylko2:
+        return 0x009e73;
+    case StanEmitora::Powtorzony:
+        return 0xcc79a7;
+    }
+    return 0;
+}
+
+bool Skonczony(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+bool Zero(QPointF p) { return p.x() == 0 && p.y() == 0; }
+
+// The marker of a status: a shape of its own, so that the map reads without colour too.
+void Znacznik(Plotno& p, QPointF c, StanEmitora s, bool pusty, bool kreski = false) {
+    const Pioro obrys{pusty ? Kolor_stanu(s) : kObrys, pusty ? 1.4 : 0.8, kreski};
+    const std::optional<Kolor> wypelnienie = pusty ? std::nullopt : std::optional<Kolor>(Kolor_stanu(s));
+    const double x = c.x(), y = c.y();
+    switch (s) {
+    case StanEmitora::Zgodny: // small and without an outline: the differences stand out
+        p.Okrag(c, 3, pusty ? obrys : Pioro{0, 0, false}, wypelnienie);
+        break;
+    case StanEmitora::Rozny:
+        p.Lamana({{x, y - 6.5}, {x + 6.5, y}, {x, y + 6.5}, {x - 6.5, y}}, true, obrys, wypelnienie);
+        break;
+    case StanEmitora::Tylko1: // pointing down: gone in project 2
+        p.Lamana({{x - 6, y - 4.5}, {x + 6, y - 4.5}, {x, y + 6}}, true, obrys, wypelnienie);
+        break;
+    case StanEmitora::Tylko2: // pointing up: new in project 2
+        p.Lamana({{x - 6, y + 4.5}, {x + 6, y + 4.5}, {x, y - 6}}, true, obrys, wypelnienie);
+        break;
+    case StanEmitora::Powtorzony:
+        p.Prostokat(QRectF(x - 4.5, y - 4.5, 9, 9), obrys, wypelnienie);
+        break;
+    }
+}
+
+// A straight line whose ends the record holds (two equal ends hold none).
+bool Rysowana_linia(const GeometriaEmitora& g) {
+    return g.model == Liniowy && g.ksztalt == prosty && (g.pocz_x != g.kon_x || g.pocz_y != g.kon_y);
+}
+bool Rysowane_kolo(const GeometriaEmitora& g) {
+    return g.model == Powierzchniowy && g.ksztalt == pOkragly && std::isfinite(g.srednica) && g.srednica > 0;
+}
+// A line or area source whose outline the records do not hold: drawn at its point only.
+bool Tylko_w_punkcie(const GeometriaEmitora& g) {
+    return (g.model == Liniowy || g.model == Powierzchniowy) && !Rysowana_linia(g) && !Rysowane_kolo(g);
+}
+
+const std::optional<GeometriaEmitora>& Strona(const ElementMapy& e, int s) { return s == 0 ? e.g1 : e.g2; }
+
+// A nice step (1, 2 or 5 times a power of ten) not below x.
+double Ladny_krok(double x) {
+    if (!(x > 0) || !std::isfinite(x)) return 1;
+    const double rzad = std::pow(10.0, std::floor(std::log10(x)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * rzad >= x * (1 - 1e-9)) return m * rzad;
+    return 10 * rzad;
+}
+
+QString Liczba_osi(double v, double krok) {
+    const int miejsca = krok >= 1 ? 0 : std::min(12, static_cast<int>(std::ceil(-std::log10(krok) - 1e-9)));
+    if (std::abs(v) < krok * 1e-6) v = 0;
+    return Kropka_na_separator(QString::number(v, 'f', miejsca));
+}
+
+QString Lista_symboli(const QStringList& s) {
+    constexpr int kNajwyzej = 10;
+    QString t = s.mid(0, kNajwyzej).join(QStringLiteral(", "));
+    if (s.size() > kNajwyzej) t += QStringLiteral(" i %1 innych").arg(s.size() - kNajwyzej);
+    return t;
+}
+
+QString Nazwa_symbolu(const QString& s) { return s.trimmed().isEmpty() ? QStringLiteral("(bez symbolu)") : s; }
+
+// The corners of a regular grid (kinds 0, 1 and 3) and the point of node (i, j).
+struct SiatkaRegularna {
+    const SiatkaMapy& s;
+    double cos_k = 1, sin_k = 0;
+    explicit SiatkaRegularna(const SiatkaMapy& siatka) : s(siatka) {
+        if (s.rodzaj == sPodKatem && std::isfinite(s.kat)) {
+            const double r = s.kat * std::numbers::pi / 180;
+            cos_k = std::cos(r);
+            sin_k = std::sin(r);
+        }
+    }
+    // Rotated about (X0, Y0), counter-clockwise by the angle in degrees.
+    QPointF Punkt(double dx, double dy) const {
+        return {s.X0 + dx * cos_k - dy * sin_k, s.Y0 + dx * sin_k + dy * cos_k};
+    }
+    std::vector<QPointF> Naroza() const {
+        const double w = s.Xk - s.X0, h = s.Yk - s.Y0;
+        return {Punkt(0, 0), Punkt(w, 0), Punkt(w, h), Punkt(0, h)};
+    }
+    bool Skonczona() const {
+        for (double v : {s.X0, s.Y0, s.Xk, s.Yk})
+            if (!std::isfinite(v)) return false;
+        return true;
+    }
+    // Nodes per axis; 0 when the step cannot span the grid.
+    static long long Wezly(double od, double doo, double krok) {
+        if (!(krok > 0) || !std::isfinite(krok)) return 0;
+        const double n = std::floor(std::abs(doo - od) / krok + 1e-9) + 1;
+        return n > 1e7 ? 0 : static_cast<long long>(n);
+    }
+};
+
+bool Regularna(int rodzaj) { return rodzaj == sPrzeplot || rodzaj == sProstokatna || rodzaj == sPodKatem; }
+
+void Rozszerz(QRectF& r, bool& jest, QPointF p) {
+    if (!jest) {
+        r = QRectF(p, p);
+        jest = true;
+        return;
+    }
+    r.setLeft(std::min(r.left(), p.x()));
+    r.setRight(std::max(r.right(), p.x()));
+    r.setTop(std::min(r.top(), p.y()));
+    r.setBottom(std::max(r.bottom(), p.y()));
+}
+
+} // namespace
+
+QRectF Widok::Widoczny_swiat() const {
+    const QPointF a = Na_swiat(obszar.topLeft()), b = Na_swiat(obszar.bottomRight());
+    return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                  QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+Widok Widok::Dopasowany(const QRectF& zasieg, const QRectF& obszar, double z_prawej) {
+    Widok w;
+    w.obszar = obszar;
+    const double wolne = std::max(obszar.width() - z_prawej, obszar.width() / 2);
+    const double szer = std::max(zasieg.width(), 1.0), wys = std::max(zasieg.height(), 1.0);
+    w.skala = std::min(wolne * 0.92 / szer, obszar.height() * 0.9 / wys);
+    if (!(w.skala > 0) || !std::isfinite(w.skala)) w.skala = 1;
+    // The extent's centre in the middle of the free part.
+    w.srodek = zasieg.center() + QPointF((obszar.width() - wolne) / 2 / w.skala, 0);
+    return w;
+}
+
+UkladMapy Uloz_mape(const DaneMapy& d) {
+    UkladMapy u;
+    const std::size_t n = d.emitory.size();
+    u.pominiete.assign(n, {Pominiecie::Brak, Pominiecie::Brak});
+
+    // Where the plant lies, from every finite point that is not (0, 0).
+    QRectF zaklad;
+    bool jest_zaklad = false;
+    const auto dodaj_do_zakladu = [&](QPointF p) {
+        if (Skonczony(p) && !Zero(p)) Rozszerz(zaklad, jest_zaklad, p);
+    };
+    for (const ElementMapy& e : d.emitory)
+        for (int s = 0; s < 2; ++s)
+            if (const auto& g = Strona(e, s)) dodaj_do_zakladu({g->x, g->y});
+    for (const std::optional<SiatkaMapy>* s : {&d.siatka1, &d.siatka2}) {
+        if (!*s) continue;
+        if (Regularna((*s)->rodzaj) && SiatkaRegularna(**s).Skonczona())
+            for (QPointF p : SiatkaRegularna(**s).Naroza()) dodaj_do_zakladu(p);
+        for (QPointF p : (*s)->punkty) dodaj_do_zakladu(p);
+    }
+    if (jest_zaklad) {
+        const double od_zera = std::hypot(std::max({zaklad.left(), -zaklad.right(), 0.0}),
+                                          std::max({zaklad.top(), -zaklad.bottom(), 0.0}));
+        const double przekatna = std::hypot(zaklad.width(), zaklad.height());
+        u.zero_daleko = od_zera > 5 * std::max(przekatna, 1000.0);
+        u.srodek_zakladu = zaklad.center();
+    }
+
+    QRectF zasieg;
+    bool jest = false;
+    QStringList nie_liczby, zera, nieodczytane;
+    int tylko_punkt = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const ElementMapy& e = d.emitory[i];
+        ++u.liczby[static_cast<std::size_t>(e.stan)];
+        if (!e.g1 && !e.g2) {
+            u.pominiete[i] = {Pominiecie::Nieodczytane, Pominiecie::Nieodczytane};
+            nieodczytane << Nazwa_symbolu(e.symbol);
+            continue;
+        }
+        for (int s = 0; s < 2; ++s) {
+            const auto& g = Strona(e, s);
+            if (!g) continue;
+            const QPointF p(g->x, g->y);
+            const QString kto = e.g1 && e.g2 ? Nazwa_symbolu(e.symbol) + QStringLiteral(" (projekt %1)").arg(s + 1)
+                                             : Nazwa_symbolu(e.symbol);
+            if (!Skonczony(p)) {
+                u.pominiete[i][static_cast<std::size_t>(s)] = Pominiecie::Nie_liczby;
+                nie_liczby << kto;
+                continue;
+            }
+            if (Zero(p) && u.zero_daleko) {
+                u.pominiete[i][static_cast<std::size_t>(s)] = Pominiecie::Zero_daleko;
+                zera << kto;
+                continue;
+            }
+            Rozszerz(zasieg, jest, p);
+            if (Rysowana_linia(*g)) {
+                const QPointF a(g->pocz_x, g->pocz_y), b(g->kon_x, g->kon_y);
+                if (Skonczony(a) && Skonczony(b) && !(u.zero_daleko && (Zero(a) || Zero(b)))) {
+                    Rozszerz(zasieg, jest, a);
+                    Rozszerz(zasieg, jest, b);
+                } else {
+                    ++tylko_punkt;
+                }
+            } else if (Rysowane_kolo(*g)) {
+                const double r = g->srednica / 2;
+                Rozszerz(zasieg, jest, p + QPointF(r, r));
+                Rozszerz(zasieg, jest, p - QPointF(r, r));
+            } else if (Tylko_w_punkcie(*g)) {
+                ++tylko_punkt;
+            }
+        }
+    }
+    for (int nr = 0; nr < 2; ++nr) {
+        const std::optional<SiatkaMapy>& s = nr == 0 ? d.siatka1 : d.siatka2;
+        if (!s) continue;
+        const QString ktora =
+            QStringLiteral("Siatka projektu %1 (%2)").arg(nr + 1).arg(NazwyRodzajowSiatki(s->rodzaj).trimmed());
+        if (Regularna(s->rodzaj)) {
+            const SiatkaRegularna r(*s);
+            if (!r.Skonczona()) {
+                u.uwagi << ktora + QStringLiteral(": jej współrzędne nie są liczbami, nie narysowano jej.");
+            } else {
+                for (QPointF p : r.Naroza()) Rozszerz(zasieg, jest, p);
+            }
+        } else {
+            int narysowane = 0, zero = 0;
+            for (QPointF p : s->punkty) {
+                if (!Skonczony(p)) continue;
+                if (Zero(p) && u.zero_daleko) {
+                    ++zero;
+                    continue;
+                }
+                Rozszerz(zasieg, jest, p);
+                ++narysowane;
+            }
+            if (narysowane == 0) {
+                if (s->rodzaj == sWzdluzDrogi || s->rodzaj == sPunktyPrzyDrodze)
+                    u.uwagi << ktora + QStringLiteral(": jej punkty wyznacza droga, a w projekcie nie są zapisane; "
+                                                      "nie narysowano jej.");
+                else
+                    u.uwagi << ktora + QStringLiteral(": w projekcie nie ma zapisanych punktów tej siatki.");
+            } else if (zero > 0) {
+                u.uwagi << ktora + QStringLiteral(": pominięto %1 punktów w (0, 0), daleko od pozostałych "
+                                                  "(punkty niezapisane).")
+                                       .arg(zero);
+            }
+            if (s->rodzaj < sPrzeplot || s->rodzaj > sNieregularna)
+                u.uwagi << ktora + QStringLiteral(": rodzaj nieznany programowi; narysowano tylko zapisane punkty.");
+        }
+        for (QPointF p : s->dodatkowe)
+            if (Skonczony(p) && !(Zero(p) && u.zero_daleko)) Rozszerz(zasieg, jest, p);
+    }
+    if (!d.siatka1 && !d.siatka2 && !d.emitory.empty())
+        u.uwagi << QStringLiteral("Siatek obliczeniowych nie odczytano: porównanie nie doszło do nich.");
+    if (!zera.isEmpty())
+        u.uwagi << QStringLiteral("Nie narysowano emitorów o współrzędnych (0, 0), daleko od pozostałych "
+                                  "(zapewne współrzędnych nie wpisano): ") +
+                       Lista_symboli(zera) + QLatin1Char('.');
+    if (!nie_liczby.isEmpty())
+        u.uwagi << QStringLiteral("Nie narysowano emitorów, których współrzędne nie są liczbami: ") +
+                       Lista_symboli(nie_liczby) + QLatin1Char('.');
+    if (!nieodczytane.isEmpty())
+        u.uwagi << QStringLiteral("Położenia emitorów nie odczytano (projekty czytano po jednym emitorze): ") +
+                       Lista_symboli(nieodczytane) + QLatin1Char('.');
+    if (tylko_punkt > 0)
+        u.uwagi << QStringLiteral("%1 źródeł liniowych lub powierzchniowych (wielokąty, prostokąty, linie łamane) "
+                                  "narysowano tylko w ich punkcie (X, Y): wierzchołków program nie odczytuje.")
+                       .arg(tylko_punkt);
+    if (!jest) zasieg = QRectF(-50, -50, 100, 100);
+    if (zasieg.width() < 1 && zasieg.height() < 1) zasieg.adjust(-50, -50, 50, 50);
+    u.zasieg = zasieg;
+
+    u.kolejnosc.resize(n);
+    for (std::size_t i = 0; i < n; ++i) u.kolejnosc[i] = static_cast<int>(i);
+    std::stable_sort(u.kolejnosc.begin(), u.kolejnosc.end(), [&](int a, int b) {
+        return Waga(d.emitory[static_cast<std::size_t>(a)].stan) < Waga(d.emitory[static_cast<std::size_t>(b)].stan);
+    });
+    return u;
+}
+
+bool Punkt_elementu(const DaneMapy& d, const UkladMapy& u, int i, QPointF* swiat) {
+    if (i < 0 || static_cast<std::size_t>(i) >= d.emitory.size()) return false;
+    const ElementMapy& e = d.emitory[static_cast<std::size_t>(i)];
+    for (int s : {1, 0}) {
+        const auto& g = Strona(e, s);
+        if (g && u.pominiete[static_cast<std::size_t>(i)][static_cast<std::size_t>(s)] == Pominiecie::Brak) {
+            *swiat = QPointF(g->x, g->y);
+            return true;
+        }
+    }
+    return false;
+}
+
+int Element_w_punkcie(const DaneMapy& d, const UkladMapy& u, const Widok& w, QPointF px, double promien) {
+    int najblizszy = -1;
+    double najmniej = promien * promien;
+    // The last drawn lies on top: it wins a tie.
+    for (int i : u.kolejnosc) {
+        QPointF p;
+        if (!Punkt_elementu(d, u, i, &p)) continue;
+        const QPointF e = w.Na_ekran(p) - px;
+        const double r2 = e.x() * e.x() + e.y() * e.y();
+        if (r2 <= najmniej) {
+            najmniej = r2;
+            najblizszy = i;
+        }
+    }
+    return najblizszy;
+}
+
+namespace {
+
+void Rysuj_siatke(const SiatkaMapy& s, int nr, const UkladMapy& u, const Widok& w, Plotno& p) {
+    const Kolor kolor = kSiatka[nr];
+    const Pioro pioro{kolor, 1.3, nr == 1};
+    const QRectF widoczny = w.Widoczny_swiat();
+    const auto widac = [&](QPointF q) {
+        return Skonczony(q) && !(Zero(q) && u.zero_daleko) && widoczny.adjusted(-1, -1, 1, 1).contains(q);
+    };
+    std::vector<QPointF> kropki;
+    if (Regularna(s.rodzaj)) {
+        const SiatkaRegularna r(s);
+        if (r.Skonczona()) {
+            std::vector<QPointF> naroza;
+            for (QPointF q : r.Naroza()) naroza.push_back(w.Na_ekran(q));
+            p.Lamana(naroza, true, pioro, std::nullopt);
+            const long long nx = SiatkaRegularna::Wezly(s.X0, s.Xk, s.Dx),
+                            ny = SiatkaRegularna::Wezly(s.Y0, s.Yk, s.Dy);
+            // Nodes only where they stand apart; a dense grid shows as its outline.
+            if (nx > 0 && ny > 0 && nx * ny <= 40000 && s.Dx * w.skala >= 12 && s.Dy * w.skala >= 12) {
+                const double kx = s.Xk >= s.X0 ? s.Dx : -s.Dx, ky = s.Yk >= s.Y0 ? s.Dy : -s.Dy;
+                const double szer = std::abs(s.Xk - s.X0);
+                for (long long j = 0; j < ny; ++j) {
+                    // Kind 0: every second row shifted by half a step.
+                    const double przesun = s.rodzaj == sPrzeplot && j % 2 == 1 ? s.Dx / 2 : 0;
+                    for (long long i = 0; i < nx; ++i) {
+                        const double dx = static_cast<double>(i) * s.Dx + przesun;
+                        if (dx > szer + 1e-9) continue;
+                        const QPointF q = r.Punkt(kx >= 0 ? dx : -dx, static_cast<double>(j) * ky);
+                        if (widac(q)) kropki.push_back(w.Na_ekran(q));
+                    }
+                }
+            }
+        }
+    } else {
+        for (QPointF q : s.punkty)
+            if (widac(q)) kropki.push_back(w.Na_ekran(q));
+    }
+    if (!kropki.empty()) {
+        if (nr == 0)
+            p.Kropki(kropki, 1.6, kolor);
+        else
+            for (QPointF q : kropki) p.Okrag(q, 2.4, Pioro{kolor, 0.9, false}, std::nullopt);
+    }
+    for (QPointF q : s.dodatkowe)
+        if (widac(q)) {
+            const QPointF e = w.Na_ekran(q);
+            p.Prostokat(QRectF(e.x() - 3, e.y() - 3, 6, 6), Pioro{kolor, 1, false},
+                        nr == 0 ? std::optional<Kolor>(kolor) : std::nullopt);
+        }
+}
+
+// The outline a line or circular area source has on the map, for one project's geometry.
+void Rysuj_ksztalt(const GeometriaEmitora& g, const UkladMapy& u, const Widok& w, Plotno& p, Kolor kolor, bool kreski) {
+    if (Rysowana_linia(g)) {
+        const QPointF a(g.pocz_x, g.pocz_y), b(g.kon_x, g.kon_y);
+        if (Skonczony(a) && Skonczony(b) && !(u.zero_daleko && (Zero(a) || Zero(b))))
+            p.Linia(w.Na_ekran(a), w.Na_ekran(b), Pioro{kolor, 2.5, kreski});
+    } else if (Rysowane_kolo(g)) {
+        p.Okrag(w.Na_ekran({g.x, g.y}), g.srednica / 2 * w.skala, Pioro{kolor, 1.5, kreski}, std::nullopt);
+    }
+}
+
+void Rysuj_osie(const Widok& w, Plotno& p) {
+    const QRectF o = w.obszar;
+    const QRectF s = w.Widoczny_swiat();
+    const Pioro kreska{0x555555, 1, false};
+    // X: labels at least their width apart.
+    double krok = Ladny_krok(s.width() / 8);
+    for (int proba = 0; proba < 6; ++proba) {
+        const double szer = Szerokosc_tekstu(
+            Liczba_osi(std::max(std::abs(s.left()), std::abs(s.right())), krok) + QLatin1Char('-'), kCzcionka);
+        if (krok * w.skala >= szer + 12) break;
+        krok = Ladny_krok(krok * 1.5);
+    }
+    for (double x = std::ceil(s.left() / krok) * krok; x <= s.right(); x += krok) {
+        const double px = w.Na_ekran({x, 0}).x();
+        p.Linia({px, o.bottom()}, {px, o.bottom() + 5}, kreska);
+        p.Tekst({px, o.bottom() + 17}, Liczba_osi(x, krok), kCzcionka, Wyrownanie::Srodek, kTekst);
+    }
+    double krok_y = Ladny_krok(s.height() / 8);
+    while (krok_y * w.skala < 22) krok_y = Ladny_krok(krok_y * 1.5);
+    for (double y = std::ceil(s.top() / krok_y) * krok_y; y <= s.bottom(); y += krok_y) {
+        const double py = w.Na_ekran({0, y}).y();
+        p.Linia({o.left() - 5, py}, {o.left(), py}, kreska);
+        p.Tekst({o.left() - 7, py + 4}, Liczba_osi(y, krok_y), kCzcionka, Wyrownanie::DoPrawej, kTekst);
+    }
+    p.Tekst({o.right(), o.bottom() + 31}, QStringLiteral("X [m]"), kCzcionka, Wyrownanie::DoPrawej, kTekst);
+    p.Tekst({o.left() - 7, o.top() - 6}, QStringLiteral("Y [m]"), kCzcionka, Wyrownanie::DoPrawej, kTekst);
+}
+
+void Rysuj_podzialke(const Widok& w, Plotno& p) {
+    double metry = Ladny_krok(w.obszar.width() / 6 / w.skala);
+    while (metry * w.skala > w.obszar.width() / 3 && metry > 1e-6) metry /= 2;
+    const double dl = metry * w.skala;
+    const QPointF a(w.obszar.left() + 14, w.obszar.bottom() - 14), b = a + QPointF(dl, 0);
+    p.Prostokat(QRectF(a.x() - 6, a.y() - 20, dl + 12, 27), Pioro{kTlo, 0, false}, kTlo);
+    const Pioro pioro{kTekst, 2, false};
+    p.Linia(a, b, pioro);
+    p.Linia(a, a - QPointF(0, 5), pioro);
+    p.Linia(b, b - QPointF(0, 5), pioro);
+    const QString tekst = metry >= 1000
+                              ? Kropka_na_separator(QString::number(metry / 1000, 'g', 6)) + QStringLiteral(" km")
+                              : Kropka_na_separator(QString::number(metry, 'g', 6)) + QStringLiteral(" m");
+    p.Tekst({(a.x() + b.x()) / 2, a.y() - 7}, tekst, kCzcionka, Wyrownanie::Srodek, kTekst);
+}
+
+struct PozycjaLegendy {
+    int rodzaj; // 0 status, 1 grid 1, 2 grid 2, 3 additional points, 4 moved
+    StanEmitora stan;
+    QString tekst;
+};
+
+std::vector<PozycjaLegendy> Pozycje_legendy(const DaneMapy& d, const UkladMapy& u, bool przesuniete) {
+    using Pozycja = PozycjaLegendy;
+    std::vector<Pozycja> pozycje;
+    for (StanEmitora s : kStanyEmitora) {
+        const int ile = u.liczby[static_cast<std::size_t>(s)];
+        if (ile > 0) pozycje.push_back({0, s, Opis_stanu_emitora(s) + QStringLiteral(" (%1)").arg(ile)});
+    }
+    if (przesuniete) pozycje.push_back({4, StanEmitora::Rozny, QStringLiteral("położenie w projekcie 1")});
+    if (d.siatka1) pozycje.push_back({1, StanEmitora::Zgodny, QStringLiteral("siatka projektu 1")});
+    if (d.siatka2) pozycje.push_back({2, StanEmitora::Zgodny, QStringLiteral("siatka projektu 2")});
+    if ((d.siatka1 && !d.siatka1->dodatkowe.empty()) || (d.siatka2 && !d.siatka2->dodatkowe.empty()))
+        pozycje.push_back({3, StanEmitora::Zgodny, QStringLiteral("punkty dodatkowe")});
+    return pozycje;
+}
+
+double Szerokosc_pozycji(const std::vector<PozycjaLegendy>& pozycje) {
+    double szer = 0;
+    for (const PozycjaLegendy& q : pozycje) szer = std::max(szer, Szerokosc_tekstu(q.tekst, kCzcionka));
+    return szer + 44;
+}
+
+// At `miejsce` (its upper left corner), or in the area's upper right corner.
+void Rysuj_legende(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p, bool przesuniete,
+                   std::optional<QPointF> miejsce) {
+    using Pozycja = PozycjaLegendy;
+    const std::vector<Pozycja> pozycje = Pozycje_legendy(d, u, przesuniete);
+    if (pozycje.empty()) return;
+    const double szer = Szerokosc_pozycji(pozycje);
+    const double wys = 18.0 * static_cast<double>(pozycje.size()) + 10;
+    const QRectF ramka(miejsce ? *miejsce : QPointF(w.obszar.right() - szer - 8, w.obszar.top() + 8),
+                       QSizeF(szer, wys));
+    p.Prostokat(ramka, Pioro{kRamka, 1, false}, kTlo);
+    double y = ramka.top() + 14;
+    for (const Pozycja& q : pozycje) {
+        const QPointF c(ramka.left() + 16, y - 4);
+        switch (q.rodzaj) {
+        case 0:
+            Znacznik(p, c, q.stan, false);
+            break;
+        case 1:
+        case 2:
+            p.Linia(c - QPointF(10, 0), c + QPointF(10, 0), Pioro{kSiatka[q.rodzaj - 1], 1.3, q.rodzaj == 2});
+            break;
+        case 3:
+            p.Prostokat(QRectF(c.x() - 3, c.y() - 3, 6, 6), Pioro{kSiatka[0], 1, false}, kSiatka[0]);
+            break;
+        case 4:
+            Znacznik(p, c, q.stan, true, true);
+            break;
+        }
+        p.Tekst({ramka.left() + 34, y}, q.tekst, kCzcionka, Wyrownanie::DoLewej, kTekst);
+        y += 18;
+    }
+}
+
+// Labels where they overlap no other label, the emitters that matter most first.
+class Etykiety {
+  public:
+    bool Wolne(const QRectF& r) const {
+        for (qint64 k : Komorki(r)) {
+            const auto it = zajete_.constFind(k);
+            if (it == zajete_.constEnd()) continue;
+            for (const QRectF& z : *it)
+                if (z.intersects(r)) return false;
+        }
+        return true;
+    }
+    void Zajmij(const QRectF& r) {
+        for (qint64 k : Komorki(r)) zajete_[k].push_back(r);
+    }
+
+  private:
+    static constexpr double kKomorka = 48;
+    static std::vector<qint64> Komorki(const QRectF& r) {
+        std::vector<qint64> k;
+        const qint64 x0 = static_cast<qint64>(std::floor(r.left() / kKomorka)),
+                     x1 = static_cast<qint64>(std::floor(r.right() / kKomorka));
+        const qint64 y0 = static_cast<qint64>(std::floor(r.top() / kKomorka)),
+                     y1 = static_cast<qint64>(std::floor(r.bottom() / kKomorka));
+        for (qint64 x = x0; x <= x1; ++x)
+            for (qint64 y = y0; y <= y1; ++y) k.push_back(x * 1000003 + y);
+        return k;
+    }
+    QHash<qint64, std::vector<QRectF>> zajete_;
+};
+
+} // namespace
+
+void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p, const OpcjeRysunku& o) {
+    p.Prostokat(w.obszar, Pioro{kRamka, 1, false}, kTlo);
+    p.Przytnij(w.obszar);
+    if (d.siatka1) Rysuj_siatke(*d.siatka1, 0, u, w, p);
+    if (d.siatka2) Rysuj_siatke(*d.siatka2, 1, u, w, p);
+
+    const QRectF widoczne = w.obszar.adjusted(-30, -30, 30, 30);
+    const auto rysowana = [&](std::size_t i, int s) {
+        const auto& g = Strona(d.emitory[i], s);
+        return g && u.pominiete[i][static_cast<std::size_t>(s)] == Pominiecie::Brak;
+    };
+    bool przesuniete = false;
+    std::vector<std::pair<int, QPointF>> do_etykiet;
+    for (int nr : u.kolejnosc) {
+        const std::size_t i = static_cast<std::size_t>(nr);
+        const ElementMapy& e = d.emitory[i];
+        const bool r1 = rysowana(i, 0), r2 = rysowana(i, 1);
+        if (!r1 && !r2) continue;
+        const GeometriaEmitora& glowna = r2 ? *e.g2 : *e.g1;
+        const QPointF c = w.Na_ekran({glowna.x, glowna.y});
+        const bool dwa = r1 && r2 && !(*e.g1 == *e.g2);
+        const QPointF c1 = r1 ? w.Na_ekran({e.g1->x, e.g1->y}) : c;
+        // Cheap test first: an element whose point and shapes lie out of sight is not drawn.
+        const bool ma_ksztalt = Rysowana_linia(glowna) || Rysowane_kolo(glowna) || dwa;
+        if (!ma_ksztalt && !widoczne.contains(c)) continue;
+        if (dwa && !widoczne.contains(c) && !widoczne.contains(c1) && !Rysowana_linia(glowna) && !Rysowane_kolo(glowna))
+            continue;
+        const Kolor kolor = Kolor_stanu(e.stan);
+        p.Poczatek_emitora(QStringLiteral("emitor ") + Klucz_stanu_emitora(e.stan), e.symbol);
+        if (dwa) {
+            // Project 1's place, hollow and dashed, and where it went.
+            Rysuj_ksztalt(*e.g1, u, w, p, kolor, true);
+            if (std::hypot(c1.x() - c.x(), c1.y() - c.y()) >= 4) { // a move the eye can see
+                przesuniete = true;
+                p.Linia(c1, c, Pioro{kolor, 1.2, true});
+                Znacznik(p, c1, e.stan, true, true);
+            }
+        }
+        Rysuj_ksztalt(glowna, u, w, p, kolor, false);
+        Znacznik(p, c, e.stan, false);
+        p.Koniec_emitora();
+        if (o.etykiety && w.obszar.contains(c)) do_etykiet.emplace_back(nr, c);
+    }
+    for (int nr : o.wyroznione) {
+        QPointF q;
+        if (Punkt_elementu(d, u, nr, &q)) {
+            const QPointF c = w.Na_ekran(q);
+            p.Okrag(c, 11, Pioro{0x000000, 2.5, false}, std::nullopt);
+            p.Okrag(c, 13.5, Pioro{0xffd400, 2, false}, std::nullopt);
+        }
+    }
+    if (o.etykiety) {
+        // Among many emitters only those that differ get labels; the rest show theirs when zoomed in.
+        const bool tylko_rozne = do_etykiet.size() > 400;
+        Etykiety miejsca;
+        constexpr std::size_t kNajwiecej = 3000; // beyond that they would hide the map anyway
+        std::size_t postawione = 0;
+        for (auto it = do_etykiet.rbegin(); it != do_etykiet.rend() && postawione < kNajwiecej; ++it) {
+            const QString& s = d.emitory[static_cast<std::size_t>(it->first)].symbol;
+            if (s.trimmed().isEmpty()) continue;
+            if (tylko_rozne && d.emitory[static_cast<std::size_t>(it->first)].stan == StanEmitora::Zgodny) continue;
+            const QRectF r(it->second.x() + 8, it->second.y() - 9, Szerokosc_tekstu(s, kCzcionka), 12);
+            if (!miejsca.Wolne(r)) continue;
+            miejsca.Zajmij(r);
+            p.Tekst({r.left(), r.bottom() - 2}, s, kCzcionka, Wyrownanie::DoLewej, kTekst);
+            ++postawione;
+        }
+    }
+    Rysuj_podzialke(w, p);
+    if (o.legenda && !o.legenda_obok) Rysuj_legende(d, u, w, p, przesuniete, std::nullopt);
+    p.Bez_przyciecia();
+    Rysuj_osie(w, p);
+    if (o.legenda && o.legenda_obok) Rysuj_legende(d, u, w, p, przesuniete, o.legenda_obok);
+}
+
+namespace {
+
+// A note broken into lines of about `szer` characters at blanks.
+QStringList Zawin(const QString& tekst, int szer) {
+    QStringList linie;
+    QString linia;
+    for (const QString& slowo : tekst.split(QLatin1Char(' '))) {
+        if (!linia.isEmpty() && linia.size() + 1 + slowo.size() > szer) {
+            linie << linia;
+            linia.clear();
+        }
+        if (!linia.isEmpty()) linia += QLatin1Char(' ');
+        linia += slowo;
+    }
+    if (!linia.isEmpty()) linie << linia;
+    return linie;
+}
+
+} // namespace
+
+double Szerokosc_legendy(const DaneMapy& d, const UkladMapy& u) {
+    return Szerokosc_pozycji(Pozycje_legendy(d, u, true));
+}
+
+double Rysuj_strone_mapy(const DaneMapy& d, Plotno& p) {
+    // The legend in a column of its own on the right.
+    const UkladMapy u = Uloz_mape(d);
+    const double legenda = std::min(Szerokosc_legendy(d, u), 260.0);
+    const QRectF obszar(80, 24, kSzerokoscStrony - 80 - legenda - 24, 700);
+    OpcjeRysunku o;
+    o.legenda_obok = QPointF(obszar.right() + 12, obszar.top());
+    Rysuj_mape(d, u, Widok::Dopasowany(u.zasieg, obszar), p, o);
+    double y = obszar.bottom() + 56;
+    for (const QString& uwaga : u.uwagi)
+        for (const QString& linia : Zawin(uwaga, 160)) {
+            p.Tekst({obszar.left(), y}, linia, 12, Wyrownanie::DoLewej, 0x8a1c00, false);
+            y += 16;
+        }
+    return y + 4;
+}
+
+} // namespace zelvok

@@ -1,0 +1,209 @@
+#include "WidokMapy.h"
+
+#include "PlotnoQt.h"
+#include "narzedzia/Bibl.h"
+#include "odczyt/odczyt_strumieniowy.h"
+
+#include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace zelvok::gui {
+
+WidokMapy::WidokMapy(QWidget* rodzic) : QWidget(rodzic) {
+    setObjectName(QStringLiteral("WidokMapy"));
+    setMouseTracking(true);
+    setMinimumSize(260, 220);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setToolTip(QString()); // the emitter under the cursor is said in event()
+    setAccessibleName(QStringLiteral("Mapa emitorów i siatek"));
+}
+
+QRectF WidokMapy::Obszar() const { return QRectF(rect()).adjusted(78, 22, -10, -40); }
+
+void WidokMapy::Ustaw(std::shared_ptr<const DaneMapy> mapa) {
+    mapa_ = std::move(mapa);
+    wyroznione_.clear();
+    uklad_ = mapa_ ? Uloz_mape(*mapa_) : UkladMapy{};
+    Cala_mapa();
+}
+
+void WidokMapy::Cala_mapa() {
+    caly_ = true;
+    // The legend lies over the map's upper right corner: the whole map beside it.
+    widok_ = Widok::Dopasowany(uklad_.zasieg, Obszar(), mapa_ ? Szerokosc_legendy(*mapa_, uklad_) + 16 : 0);
+    Zmieniono_widok();
+}
+
+void WidokMapy::Zmieniono_widok() {
+    obraz_aktualny_ = false;
+    update();
+}
+
+void WidokMapy::Wyroznij(const QString& symbol) {
+    wyroznione_.clear();
+    if (mapa_ && !symbol.isEmpty()) {
+        const QString klucz = Klucz_symbolu(symbol);
+        for (std::size_t i = 0; i < mapa_->emitory.size(); ++i)
+            if (Klucz_symbolu(mapa_->emitory[i].symbol) == klucz) wyroznione_.push_back(static_cast<int>(i));
+        // The first of them into view, when the view does not show it.
+        QPointF p;
+        if (!wyroznione_.empty() && Punkt_elementu(*mapa_, uklad_, wyroznione_.front(), &p) &&
+            !Obszar().contains(widok_.Na_ekran(p))) {
+            widok_.srodek = p;
+            caly_ = false;
+        }
+    }
+    Zmieniono_widok();
+}
+
+double WidokMapy::Odrysuj() {
+    QElapsedTimer czas;
+    czas.start();
+    const qreal dpr = devicePixelRatioF();
+    obraz_ = QImage(size() * dpr, QImage::Format_RGB32);
+    obraz_.setDevicePixelRatio(dpr);
+    obraz_.fill(palette().color(QPalette::Window));
+    QPainter p(&obraz_);
+    if (mapa_) {
+        widok_.obszar = Obszar();
+        PlotnoQt plotno(p);
+        OpcjeRysunku o;
+        o.wyroznione = wyroznione_;
+        Rysuj_mape(*mapa_, uklad_, widok_, plotno, o);
+    } else {
+        p.setPen(palette().color(QPalette::PlaceholderText));
+        p.drawText(rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
+                   QStringLiteral("Mapa emitorów i siatek obu projektów pojawi się tu po porównaniu, które doszło "
+                                  "do końca emitorów."));
+    }
+    obraz_aktualny_ = true;
+    return static_cast<double>(czas.nsecsElapsed()) / 1e6;
+}
+
+void WidokMapy::paintEvent(QPaintEvent*) {
+    if (!obraz_aktualny_ || obraz_.deviceIndependentSize().toSize() != size()) Odrysuj();
+    QPainter p(this);
+    if (!przesuniecie_.isNull()) p.fillRect(rect(), Qt::white);
+    p.drawImage(przesuniecie_, obraz_);
+}
+
+void WidokMapy::resizeEvent(QResizeEvent*) {
+    if (caly_) {
+        Cala_mapa();
+        return;
+    }
+    widok_.obszar = Obszar();
+    Zmieniono_widok();
+}
+
+void WidokMapy::wheelEvent(QWheelEvent* e) {
+    if (!mapa_) return;
+    const double krok = e->angleDelta().y() / 120.0;
+    if (krok == 0) return;
+    const QPointF kursor = e->position();
+    const QPointF swiat = widok_.Na_swiat(kursor);
+    const double skala = std::clamp(widok_.skala * std::pow(1.25, krok), 1e-9, 1e6);
+    widok_.skala = skala;
+    caly_ = false;
+    const QPointF c = widok_.obszar.center();
+    // The point under the cursor stays under it.
+    widok_.srodek = QPointF(swiat.x() - (kursor.x() - c.x()) / skala, swiat.y() + (kursor.y() - c.y()) / skala);
+    Zmieniono_widok();
+    e->accept();
+}
+
+void WidokMapy::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    ciagniecie_ = true;
+    start_ = e->position().toPoint();
+    przesuniecie_ = {};
+}
+
+void WidokMapy::mouseMoveEvent(QMouseEvent* e) {
+    if (!ciagniecie_) return;
+    przesuniecie_ = e->position().toPoint() - start_;
+    update(); // the drawn image moves; it is drawn again on release
+}
+
+void WidokMapy::mouseReleaseEvent(QMouseEvent* e) {
+    if (!ciagniecie_ || e->button() != Qt::LeftButton) return;
+    ciagniecie_ = false;
+    const QPoint d = e->position().toPoint() - start_;
+    przesuniecie_ = {};
+    if (d.manhattanLength() < 4) {
+        update();
+        if (const std::optional<QString> s = Emitor_w(e->position().toPoint())) emit kliknieto_emitor(*s);
+        return;
+    }
+    widok_.srodek -= QPointF(d.x() / widok_.skala, -d.y() / widok_.skala);
+    caly_ = false;
+    Zmieniono_widok();
+}
+
+void WidokMapy::mouseDoubleClickEvent(QMouseEvent*) { Cala_mapa(); }
+
+std::optional<QString> WidokMapy::Emitor_w(QPoint p) const {
+    if (!mapa_) return std::nullopt;
+    const int i = Element_w_punkcie(*mapa_, uklad_, widok_, p);
+    if (i < 0) return std::nullopt;
+    return mapa_->emitory[static_cast<std::size_t>(i)].symbol;
+}
+
+bool WidokMapy::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip && mapa_) {
+        auto* h = static_cast<QHelpEvent*>(e);
+        const int i = Element_w_punkcie(*mapa_, uklad_, widok_, h->pos());
+        if (i < 0) {
+            QToolTip::hideText();
+            e->ignore();
+            return true;
+        }
+        const ElementMapy& m = mapa_->emitory[static_cast<std::size_t>(i)];
+        QPointF p;
+        Punkt_elementu(*mapa_, uklad_, i, &p);
+        const auto wsp = [](double x, double y) {
+            return QStringLiteral("X = %1, Y = %2")
+                .arg(Kropka_na_separator(QString::number(x, 'f', 1)), Kropka_na_separator(QString::number(y, 'f', 1)));
+        };
+        QString t = (m.symbol.trimmed().isEmpty() ? QStringLiteral("(bez symbolu)") : m.symbol) +
+                    QStringLiteral(" — ") + Opis_stanu_emitora(m.stan) + QLatin1Char('\n') + wsp(p.x(), p.y());
+        if (m.g1 && m.g2 && (m.g1->x != m.g2->x || m.g1->y != m.g2->y))
+            t += QStringLiteral("\nw projekcie 1: ") + wsp(m.g1->x, m.g1->y);
+        t += QStringLiteral("\nKliknij, aby pokazać jego różnice na liście.");
+        QToolTip::showText(h->globalPos(), t, this);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+PanelMapy::PanelMapy(QWidget* rodzic) : QWidget(rodzic) {
+    setObjectName(QStringLiteral("PanelMapy"));
+    widok_ = new WidokMapy(this);
+    uwagi_ = new QLabel(this);
+    uwagi_->setObjectName(QStringLiteral("UwagiMapy"));
+    uwagi_->setWordWrap(true);
+    uwagi_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    uwagi_->setStyleSheet(QStringLiteral("color: #8a1c00;"));
+    uwagi_->hide();
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    l->addWidget(widok_, 1);
+    l->addWidget(uwagi_);
+}
+
+void PanelMapy::Ustaw(std::shared_ptr<const DaneMapy> mapa) {
+    widok_->Ustaw(std::move(mapa));
+    const QStringList& uwagi = widok_->Uklad().uwagi;
+    uwagi_->setText(uwagi.join(QLatin1Char('\n')));
+    uwagi_->setVisible(!uwagi.isEmpty());
+}
+
+} // namespace zelvok::gui
