@@ -62,7 +62,8 @@ TEST_F(Okno, KontrolkiTekstyIPolozenie) {
     EXPECT_EQ(okno.KopiujBtn->toolTip(), QStringLiteral("Kopiuj komunikaty z testowania"));
     EXPECT_EQ(okno.ListView->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Opis różnicy"));
     EXPECT_EQ(okno.ListView->columnWidth(1), 200);
-    EXPECT_EQ(okno.ListView->geometry(), QRect(0, 200, 848, 300));
+    // The list (in the splitter it shares with the hidden map) takes the height below the upper part.
+    EXPECT_EQ(QRect(okno.ListView->mapTo(&okno, QPoint()), okno.ListView->size()), QRect(0, 200, 848, 300));
     EXPECT_EQ(okno.ProgressBar1->geometry(), QRect(0, 500, 848, 10));
     EXPECT_TRUE(okno.TestujBtn->isEnabled());
     EXPECT_FALSE(okno.PrzerwijBtn->isEnabled());

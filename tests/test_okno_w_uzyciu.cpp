@@ -13,6 +13,7 @@
 #include "Schemat.h"
 #include "SekcjeListy.h"
 #include "Tlista.h"
+#include "WidokMapy.h"
 #include "narzedzia/Komunikat.h"
 #include "odczyt/numery_substancji.h"
 #include "porownaj_projekty_u.h"
@@ -195,6 +196,64 @@ printf 'zyje\t3\tprojekt2\n'
         EXPECT_EQ(okno.ListView->Liczba_wierszy(), 2);
         EXPECT_EQ(Caly_tekst(okno.InfoLbl), u"Porównanie ukończone."_s);
     }
+}
+
+// The map beside the list, from a comparison process that sends it: a click on an emitter shows
+// exactly its rows (not those of E20 too), and a selected row rings its emitter on the map.
+TEST_F(OknoWUzyciu, MapaIListaWskazujaTenSamEmitor) {
+    Projekty_z_roznicami();
+    const QString skrypt = Plik(u"proces.sh"_s);
+    {
+        QFile f(skrypt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(uR"(#!/bin/bash
+printf 'zelvok-protokol\t2\nsekcja\temitory\n'
+printf 'wiersz_emitora\tE2\tE2 Wysokości \t10\t12,5\n'
+printf 'wiersz_emitora\tE2\t    Współrzędna X\t100\t300\n'
+printf 'wiersz_emitora\tE20\tE20 Wysokości \t7\t8\n'
+printf 'mapa_emitor\tE1\tzgodny\t0 0 0 0 0 0 0 0 0\t0 0 0 0 0 0 0 0 0\n'
+printf 'mapa_emitor\tE2\trozny\t0 0 100 500 0 0 0 0 0\t0 0 300 500 0 0 0 0 0\n'
+printf 'mapa_emitor\tE20\trozny\t0 0 900 900 0 0 0 0 0\t0 0 900 900 0 0 0 0 0\n'
+printf 'koniec\tukonczony\tprzebieg\t\t\t\t-1\t\t\n'
+)"_s.toUtf8());
+    }
+    QFile::setPermissions(skrypt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Komunikaty k;
+    TfrmPorownaj okno({p1, p2});
+    okno.resize(900, 600);
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    qputenv("POROWNAJ_PROJEKTY_PROCES", QFile::encodeName(skrypt));
+    test::Testuj(okno);
+    qunsetenv("POROWNAJ_PROJEKTY_PROCES");
+    ASSERT_EQ(okno.ListView->Liczba_wierszy(), 3);
+    okno.MapaBtn->click();
+    ASSERT_TRUE(okno.MapaPanel->isVisible());
+    WidokMapy* mapa = okno.MapaPanel->Widok_mapy();
+    ASSERT_NE(mapa->Mapa(), nullptr);
+    ASSERT_EQ(mapa->Mapa()->emitory.size(), 3u);
+    QTest::qWait(50);
+
+    // E2 is drawn at project 2's place.
+    const QPoint e2 = mapa->Biezacy_widok().Na_ekran({300, 500}).toPoint();
+    ASSERT_EQ(mapa->Emitor_w(e2), std::optional<QString>(u"E2"_s));
+    QTest::mouseClick(mapa, Qt::LeftButton, {}, e2);
+    EXPECT_EQ(okno.FiltrEd->text(), u"E2"_s);
+    EXPECT_EQ(okno.ListView->Liczba_widocznych(), 2);
+    EXPECT_EQ(okno.ListView->Widoczne().size(), 2u);
+    EXPECT_EQ(mapa->Wyroznione(), std::vector<int>{1});
+
+    // A row selected in the list: its emitter ringed on the map.
+    okno.FiltrEd->clear();
+    const QModelIndex e20 = okno.ListView->model()->index(2, 0);
+    okno.ListView->setCurrentIndex(e20);
+    EXPECT_EQ(mapa->Wyroznione(), std::vector<int>{2});
+    // A click where there is no emitter changes nothing.
+    QTest::mouseClick(mapa, Qt::LeftButton, {}, mapa->Biezacy_widok().Na_ekran({600, 100}).toPoint());
+    EXPECT_EQ(okno.FiltrEd->text(), QString());
+    // A new run clears the old map at once.
+    okno.ZamienBtnClick();
+    EXPECT_EQ(mapa->Mapa(), nullptr);
 }
 
 TEST_F(OknoWUzyciu, PasekPostepuZajetyOdStartuIZerowanyNaKoniec) {
@@ -600,7 +659,7 @@ TEST_F(OknoWUzyciu, WiekszeOknoPoszerzaSciezkiIOpis) {
     EXPECT_EQ(okno.fn1ed->geometry(), QRect(56, 30, 769, 22));
     EXPECT_EQ(okno.KopiujBtn->geometry(), QRect(862, 118, 113, 30));
     EXPECT_EQ(okno.ListView->columnWidth(0), 600);
-    EXPECT_EQ(okno.ListView->geometry(), QRect(0, 200, 1048, 400));
+    EXPECT_EQ(QRect(okno.ListView->mapTo(&okno, QPoint()), okno.ListView->size()), QRect(0, 200, 1048, 400));
     okno.resize(848, 510);
     EXPECT_EQ(okno.fn1ed->geometry(), QRect(56, 30, 569, 22));
     EXPECT_EQ(okno.TestujBtn->geometry(), QRect(56, 117, 120, 30));

@@ -202,7 +202,7 @@ TEST_F(Klient, AwarieProcesu) {
         {"bez powitania", u"printf 'status\\tx\\n'; sleep 5"_s, u"Błąd protokołu procesu porównania: brak powitania."_s,
          0},
         {"inna wersja", u"printf 'zelvok-protokol\\t1\\n'; sleep 5"_s,
-         u"Błąd protokołu procesu porównania: nieobsługiwana wersja 2 (obsługiwana: 1)."_s, 0},
+         u"Błąd protokołu procesu porównania: nieobsługiwana wersja 1 (obsługiwana: 2)."_s, 0},
         {"nieznana wiadomość", kPowitanie + wiersz + u"printf 'cos\\tinnego\\n'; sleep 5"_s,
          u"Błąd protokołu procesu porównania: nieznana wiadomość \"cos\"."_s, 1},
         {"zły postęp", kPowitanie + u"printf 'postep\\t101\\n'; sleep 5"_s,

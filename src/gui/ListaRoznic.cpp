@@ -1,6 +1,5 @@
 #include "ListaRoznic.h"
 
-#include "odczyt/odczyt_strumieniowy.h"
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -60,7 +59,7 @@ std::vector<OpisWiersza> ListaRoznic::Opisy() const {
 
 void ListaRoznic::Wyczysc() {
     model_->Wyczysc();
-    filtr_model_->Ustaw({}, !filtr_.trimmed().isEmpty() || sekcja_ >= 0 || !emitor_.isEmpty());
+    filtr_model_->Ustaw({}, !filtr_.trimmed().isEmpty() || sekcja_ >= 0);
     emit zmieniono_wiersze();
 }
 
@@ -68,23 +67,8 @@ void ListaRoznic::Filtruj(const QString& tekst, int sekcja) {
     filtr_ = tekst;
     sekcja_ = sekcja;
     odswiez_->stop();
-    if (!emitor_.isEmpty()) {
-        const QString klucz = Klucz_symbolu(emitor_);
-        const std::vector<WierszRaportu>& w = model_->Wiersze();
-        std::vector<bool> widoczne(w.size());
-        for (std::size_t i = 0; i < w.size(); ++i)
-            widoczne[i] = !w[i].emitor.isEmpty() && Klucz_symbolu(w[i].emitor) == klucz &&
-                          (sekcja < 0 || static_cast<int>(w[i].sekcja) == sekcja);
-        filtr_model_->Ustaw(std::move(widoczne), true);
-        return;
-    }
     const bool aktywny = !tekst.trimmed().isEmpty() || sekcja >= 0;
     filtr_model_->Ustaw(aktywny ? Widoczne_wiersze(Opisy(), tekst, sekcja) : std::vector<bool>(), aktywny);
-}
-
-void ListaRoznic::Filtruj_emitor(const QString& symbol) {
-    emitor_ = symbol;
-    Filtruj(filtr_, sekcja_);
 }
 
 QString ListaRoznic::Emitor_biezacego() const {

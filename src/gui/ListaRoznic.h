@@ -22,9 +22,6 @@ class ListaRoznic : public QTreeView {
     void Wyczysc();
     // Hides the rows the filter leaves out; sekcja -1 for every section.
     void Filtruj(const QString& tekst, int sekcja);
-    // Only the rows of one emitter (a click on the map), whatever the text; empty: the text filter.
-    void Filtruj_emitor(const QString& symbol);
-    const QString& Emitor_filtra() const { return emitor_; }
     // The emitter of the current row (empty for other rows).
     QString Emitor_biezacego() const;
     int Liczba_widocznych() const;
@@ -60,7 +57,6 @@ class ListaRoznic : public QTreeView {
     QTimer* odswiez_; // applies the filter again after rows came in while it was set
     QString filtr_;
     int sekcja_ = -1;
-    QString emitor_;
 };
 
 } // namespace zelvok::gui

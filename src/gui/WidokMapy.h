@@ -25,6 +25,7 @@ class WidokMapy : public QWidget {
     const UkladMapy& Uklad() const { return uklad_; }
     const Widok& Biezacy_widok() const { return widok_; }
     const DaneMapy* Mapa() const { return mapa_.get(); }
+    const std::vector<int>& Wyroznione() const { return wyroznione_; }
     // The symbol of the emitter drawn at a point of the widget, if any.
     std::optional<QString> Emitor_w(QPoint p) const;
     // Draws the whole map for the current view into an image; the milliseconds it took.

@@ -189,11 +189,8 @@ void TfrmPorownaj::Pokaz_mape(bool widoczna) {
 }
 
 void TfrmPorownaj::Pokaz_emitor(const QString& symbol) {
-    // The field says what the list shows; typing in it goes back to the text filter.
-    const QSignalBlocker bez_sygnalow(FiltrEd);
-    FiltrEd->setText(symbol);
-    ListView->Filtruj_emitor(symbol);
-    Filtruj();
+    // The filter shows every row of the emitter whose symbol it holds.
+    FiltrEd->setText(symbol.trimmed());
     MapaPanel->Widok_mapy()->Wyroznij(symbol);
 }
 
@@ -226,12 +223,6 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     SekcjaCb->setToolTip(QStringLiteral("Sekcja porównania"));
     Odswiez_sekcje();
     connect(FiltrEd, &QLineEdit::textChanged, this, &TfrmPorownaj::Filtruj);
-    connect(FiltrEd, &QLineEdit::textEdited, this, [this] {
-        if (!ListView->Emitor_filtra().isEmpty()) {
-            ListView->Filtruj_emitor(QString());
-            Filtruj();
-        }
-    });
 
     MapaBtn = new QToolButton(this);
     MapaBtn->setObjectName(QStringLiteral("MapaBtn"));
@@ -351,6 +342,7 @@ void TfrmPorownaj::Uloz() {
     // The geometry is there before the window is first shown (and for a window never shown).
     glowny->activate();
     u->activate();
+    Podzial->refresh(); // its children too, also in a window not shown yet
 }
 
 void TfrmPorownaj::closeEvent(QCloseEvent* e) {

@@ -6,6 +6,7 @@
 //
 // The last line is, for scripts: ratios: engine=R1 raw=R2 per_emitter=R3 rss_mb=M abort_ms=A
 #include "Generator.h"
+#include "mapa/MapaSvg.h"
 #include "Schemat.h"
 #include "baza/Baza.h"
 #include "baza/Silnik.h"
@@ -267,9 +268,16 @@ int Pomiar(const Para& p, int powtorzenia, const std::optional<Para>& duza = std
                     czas50k / porownanie, rss50k);
         duza_para = u" rss50k_mb=%1 time50k_ratio=%2"_s.arg(rss50k, 0, 'f', 1).arg(czas50k / porownanie, 0, 'f', 2);
     }
-    std::printf("ratios: engine=%.2f engine_par=%.2f raw=%.2f per_emitter=%.2f rss_mb=%.1f abort_ms=%.0f%s\n",
-                porownanie / silnik, porownanie / silnik_rownolegle, porownanie / odczyt, per_emitor / porownanie, rss,
-                przerwanie, qPrintable(duza_para));
+    // The map of 50,000 emitters as the reports write it (SVG); the window's drawing is timed by the
+    // window benchmark.
+    const DaneMapy mapa = budowa::Mapa_probna(50000);
+    std::vector<double> mapy;
+    for (int i = 0; i < 3; ++i) mapy.push_back(Czas([&] { Mapa_svg(mapa); }) * 1000);
+    std::printf("mapa 50000 emitorow jako SVG: %.0f ms\n", Mediana(mapy));
+    std::printf(
+        "ratios: engine=%.2f engine_par=%.2f raw=%.2f per_emitter=%.2f rss_mb=%.1f abort_ms=%.0f%s map50k_svg_ms=%.0f\n",
+        porownanie / silnik, porownanie / silnik_rownolegle, porownanie / odczyt, per_emitor / porownanie, rss,
+        przerwanie, qPrintable(duza_para), Mediana(mapy));
     return wiersze == wiersze_ref || wiersze_ref < 0 ? 0 : 1;
 }
 

@@ -4,10 +4,11 @@
 //   porownaj_projekty_bench_okna PROJEKT1 PROJEKT2 BIBLIOTEKA [--powtorzenia N]
 //   porownaj_projekty_bench_okna --rozne [--emitory N] [--powtorzenia N]
 //
-// The last line is, for scripts: window: window_cli=R loop_max_ms=M abort_ms=A
+// The last line is, for scripts: window: window_cli=R loop_max_ms=M abort_ms=A map50k_ms=W map50k_zoom_ms=Z
 #include "Generator.h"
 #include "Okna.h"
 #include "RaportPdf.h"
+#include "WidokMapy.h"
 #include "baza/Silnik.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
 
@@ -38,8 +40,9 @@ const char* const kPomoc =
     "porównania wierszem poleceń (cały proces) na tej samej parze, oraz najdłuższą przerwę pętli\n"
     "zdarzeń okna w czasie porównania (zegar próbkujący co 5 ms). Każdy czas jest medianą pomiarów.\n"
     "Ostatni wiersz, dla skryptów:\n"
-    "  window: window_cli=R loop_max_ms=M abort_ms=A\n"
-    "(abort_ms: najdłuższy czas od \"Przerwij\" do gotowości \"Testuj\", po naciśnięciach w kilku chwilach)\n"
+    "  window: window_cli=R loop_max_ms=M abort_ms=A map50k_ms=W map50k_zoom_ms=Z\n"
+    "(abort_ms: najdłuższy czas od \"Przerwij\" do gotowości \"Testuj\", po naciśnięciach w kilku chwilach;\n"
+    "map50k_ms: narysowanie w oknie całej mapy 50 000 emitorów, map50k_zoom_ms: jej fragmentu 1 km × 1 km)\n"
     "\n"
     "Opcje:\n"
     "  --rozne          tworzy w folderze tymczasowym parę, w której różni się każdy emitor\n"
@@ -47,6 +50,14 @@ const char* const kPomoc =
     "  --powtorzenia N  liczba pomiarów (3)\n"
     "  --help           wyświetla ten opis\n"
     "  --version        wyświetla wersję programu\n";
+
+struct CzasMapy {
+    double cala_ms = 0, przyblizona_ms = 0;
+};
+
+// The map of 50,000 emitters in the window's map view (1000 x 800): drawn whole, and zoomed in on a
+// square kilometre; medians of five drawings.
+CzasMapy Czas_mapy();
 
 double Mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -162,8 +173,26 @@ int Pomiar(const QString& p1, const QString& p2, const QString& lib, int powtorz
     std::printf("raport PDF tej listy: %.3f s\n", Mediana(pdf));
     const double przerwanie = Opoznienie_przerwania_ms(p1, p2, okno);
     std::printf("najgorsze opoznienie Przerwij -> Testuj: %.0f ms\n", przerwanie);
-    std::printf("window: window_cli=%.2f loop_max_ms=%.0f abort_ms=%.0f\n", okno / wiersz, przerwa, przerwanie);
+    const CzasMapy mapa = Czas_mapy();
+    std::printf("mapa 50000 emitorow w oknie: cala %.0f ms, przyblizona %.0f ms\n", mapa.cala_ms, mapa.przyblizona_ms);
+    std::printf("window: window_cli=%.2f loop_max_ms=%.0f abort_ms=%.0f map50k_ms=%.0f map50k_zoom_ms=%.0f\n",
+                okno / wiersz, przerwa, przerwanie, mapa.cala_ms, mapa.przyblizona_ms);
     return 0;
+}
+
+CzasMapy Czas_mapy() {
+    gui::WidokMapy w;
+    w.resize(1000, 800);
+    w.Ustaw(std::make_shared<DaneMapy>(budowa::Mapa_probna(50000)));
+    std::vector<double> cala, przyblizona;
+    for (int i = 0; i < 5; ++i) cala.push_back(w.Odrysuj());
+    const QPointF srodek = w.Biezacy_widok().Na_ekran({0, 0});
+    for (int i = 0; i < 10 && w.Biezacy_widok().skala < 0.7; ++i) {
+        QWheelEvent e(srodek, w.mapToGlobal(srodek), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&w, &e);
+    }
+    for (int i = 0; i < 5; ++i) przyblizona.push_back(w.Odrysuj());
+    return {Mediana(cala), Mediana(przyblizona)};
 }
 
 } // namespace

@@ -170,6 +170,47 @@ void Zapisz_projekt(const QString& plik, const std::vector<Emitor>& emitory, con
 
 } // namespace
 
+DaneMapy Mapa_probna(int emitory, unsigned ziarno) {
+    Los los(ziarno);
+    DaneMapy d;
+    d.emitory.reserve(static_cast<std::size_t>(emitory));
+    for (int i = 0; i < emitory; ++i) {
+        GeometriaEmitora g;
+        g.x = std::round(los.Rzecz(-5000, 5000));
+        g.y = std::round(los.Rzecz(-5000, 5000));
+        g.model = los.Szansa(0.1) ? 1 : los.Szansa(0.05) ? 2 : 0;
+        if (g.model == 1) {
+            g.pocz_x = g.x - 50, g.pocz_y = g.y - 30, g.kon_x = g.x + 50, g.kon_y = g.y + 30;
+        } else if (g.model == 2) {
+            g.srednica = 40;
+        }
+        const double los_stanu = los.Rzecz(0, 1);
+        ElementMapy e{QStringLiteral("E%1").arg(i + 1), StanEmitora::Zgodny, g, g};
+        if (los_stanu < 0.02) {
+            e.stan = StanEmitora::Rozny;
+            e.g2->x += los.Szansa(0.3) ? 80 : 0;
+        } else if (los_stanu < 0.023) {
+            e.stan = StanEmitora::Tylko1;
+            e.g2.reset();
+        } else if (los_stanu < 0.026) {
+            e.stan = StanEmitora::Tylko2;
+            e.g1.reset();
+        } else if (los_stanu < 0.036) {
+            e.stan = StanEmitora::Powtorzony;
+            e.g2.reset();
+        }
+        d.emitory.push_back(std::move(e));
+    }
+    SiatkaMapy s;
+    s.X0 = -6000, s.Xk = 6000, s.Dx = 500, s.Y0 = -6000, s.Yk = 6000, s.Dy = 500;
+    s.dodatkowe = {{-2500, 2500}, {2500, 2500}, {-2500, -2500}, {2500, -2500}};
+    d.siatka1 = s;
+    s.rodzaj = 3; // turned in project 2
+    s.kat = 5;
+    d.siatka2 = s;
+    return d;
+}
+
 PlikiPary Generuj_pare(const QString& folder, const ParametryGeneratora& p) {
     QDir().mkpath(folder);
     const PlikiPary pliki{folder + QStringLiteral("/projekt1.zelvok"), folder + QStringLiteral("/projekt2.zelvok"),

@@ -2,6 +2,8 @@
 // share of its emitters changed, removed or repeated.
 #pragma once
 
+#include "mapa/DaneMapy.h"
+
 #include <QString>
 
 namespace zelvok::budowa {
@@ -23,5 +25,10 @@ struct PlikiPary {
 };
 
 PlikiPary Generuj_pare(const QString& folder, const ParametryGeneratora& p);
+
+// A map like that of a generated pair, without the databases (for timing its drawing): emitters
+// over 10 km, 2 % of them different, a few only in one project or repeated, point, line and area
+// sources, a regular grid in each project.
+DaneMapy Mapa_probna(int emitory, unsigned ziarno = 1);
 
 } // namespace zelvok::budowa

@@ -18,6 +18,10 @@ constexpr Kolor kTlo = 0xffffff;
 constexpr Kolor kRamka = 0xb0b0b0;
 constexpr Kolor kTekst = 0x222222;
 constexpr Kolor kSiatka[2] = {0x3d5a80, 0x8c510a};
+constexpr Kolor kWezly[2] = {0x9db0c6, 0xc9a27c}; // lighter than the outlines: the emitters stand out
+
+// The same grid in both projects is drawn once.
+bool Te_same_siatki(const DaneMapy& d) { return d.siatka1 && d.siatka2 && *d.siatka1 == *d.siatka2; }
 constexpr double kCzcionka = 11;
 
 // Drawing order: the emitters that matter most come last, on top.
@@ -69,10 +73,10 @@ void Znacznik(Plotno& p, QPointF c, StanEmitora s, bool pusty, bool kreski = fal
         p.Lamana({{x, y - 6.5}, {x + 6.5, y}, {x, y + 6.5}, {x - 6.5, y}}, true, obrys, wypelnienie);
         break;
     case StanEmitora::Tylko1: // pointing down: gone in project 2
-        p.Lamana({{x - 6, y - 4.5}, {x + 6, y - 4.5}, {x, y + 6}}, true, obrys, wypelnienie);
+        p.Lamana({{x - 6, y - 5}, {x + 6, y - 5}, {x, y + 5}}, true, obrys, wypelnienie);
         break;
     case StanEmitora::Tylko2: // pointing up: new in project 2
-        p.Lamana({{x - 6, y + 4.5}, {x + 6, y + 4.5}, {x, y - 6}}, true, obrys, wypelnienie);
+        p.Lamana({{x - 6, y + 5}, {x + 6, y + 5}, {x, y - 5}}, true, obrys, wypelnienie);
         break;
     case StanEmitora::Powtorzony:
         p.Prostokat(QRectF(x - 4.5, y - 4.5, 9, 9), obrys, wypelnienie);
@@ -175,7 +179,8 @@ QRectF Widok::Widoczny_swiat() const {
 Widok Widok::Dopasowany(const QRectF& zasieg, const QRectF& obszar, double z_prawej) {
     Widok w;
     w.obszar = obszar;
-    const double wolne = std::max(obszar.width() - z_prawej, obszar.width() / 2);
+    // A narrow area is not given up to the legend: the legend lies over the map's corner then.
+    const double wolne = obszar.width() - z_prawej >= obszar.width() * 0.6 ? obszar.width() - z_prawej : obszar.width();
     const double szer = std::max(zasieg.width(), 1.0), wys = std::max(zasieg.height(), 1.0);
     w.skala = std::min(wolne * 0.92 / szer, obszar.height() * 0.9 / wys);
     if (!(w.skala > 0) || !std::isfinite(w.skala)) w.skala = 1;
@@ -396,9 +401,9 @@ void Rysuj_siatke(const SiatkaMapy& s, int nr, const UkladMapy& u, const Widok& 
     }
     if (!kropki.empty()) {
         if (nr == 0)
-            p.Kropki(kropki, 1.6, kolor);
+            p.Kropki(kropki, 1.6, kWezly[0]);
         else
-            for (QPointF q : kropki) p.Okrag(q, 2.4, Pioro{kolor, 0.9, false}, std::nullopt);
+            for (QPointF q : kropki) p.Okrag(q, 2.4, Pioro{kWezly[1], 0.9, false}, std::nullopt);
     }
     for (QPointF q : s.dodatkowe)
         if (widac(q)) {
@@ -477,8 +482,12 @@ std::vector<PozycjaLegendy> Pozycje_legendy(const DaneMapy& d, const UkladMapy& 
         if (ile > 0) pozycje.push_back({0, s, Opis_stanu_emitora(s) + QStringLiteral(" (%1)").arg(ile)});
     }
     if (przesuniete) pozycje.push_back({4, StanEmitora::Rozny, QStringLiteral("położenie w projekcie 1")});
-    if (d.siatka1) pozycje.push_back({1, StanEmitora::Zgodny, QStringLiteral("siatka projektu 1")});
-    if (d.siatka2) pozycje.push_back({2, StanEmitora::Zgodny, QStringLiteral("siatka projektu 2")});
+    if (Te_same_siatki(d)) {
+        pozycje.push_back({1, StanEmitora::Zgodny, QStringLiteral("siatka obu projektów")});
+    } else {
+        if (d.siatka1) pozycje.push_back({1, StanEmitora::Zgodny, QStringLiteral("siatka projektu 1")});
+        if (d.siatka2) pozycje.push_back({2, StanEmitora::Zgodny, QStringLiteral("siatka projektu 2")});
+    }
     if ((d.siatka1 && !d.siatka1->dodatkowe.empty()) || (d.siatka2 && !d.siatka2->dodatkowe.empty()))
         pozycje.push_back({3, StanEmitora::Zgodny, QStringLiteral("punkty dodatkowe")});
     return pozycje;
@@ -561,7 +570,7 @@ void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p
     p.Prostokat(w.obszar, Pioro{kRamka, 1, false}, kTlo);
     p.Przytnij(w.obszar);
     if (d.siatka1) Rysuj_siatke(*d.siatka1, 0, u, w, p);
-    if (d.siatka2) Rysuj_siatke(*d.siatka2, 1, u, w, p);
+    if (d.siatka2 && !Te_same_siatki(d)) Rysuj_siatke(*d.siatka2, 1, u, w, p);
 
     const QRectF widoczne = w.obszar.adjusted(-30, -30, 30, 30);
     const auto rysowana = [&](std::size_t i, int s) {

@@ -28,7 +28,7 @@ struct Widok {
     }
     QRectF Widoczny_swiat() const; // the world rectangle the area shows
     // The whole of `zasieg` in `obszar`, with a margin; `z_prawej` pixels on the right kept free
-    // (for the legend).
+    // (for the legend) when that leaves most of the area.
     static Widok Dopasowany(const QRectF& zasieg, const QRectF& obszar, double z_prawej = 0);
 };
 

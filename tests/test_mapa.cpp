@@ -1,0 +1,523 @@
+// The map of a pair: which emitter gets which status, what the SVG holds element by element, every
+// grid kind, what the map cannot place, the map's data on the wire, and the map of a real run by
+// both readers and by the command line.
+#include "Pomoc.h"
+#include "Schemat.h"
+#include "mapa/MapaSvg.h"
+#include "mapa/RysunekMapy.h"
+#include "proces/MapaWProtokole.h"
+#include "proces/Protokol.h"
+#include "rekordy/emitor_v.h"
+#include "rekordy/siatka_v.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <limits>
+#include <map>
+
+using namespace Qt::StringLiterals;
+using namespace zelvok;
+using namespace zelvok::test;
+
+namespace {
+
+GeometriaEmitora Punkt(double x, double y) {
+    GeometriaEmitora g;
+    g.x = x;
+    g.y = y;
+    return g;
+}
+
+// One emitter element of an SVG map: its class, its title and the centre of its marker (the last
+// shape of the element, drawn over the others).
+struct ElementSvg {
+    QString klasa, tytul;
+    QPointF srodek;
+};
+
+struct Svg {
+    std::vector<ElementSvg> emitory;
+    std::vector<std::pair<QString, std::vector<QPointF>>> wielokaty; // outside emitters: stroke, points
+    QStringList teksty;
+    int kropki = 0; // round-capped dots of the grid paths
+    bool poprawny = false;
+};
+
+std::vector<QPointF> Punkty(const QString& s) {
+    std::vector<QPointF> p;
+    for (const QString& para : s.split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList xy = para.split(u',');
+        p.emplace_back(xy.value(0).toDouble(), xy.value(1).toDouble());
+    }
+    return p;
+}
+
+QPointF Srodek_ramki(const std::vector<QPointF>& p) {
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (QPointF q : p) {
+        x0 = std::min(x0, q.x());
+        x1 = std::max(x1, q.x());
+        y0 = std::min(y0, q.y());
+        y1 = std::max(y1, q.y());
+    }
+    return {(x0 + x1) / 2, (y0 + y1) / 2};
+}
+
+Svg Czytaj_svg(const QByteArray& dane) {
+    Svg s;
+    QXmlStreamReader r(dane);
+    ElementSvg* biezacy = nullptr;
+    int glebokosc_emitora = -1, glebokosc = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement()) {
+            if (--glebokosc == glebokosc_emitora) {
+                biezacy = nullptr;
+                glebokosc_emitora = -1;
+            }
+            continue;
+        }
+        if (!r.isStartElement()) continue;
+        ++glebokosc;
+        const auto a = r.attributes();
+        const QString n = r.name().toString();
+        if (n == u"g"_s && a.value(u"class"_s).startsWith(u"emitor "_s)) {
+            s.emitory.push_back({a.value(u"class"_s).toString(), {}, {}});
+            biezacy = &s.emitory.back();
+            glebokosc_emitora = glebokosc - 1;
+        } else if (n == u"title"_s && biezacy) {
+            biezacy->tytul = r.readElementText();
+            --glebokosc;
+        } else if (n == u"text"_s) {
+            s.teksty << r.readElementText();
+            --glebokosc;
+        } else if (biezacy && n == u"circle"_s) {
+            biezacy->srodek = {a.value(u"cx"_s).toDouble(), a.value(u"cy"_s).toDouble()};
+        } else if (biezacy && n == u"polygon"_s) {
+            biezacy->srodek = Srodek_ramki(Punkty(a.value(u"points"_s).toString()));
+        } else if (biezacy && n == u"rect"_s) {
+            biezacy->srodek = {a.value(u"x"_s).toDouble() + a.value(u"width"_s).toDouble() / 2,
+                               a.value(u"y"_s).toDouble() + a.value(u"height"_s).toDouble() / 2};
+        } else if (!biezacy && n == u"polygon"_s) {
+            QString styl = a.value(u"stroke"_s).toString();
+            if (a.hasAttribute(u"stroke-dasharray"_s)) styl += u" kreski"_s;
+            s.wielokaty.emplace_back(styl, Punkty(a.value(u"points"_s).toString()));
+        } else if (!biezacy && n == u"path"_s && a.value(u"stroke-linecap"_s) == u"round"_s) {
+            s.kropki += static_cast<int>(a.value(u"d"_s).count(u'M'));
+        }
+    }
+    s.poprawny = !r.hasError();
+    return s;
+}
+
+QString Uwagi(const Svg& s) { return s.teksty.join(u'\n'); }
+
+TEST(Mapa, StanyEmitorowZParISymboli) {
+    // Project 1: A, B, C, D twice, F; project 2: A, B, D, E, F twice.
+    const std::vector<EmitorDoMapy> p1 = {{u"A"_s, Punkt(1, 1)}, {u"B"_s, Punkt(2, 2)},   {u"C"_s, Punkt(3, 3)},
+                                          {u"D"_s, Punkt(4, 4)}, {u"D  "_s, Punkt(5, 5)}, {u"F"_s, Punkt(6, 6)}};
+    const std::vector<EmitorDoMapy> p2 = {{u"A  "_s, Punkt(1, 1)}, {u"B"_s, Punkt(2, 9)}, {u"D"_s, Punkt(4, 4)},
+                                          {u"E"_s, Punkt(7, 7)},   {u"F"_s, Punkt(6, 6)}, {u"F"_s, Punkt(8, 8)}};
+    const QHash<QString, bool> zgodne = {{u"A"_s, true}, {u"B"_s, false}};
+    const std::vector<ElementMapy> e = Zloz_emitory_mapy(p1, p2, zgodne);
+    struct Oczekiwany {
+        QString symbol;
+        StanEmitora stan;
+        bool g1, g2;
+    };
+    const std::vector<Oczekiwany> oczekiwane = {
+        {u"A"_s, StanEmitora::Zgodny, true, true},        {u"B"_s, StanEmitora::Rozny, true, true},
+        {u"C"_s, StanEmitora::Tylko1, true, false},       {u"D"_s, StanEmitora::Powtorzony, true, false},
+        {u"D  "_s, StanEmitora::Powtorzony, true, false}, {u"F"_s, StanEmitora::Powtorzony, true, false},
+        {u"D"_s, StanEmitora::Powtorzony, false, true},   {u"E"_s, StanEmitora::Tylko2, false, true},
+        {u"F"_s, StanEmitora::Powtorzony, false, true},   {u"F"_s, StanEmitora::Powtorzony, false, true},
+    };
+    ASSERT_EQ(e.size(), oczekiwane.size());
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(e[i].symbol, oczekiwane[i].symbol);
+        EXPECT_EQ(e[i].stan, oczekiwane[i].stan);
+        EXPECT_EQ(e[i].g1.has_value(), oczekiwane[i].g1);
+        EXPECT_EQ(e[i].g2.has_value(), oczekiwane[i].g2);
+    }
+    EXPECT_EQ(e[1].g2->y, 9); // the pair carries project 2's own place
+}
+
+DaneMapy Mala_mapa() {
+    DaneMapy d;
+    d.emitory = {{u"E1"_s, StanEmitora::Zgodny, Punkt(1000, 2000), Punkt(1000, 2000)},
+                 {u"E2"_s, StanEmitora::Rozny, Punkt(1600, 2000), Punkt(1600, 2000)},
+                 {u"E3"_s, StanEmitora::Tylko1, Punkt(1000, 2300), std::nullopt},
+                 {u"E4"_s, StanEmitora::Tylko2, std::nullopt, Punkt(1300, 2600)},
+                 {u"E5 <&\">"_s, StanEmitora::Powtorzony, Punkt(1500, 1800), std::nullopt}};
+    SiatkaMapy g1;
+    g1.rodzaj = sProstokatna;
+    g1.X0 = 500, g1.Xk = 2000, g1.Dx = 100, g1.Y0 = 1500, g1.Yk = 3000, g1.Dy = 100;
+    SiatkaMapy g2 = g1;
+    g2.rodzaj = sPodKatem;
+    g2.kat = 30;
+    d.siatka1 = g1;
+    d.siatka2 = g2;
+    return d;
+}
+
+TEST(Mapa, SvgPoElemencie) {
+    const DaneMapy d = Mala_mapa();
+    const Svg s = Czytaj_svg(Mapa_svg(d));
+    ASSERT_TRUE(s.poprawny);
+    // Every emitter once, with its status and symbol.
+    ASSERT_EQ(s.emitory.size(), d.emitory.size());
+    std::map<QString, ElementSvg> po_symbolu;
+    for (const ElementSvg& e : s.emitory) po_symbolu[e.tytul] = e;
+    ASSERT_EQ(po_symbolu.size(), d.emitory.size());
+    for (const ElementMapy& e : d.emitory)
+        EXPECT_EQ(po_symbolu[e.symbol].klasa, u"emitor "_s + Klucz_stanu_emitora(e.stan)) << e.symbol.toStdString();
+    // One scale on both axes, y upwards: the positions keep the plant's proportions.
+    const QPointF a = po_symbolu[u"E1"_s].srodek, b = po_symbolu[u"E2"_s].srodek, c = po_symbolu[u"E3"_s].srodek;
+    const double skala_x = (b.x() - a.x()) / 600, skala_y = (a.y() - c.y()) / 300;
+    EXPECT_GT(skala_x, 0.1);
+    EXPECT_NEAR(skala_x, skala_y, 0.002);
+    EXPECT_NEAR(b.y(), a.y(), 0.11);
+    EXPECT_NEAR(c.x(), a.x(), 0.11);
+    const QPointF e4 = po_symbolu[u"E4"_s].srodek;
+    EXPECT_NEAR(e4.x() - a.x(), 300 * skala_x, 0.2);
+    EXPECT_NEAR(a.y() - e4.y(), 600 * skala_x, 0.2);
+    // Both grids: project 1's outline solid, project 2's dashed and turned by 30 degrees.
+    std::vector<QPointF> siatka1, siatka2;
+    for (const auto& [styl, punkty] : s.wielokaty) {
+        if (styl == u"#3d5a80"_s) siatka1 = punkty;
+        if (styl == u"#8c510a kreski"_s) siatka2 = punkty;
+    }
+    ASSERT_EQ(siatka1.size(), 4u);
+    ASSERT_EQ(siatka2.size(), 4u);
+    EXPECT_NEAR(siatka1[1].y(), siatka1[0].y(), 0.11); // along x
+    EXPECT_NEAR(siatka1[1].x() - siatka1[0].x(), 1500 * skala_x, 0.3);
+    const QPointF bok = siatka2[1] - siatka2[0];
+    EXPECT_NEAR(std::atan2(-bok.y(), bok.x()) * 180 / M_PI, 30, 0.1); // counter-clockwise
+    EXPECT_NEAR(siatka2[0].x(), siatka1[0].x(), 0.11);                // about (X0, Y0)
+    EXPECT_NEAR(siatka2[0].y(), siatka1[0].y(), 0.11);
+    // The legend names the statuses there are.
+    EXPECT_TRUE(s.teksty.contains(u"dane różne (1)"_s)) << Uwagi(s).toStdString();
+    EXPECT_TRUE(s.teksty.contains(u"siatka projektu 2"_s));
+
+    // The same grid in both projects: drawn once, and the legend says so.
+    DaneMapy ta_sama = d;
+    ta_sama.siatka2 = ta_sama.siatka1;
+    const Svg t = Czytaj_svg(Mapa_svg(ta_sama));
+    std::map<QString, int> obrysy;
+    for (const auto& w : t.wielokaty) ++obrysy[w.first];
+    EXPECT_EQ(obrysy[u"#3d5a80"_s], 1);
+    EXPECT_EQ(obrysy[u"#8c510a kreski"_s], 0);
+    EXPECT_TRUE(t.teksty.contains(u"siatka obu projektów"_s));
+}
+
+TEST(Mapa, KazdyRodzajSiatki) {
+    struct Przypadek {
+        int rodzaj;
+        int punkty;    // points stored (kinds drawn from their points)
+        int kropki;    // dots drawn (-1: any number above 0)
+        int obrysy;    // grid outlines
+        QString uwaga; // a note the map must make ("" for none)
+    };
+    const Przypadek przypadki[] = {
+        {sPrzeplot, 0, 2 * 4 + 2 * 3, 1, {}}, // every second row shifted by half a step: one node fewer
+        {sProstokatna, 0, 16, 1, {}},
+        {sRecznie, 5, 5, 0, {}},
+        {sRecznie, 0, 0, 0, u"w projekcie nie ma zapisanych punktów tej siatki"_s},
+        {sPodKatem, 0, 16, 1, {}},
+        {sWzdluzDrogi, 0, 0, 0, u"jej punkty wyznacza droga, a w projekcie nie są zapisane"_s},
+        {sPunktyPrzyDrodze, 7, 7, 0, {}},
+        {sNieregularna, 9, 9, 0, {}},
+        {9, 3, 3, 0, u"rodzaj nieznany programowi"_s},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.rodzaj * 100 + p.punkty);
+        DaneMapy d;
+        d.emitory = {{u"E1"_s, StanEmitora::Zgodny, Punkt(0, 0), Punkt(0, 0)}};
+        SiatkaMapy g;
+        g.rodzaj = p.rodzaj;
+        g.X0 = 0, g.Xk = 300, g.Dx = 100, g.Y0 = 0, g.Yk = 300, g.Dy = 100, g.kat = 10;
+        for (int i = 0; i < p.punkty; ++i) g.punkty.emplace_back(50.0 * i, 20.0 * i);
+        d.siatka1 = g;
+        const Svg s = Czytaj_svg(Mapa_svg(d));
+        ASSERT_TRUE(s.poprawny);
+        int obrysy = 0;
+        for (const auto& w : s.wielokaty) obrysy += w.first == u"#3d5a80"_s;
+        EXPECT_EQ(obrysy, p.obrysy);
+        EXPECT_EQ(s.kropki, p.kropki);
+        if (p.uwaga.isEmpty()) {
+            EXPECT_FALSE(Uwagi(s).contains(u"Siatka projektu 1"_s)) << Uwagi(s).toStdString();
+        } else {
+            EXPECT_TRUE(Uwagi(s).contains(u"Siatka projektu 1 ("_s + NazwyRodzajowSiatki(p.rodzaj).trimmed()))
+                << Uwagi(s).toStdString();
+            EXPECT_TRUE(Uwagi(s).contains(p.uwaga)) << Uwagi(s).toStdString();
+        }
+    }
+}
+
+TEST(Mapa, CzegoNieUmieszczaMowiZamiastRysowac) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Przypadek {
+        const char* nazwa;
+        std::vector<ElementMapy> emitory;
+        QStringList narysowane;
+        QString uwaga;
+    };
+    const Przypadek przypadki[] = {
+        {"zero daleko od zakładu",
+         {{u"E1"_s, StanEmitora::Zgodny, Punkt(500000, 5600000), Punkt(500000, 5600000)},
+          {u"E2"_s, StanEmitora::Zgodny, Punkt(501000, 5601000), Punkt(501000, 5601000)},
+          {u"E3"_s, StanEmitora::Tylko1, Punkt(0, 0), std::nullopt}},
+         {u"E1"_s, u"E2"_s},
+         u"o współrzędnych (0, 0), daleko od pozostałych (zapewne współrzędnych nie wpisano): E3."_s},
+        {"zero w zakładzie przy początku układu",
+         {{u"E1"_s, StanEmitora::Zgodny, Punkt(100, 200), Punkt(100, 200)},
+          {u"E3"_s, StanEmitora::Tylko1, Punkt(0, 0), std::nullopt}},
+         {u"E1"_s, u"E3"_s},
+         {}},
+        {"nie liczby",
+         {{u"E1"_s, StanEmitora::Zgodny, Punkt(100, 200), Punkt(100, 200)},
+          {u"E2"_s, StanEmitora::Rozny, Punkt(nan, 200), Punkt(150, 250)},
+          {u"E3"_s, StanEmitora::Tylko2, std::nullopt, Punkt(std::numeric_limits<double>::infinity(), 1)}},
+         {u"E1"_s, u"E2"_s},
+         u"których współrzędne nie są liczbami: E2 (projekt 1), E3."_s},
+        {"nieodczytane",
+         {{u"E1"_s, StanEmitora::Zgodny, Punkt(100, 200), Punkt(100, 200)},
+          {u"E9"_s, StanEmitora::Tylko1, std::nullopt, std::nullopt}},
+         {u"E1"_s},
+         u"Położenia emitorów nie odczytano (projekty czytano po jednym emitorze): E9."_s},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        DaneMapy d;
+        d.emitory = p.emitory;
+        const Svg s = Czytaj_svg(Mapa_svg(d));
+        ASSERT_TRUE(s.poprawny);
+        QStringList narysowane;
+        for (const ElementSvg& e : s.emitory) narysowane << e.tytul;
+        EXPECT_EQ(narysowane, p.narysowane);
+        if (!p.uwaga.isEmpty()) {
+            EXPECT_TRUE(Uwagi(s).contains(p.uwaga)) << Uwagi(s).toStdString();
+        }
+        // Whatever is drawn stays inside the drawing: no coordinate that is not a number, none far off.
+        for (const ElementSvg& e : s.emitory) {
+            EXPECT_TRUE(std::isfinite(e.srodek.x()) && e.srodek.x() > 0 && e.srodek.x() < kSzerokoscStrony);
+            EXPECT_TRUE(std::isfinite(e.srodek.y()) && e.srodek.y() > 0 && e.srodek.y() < 800);
+        }
+    }
+}
+
+// Doubles equal bit for bit, NaN included.
+bool Te_same(const std::optional<GeometriaEmitora>& a, const std::optional<GeometriaEmitora>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || std::memcmp(&*a, &*b, sizeof(GeometriaEmitora)) == 0;
+}
+
+TEST(Mapa, DaneMapyPrzezProtokolBezStrat) {
+    DaneMapy d = Mala_mapa();
+    GeometriaEmitora dziwna;
+    dziwna.x = std::numeric_limits<double>::quiet_NaN();
+    dziwna.y = -std::numeric_limits<double>::infinity();
+    dziwna.model = 1;
+    dziwna.ksztalt = 0;
+    dziwna.pocz_x = 0.1 + 0.2; // every digit of a double
+    dziwna.kon_y = -1e-300;
+    d.emitory.push_back({u"tab\tnowa\nlinia\\"_s, StanEmitora::Rozny, dziwna, std::nullopt});
+    for (int i = 0; i < 4500; ++i) d.siatka1->punkty.emplace_back(i * 0.5, -i / 3.0); // several messages
+    d.siatka2->dodatkowe = {{1, 2}, {3, 4}};
+    DaneMapy odczytane;
+    int linie = 0;
+    const auto przez_linie = [&](const QString& rodzaj, const QStringList& pola) {
+        ++linie;
+        QByteArray linia = proces::Zakoduj(rodzaj, pola);
+        linia.chop(1);
+        QString blad;
+        const std::optional<proces::Wiadomosc> w = proces::Odczytaj(linia, proces::Nadawca::Proces, &blad);
+        ASSERT_TRUE(w) << blad.toStdString();
+        ASSERT_TRUE(proces::Wiadomosc_mapy(w->rodzaj));
+        ASSERT_TRUE(proces::Czytaj_wiadomosc_mapy(w->rodzaj, w->pola, odczytane, &blad)) << blad.toStdString();
+    };
+    proces::Wyslij_emitory_mapy(d.emitory, przez_linie);
+    proces::Wyslij_siatki_mapy(*d.siatka1, *d.siatka2, przez_linie);
+    EXPECT_EQ(linie, static_cast<int>(d.emitory.size()) + 2 + 3 + 1);
+    ASSERT_EQ(odczytane.emitory.size(), d.emitory.size());
+    for (std::size_t i = 0; i < d.emitory.size(); ++i) {
+        EXPECT_EQ(odczytane.emitory[i].symbol, d.emitory[i].symbol);
+        EXPECT_EQ(odczytane.emitory[i].stan, d.emitory[i].stan);
+        EXPECT_TRUE(Te_same(odczytane.emitory[i].g1, d.emitory[i].g1)) << i;
+        EXPECT_TRUE(Te_same(odczytane.emitory[i].g2, d.emitory[i].g2)) << i;
+    }
+    EXPECT_EQ(odczytane.siatka1, d.siatka1);
+    EXPECT_EQ(odczytane.siatka2, d.siatka2);
+
+    // What a damaged or hostile process might send instead.
+    const std::vector<std::pair<QString, QStringList>> zle = {
+        {u"mapa_emitor"_s, {u"E1"_s, u"inny"_s, QString(), QString()}},
+        {u"mapa_emitor"_s, {u"E1"_s, u"zgodny"_s, u"0 0 1 2"_s, QString()}},
+        {u"mapa_emitor"_s, {u"E1"_s, u"zgodny"_s, u"0 0 x 2 0 0 0 0 0"_s, QString()}},
+        {u"mapa_siatka"_s, {u"3"_s, u"1"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}},
+        {u"mapa_punkty"_s, {u"1"_s, u"siatka"_s, u"1 2;3"_s}},
+        {u"mapa_punkty"_s, {u"2"_s, u"inne"_s, u"1 2"_s}},
+    };
+    for (const auto& [rodzaj, pola] : zle) {
+        DaneMapy m;
+        m.siatka1 = SiatkaMapy();
+        QString blad;
+        EXPECT_FALSE(proces::Czytaj_wiadomosc_mapy(rodzaj, pola, m, &blad)) << pola.join(u'|').toStdString();
+        EXPECT_TRUE(blad.startsWith(u"niepoprawne dane mapy"_s));
+    }
+}
+
+// A run's map, collected as the fronts collect it.
+class RaportMapy : public RaportTestowy {
+  public:
+    DaneMapy mapa;
+    bool emitory = false;
+    void Emitory_mapy(const std::vector<ElementMapy>& e) override {
+        mapa.emitory = e;
+        emitory = true;
+    }
+    void Siatki_mapy(const SiatkaMapy& g1, const SiatkaMapy& g2) override {
+        mapa.siatka1 = g1;
+        mapa.siatka2 = g2;
+    }
+};
+
+class MapaPrzebiegu : public Przebieg {
+  protected:
+    // E1 equal, E2 moved by 50 m, E3 only in project 1, E4 twice in project 2, E5 only in project 2,
+    // E6 a circular area source, E7 a straight line source; a rectangular grid against the same grid
+    // turned by 30 degrees.
+    void Zbuduj() {
+        for (const bool drugi : {false, true}) {
+            budowa::Projekt p(drugi ? p2 : p1);
+            p.Zaklad({{u"KSZTALT_SIATKI"_s, qint64(drugi ? sPodKatem : sProstokatna)},
+                      {u"ALFA"_s, 30.0},
+                      {u"POCZ_X"_s, 500.0},
+                      {u"KONIEC_X"_s, 2000.0},
+                      {u"SKOK_X"_s, 100.0},
+                      {u"POCZ_Y"_s, 1500.0},
+                      {u"KONIEC_Y"_s, 3000.0},
+                      {u"SKOK_Y"_s, 100.0},
+                      {u"ILE_DODATK"_s, qint64(2)}});
+            p.Punkt(4, 1, 700, 1700);
+            p.Punkt(4, 2, 1900, 2900);
+            p.Emitor(u"E1"_s, {{u"XE"_s, 1000.0}, {u"YE"_s, 2000.0}});
+            p.Emitor(u"E2"_s, {{u"XE"_s, drugi ? 1650.0 : 1600.0}, {u"YE"_s, 2000.0}});
+            if (!drugi) p.Emitor(u"E3"_s, {{u"XE"_s, 1000.0}, {u"YE"_s, 2300.0}});
+            p.Emitor(u"E4"_s, {{u"XE"_s, 1200.0}, {u"YE"_s, 1800.0}});
+            if (drugi) {
+                p.Emitor(u"E4"_s, {{u"XE"_s, 1250.0}, {u"YE"_s, 1800.0}});
+                p.Emitor(u"E5"_s, {{u"XE"_s, 1300.0}, {u"YE"_s, 2600.0}});
+            }
+            p.Emitor(u"E6"_s, {{u"XE"_s, 1700.0},
+                               {u"YE"_s, 2700.0},
+                               {u"MODEL_TEOR"_s, qint64(Powierzchniowy)},
+                               {u"KSZTALT_POW"_s, qint64(pOkragly)},
+                               {u"SREDN_POW"_s, 80.0}});
+            p.Emitor(u"E7"_s, {{u"XE"_s, 800.0},
+                               {u"YE"_s, 2800.0},
+                               {u"MODEL_TEOR"_s, qint64(Liniowy)},
+                               {u"KSZTALT_LIN"_s, qint64(prosty)},
+                               {u"POCZ_X"_s, 700.0},
+                               {u"POCZ_Y"_s, 2750.0},
+                               {u"KON_X"_s, 900.0},
+                               {u"KON_Y"_s, 2850.0}});
+        }
+    }
+    const std::map<QString, QStringList> oczekiwane_ = {
+        {u"E1"_s, {u"emitor zgodny"_s}},
+        {u"E2"_s, {u"emitor rozny"_s}},
+        {u"E3"_s, {u"emitor tylko1"_s}},
+        {u"E4"_s, {u"emitor powtorzony"_s, u"emitor powtorzony"_s, u"emitor powtorzony"_s}},
+        {u"E5"_s, {u"emitor tylko2"_s}},
+        {u"E6"_s, {u"emitor zgodny"_s}},
+        {u"E7"_s, {u"emitor zgodny"_s}},
+    };
+};
+
+TEST_F(MapaPrzebiegu, ObaCzytnikiDajaTeSamaMape) {
+    Zbuduj();
+    ustawienia.mapa = true;
+    RaportMapy strumien;
+    strumien.odpowiedz_tak = true;
+    ASSERT_EQ(Uruchom(strumien), WynikTestu::Ukonczony) << Opisy(strumien.wiersze).toStdString();
+    ASSERT_TRUE(strumien.emitory);
+    ASSERT_EQ(strumien.mapa.emitory.size(), 9u);
+    for (const ElementMapy& e : strumien.mapa.emitory) {
+        EXPECT_TRUE(e.g1 || e.g2) << e.symbol.toStdString();
+        EXPECT_TRUE(oczekiwane_.at(e.symbol).contains(u"emitor "_s + Klucz_stanu_emitora(e.stan)));
+    }
+    const ElementMapy& e7 = strumien.mapa.emitory[5]; // project 1's order, then project 2's unpaired
+    ASSERT_EQ(e7.symbol, u"E7"_s);
+    EXPECT_EQ(e7.g2->pocz_x, 700);
+    EXPECT_EQ(e7.g2->kon_y, 2850);
+    EXPECT_EQ(strumien.mapa.siatka2->rodzaj, sPodKatem);
+    EXPECT_EQ(strumien.mapa.siatka2->kat, 30);
+    EXPECT_EQ(strumien.mapa.siatka1->dodatkowe, (std::vector<QPointF>{{700, 1700}, {1900, 2900}}));
+
+    ustawienia.odczyt_strumieniowy = false;
+    Nowe_porownanie();
+    RaportMapy po_jednym;
+    po_jednym.odpowiedz_tak = true;
+    ASSERT_EQ(Uruchom(po_jednym), WynikTestu::Ukonczony);
+    ASSERT_EQ(po_jednym.mapa.emitory.size(), strumien.mapa.emitory.size());
+    for (std::size_t i = 0; i < strumien.mapa.emitory.size(); ++i) {
+        const ElementMapy &a = strumien.mapa.emitory[i], &b = po_jednym.mapa.emitory[i];
+        EXPECT_EQ(a.symbol, b.symbol);
+        EXPECT_EQ(a.stan, b.stan);
+        // The per-emitter reader knows the places of the emitters it read: those of the pairs.
+        if (b.g1 || b.g2) {
+            EXPECT_EQ(a.g1, b.g1) << a.symbol.toStdString();
+            EXPECT_EQ(a.g2, b.g2) << a.symbol.toStdString();
+        }
+    }
+    EXPECT_EQ(po_jednym.mapa.siatka1, strumien.mapa.siatka1);
+
+    // Without the map asked for, the run reports none.
+    ustawienia.mapa = false;
+    ustawienia.odczyt_strumieniowy = true;
+    Nowe_porownanie();
+    RaportMapy bez;
+    bez.odpowiedz_tak = true;
+    Uruchom(bez);
+    EXPECT_FALSE(bez.emitory);
+}
+
+TEST_F(MapaPrzebiegu, WierszPolecenZapisujeMapeSvgIHtml) {
+    Zbuduj();
+    const QString svg = Plik(u"mapa.svg"_s), html = Plik(u"r.html"_s);
+    const WynikCli w = Uruchom_cli({u"--tak"_s, u"-q"_s, u"--biblioteka"_s, lib, u"--mapa"_s, svg, u"--format"_s,
+                                    u"html"_s, u"-o"_s, html, p1, p2});
+    ASSERT_EQ(w.kod, 1) << w.bledy.toStdString();
+    QFile f(svg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const Svg s = Czytaj_svg(f.readAll());
+    ASSERT_TRUE(s.poprawny);
+    std::map<QString, QStringList> klasy;
+    for (const ElementSvg& e : s.emitory) klasy[e.tytul] << e.klasa;
+    EXPECT_EQ(klasy, oczekiwane_);
+    QFile h(html);
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    const QByteArray strona = h.readAll();
+    EXPECT_TRUE(strona.contains("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"mapa\""));
+    EXPECT_EQ(strona.count("<g class=\"emitor "), 9);
+
+    // A run that stops before the emitters' end writes no map and says so.
+    QFile::remove(svg);
+    const WynikCli stop = Uruchom_cli({u"-q"_s, u"--biblioteka"_s, lib, u"--mapa"_s, svg, p1, p2});
+    EXPECT_EQ(stop.kod, 1);
+    EXPECT_FALSE(QFile::exists(svg));
+    EXPECT_TRUE(stop.bledy.contains("Mapy nie zapisano: porównanie nie doszło do końca emitorów."))
+        << stop.bledy.toStdString();
+    // The map never overwrites a file that is read, nor the list.
+    const WynikCli ten_sam = Uruchom_cli({u"--tak"_s, u"--biblioteka"_s, lib, u"--mapa"_s, p2, p1, p2});
+    EXPECT_EQ(ten_sam.kod, 2);
+    EXPECT_TRUE(ten_sam.bledy.contains("jest plikiem projektu 2")) << ten_sam.bledy.toStdString();
+    EXPECT_TRUE(ten_sam.bledy.contains("podaj po --mapa inny plik"));
+    const WynikCli z_lista = Uruchom_cli({u"--biblioteka"_s, lib, u"--mapa"_s, html, u"-o"_s, html, p1, p2});
+    EXPECT_EQ(z_lista.kod, 2);
+}
+
+} // namespace
