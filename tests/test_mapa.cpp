@@ -308,6 +308,64 @@ TEST(Mapa, CzegoNieUmieszczaMowiZamiastRysowac) {
     }
 }
 
+// Records how far from the drawing's area anything was drawn.
+class PlotnoZasiegu : public Plotno {
+  public:
+    double najdalej = 0;
+    QRectF obszar;
+    void Punkt(QPointF p) {
+        najdalej = std::max(
+            {najdalej, obszar.left() - p.x(), p.x() - obszar.right(), obszar.top() - p.y(), p.y() - obszar.bottom()});
+    }
+    void Linia(QPointF a, QPointF b, const Pioro&) override {
+        Punkt(a);
+        Punkt(b);
+    }
+    void Lamana(const std::vector<QPointF>& pkt, bool, const Pioro&, std::optional<Kolor>) override {
+        for (QPointF q : pkt) Punkt(q);
+    }
+    void Okrag(QPointF c, double r, const Pioro&, std::optional<Kolor>) override {
+        Punkt(c + QPointF(r, r));
+        Punkt(c - QPointF(r, r));
+    }
+    void Kropki(const std::vector<QPointF>& pkt, double, Kolor) override {
+        for (QPointF q : pkt) Punkt(q);
+    }
+    void Tekst(QPointF, const QString&, double, Wyrownanie, Kolor, bool) override {}
+    void Przytnij(const QRectF&) override {}
+    void Bez_przyciecia() override {}
+};
+
+// Zoomed in as far as the window lets: a long line, a big circle and a move far out of sight reach
+// the surface with coordinates near the area (a surface given a million-pixel-wide shape may crawl).
+TEST(Mapa, PrzyDuzymPowiekszeniuNicNieWychodziDaleko) {
+    GeometriaEmitora linia = Punkt(0, 0), kolo = Punkt(3, 0);
+    linia.model = Liniowy;
+    linia.pocz_x = -5000, linia.pocz_y = -10, linia.kon_x = 5000, linia.kon_y = 10;
+    kolo.model = Powierzchniowy;
+    kolo.ksztalt = pOkragly;
+    kolo.srednica = 8000;
+    DaneMapy d;
+    d.emitory = {{u"L"_s, StanEmitora::Zgodny, linia, linia},
+                 {u"K"_s, StanEmitora::Zgodny, kolo, kolo},
+                 {u"P"_s, StanEmitora::Rozny, Punkt(-4000, 0), Punkt(0.001, 0)}};
+    SiatkaMapy g;
+    g.X0 = -6000, g.Xk = 6000, g.Dx = 500, g.Y0 = -6000, g.Yk = 6000, g.Dy = 500;
+    d.siatka1 = g;
+    g.rodzaj = sPodKatem;
+    g.kat = 10;
+    d.siatka2 = g;
+    const UkladMapy u = Uloz_mape(d);
+    Widok w;
+    w.obszar = QRectF(0, 0, 1000, 800);
+    w.skala = 1e6;
+    w.srodek = {0, 0};
+    PlotnoZasiegu p;
+    p.obszar = w.obszar;
+    Rysuj_mape(d, u, w, p);
+    EXPECT_LT(p.najdalej, 100);
+}
+
 // Doubles equal bit for bit, NaN included.
 bool Te_same(const std::optional<GeometriaEmitora>& a, const std::optional<GeometriaEmitora>& b) {
     if (a.has_value() != b.has_value()) return false;

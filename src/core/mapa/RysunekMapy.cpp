@@ -363,6 +363,31 @@ int Element_w_punkcie(const DaneMapy& d, const UkladMapy& u, const Widok& w, QPo
 
 namespace {
 
+// The part of segment a-b inside r (Liang-Barsky); false when none. Keeps the coordinates a surface
+// gets near the area, however far the view is zoomed in.
+bool Przytnij_odcinek(QPointF& a, QPointF& b, const QRectF& r) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const QPointF a0 = a;
+    a = a0 + QPointF(dx, dy) * t0;
+    b = a0 + QPointF(dx, dy) * t1;
+    return true;
+}
+
 void Rysuj_siatke(const SiatkaMapy& s, int nr, const UkladMapy& u, const Widok& w, Plotno& p) {
     const Kolor kolor = kSiatka[nr];
     const Pioro pioro{kolor, 1.3, nr == 1};
@@ -375,8 +400,21 @@ void Rysuj_siatke(const SiatkaMapy& s, int nr, const UkladMapy& u, const Widok& 
         const SiatkaRegularna r(s);
         if (r.Skonczona()) {
             std::vector<QPointF> naroza;
-            for (QPointF q : r.Naroza()) naroza.push_back(w.Na_ekran(q));
-            p.Lamana(naroza, true, pioro, std::nullopt);
+            bool daleko = false;
+            const QRectF blisko = w.obszar.adjusted(-10000, -10000, 10000, 10000);
+            for (QPointF q : r.Naroza()) {
+                naroza.push_back(w.Na_ekran(q));
+                daleko = daleko || !blisko.contains(naroza.back());
+            }
+            if (!daleko) {
+                p.Lamana(naroza, true, pioro, std::nullopt);
+            } else { // zoomed in far: only the sides' parts in view
+                const QRectF widoczne = w.obszar.adjusted(-10, -10, 10, 10);
+                for (std::size_t i = 0; i < naroza.size(); ++i) {
+                    QPointF a = naroza[i], b = naroza[(i + 1) % naroza.size()];
+                    if (Przytnij_odcinek(a, b, widoczne)) p.Linia(a, b, pioro);
+                }
+            }
             const long long nx = SiatkaRegularna::Wezly(s.X0, s.Xk, s.Dx),
                             ny = SiatkaRegularna::Wezly(s.Y0, s.Yk, s.Dy);
             // Nodes only where they stand apart; a dense grid shows as its outline.
@@ -415,12 +453,24 @@ void Rysuj_siatke(const SiatkaMapy& s, int nr, const UkladMapy& u, const Widok& 
 
 // The outline a line or circular area source has on the map, for one project's geometry.
 void Rysuj_ksztalt(const GeometriaEmitora& g, const UkladMapy& u, const Widok& w, Plotno& p, Kolor kolor, bool kreski) {
+    const QRectF widoczne = w.obszar.adjusted(-10, -10, 10, 10);
     if (Rysowana_linia(g)) {
         const QPointF a(g.pocz_x, g.pocz_y), b(g.kon_x, g.kon_y);
-        if (Skonczony(a) && Skonczony(b) && !(u.zero_daleko && (Zero(a) || Zero(b))))
-            p.Linia(w.Na_ekran(a), w.Na_ekran(b), Pioro{kolor, 2.5, kreski});
+        if (!Skonczony(a) || !Skonczony(b) || (u.zero_daleko && (Zero(a) || Zero(b)))) return;
+        QPointF ea = w.Na_ekran(a), eb = w.Na_ekran(b);
+        if (Przytnij_odcinek(ea, eb, widoczne)) p.Linia(ea, eb, Pioro{kolor, 2.5, kreski});
     } else if (Rysowane_kolo(g)) {
-        p.Okrag(w.Na_ekran({g.x, g.y}), g.srednica / 2 * w.skala, Pioro{kolor, 1.5, kreski}, std::nullopt);
+        // Drawn only where its outline crosses the view: not when out of sight, nor when the view
+        // lies wholly inside it.
+        const QPointF c = w.Na_ekran({g.x, g.y});
+        const double r = g.srednica / 2 * w.skala;
+        const double dx = std::max({widoczne.left() - c.x(), 0.0, c.x() - widoczne.right()});
+        const double dy = std::max({widoczne.top() - c.y(), 0.0, c.y() - widoczne.bottom()});
+        const double najblizej = std::hypot(dx, dy);
+        const double najdalej =
+            std::hypot(std::max(std::abs(c.x() - widoczne.left()), std::abs(c.x() - widoczne.right())),
+                       std::max(std::abs(c.y() - widoczne.top()), std::abs(c.y() - widoczne.bottom())));
+        if (najblizej <= r && najdalej >= r) p.Okrag(c, r, Pioro{kolor, 1.5, kreski}, std::nullopt);
     }
 }
 
@@ -600,12 +650,13 @@ void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p
             Rysuj_ksztalt(*e.g1, u, w, p, kolor, true);
             if (std::hypot(c1.x() - c.x(), c1.y() - c.y()) >= 4) { // a move the eye can see
                 przesuniete = true;
-                p.Linia(c1, c, Pioro{kolor, 1.2, true});
-                Znacznik(p, c1, e.stan, true, true);
+                QPointF a = c1, b = c;
+                if (Przytnij_odcinek(a, b, widoczne)) p.Linia(a, b, Pioro{kolor, 1.2, true});
+                if (widoczne.contains(c1)) Znacznik(p, c1, e.stan, true, true);
             }
         }
         Rysuj_ksztalt(glowna, u, w, p, kolor, false);
-        Znacznik(p, c, e.stan, false);
+        if (widoczne.contains(c)) Znacznik(p, c, e.stan, false);
         p.Koniec_emitora();
         if (o.etykiety && w.obszar.contains(c)) do_etykiet.emplace_back(nr, c);
     }
