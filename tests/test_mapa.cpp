@@ -212,6 +212,18 @@ TEST(Mapa, SvgPoElemencie) {
     EXPECT_TRUE(t.teksty.contains(u"siatka obu projektów"_s));
 }
 
+// Symbols with what XML 1.0 cannot carry still give a well-formed document.
+TEST(Mapa, ZnakiSpozaXml) {
+    DaneMapy d;
+    const QString symbole[] = {QString(QChar(0xFFFF)) + u"A"_s, u"B"_s + QChar(0xD800), QString(QChar(0xDC00)),
+                               u"C\x01\x1b]]>"_s, QString::fromUtf8("D\xF0\x9F\x98\x80")};
+    for (const QString& s : symbole) d.emitory.push_back({s, StanEmitora::Rozny, Punkt(1, 1), Punkt(2, 2)});
+    const Svg s = Czytaj_svg(Mapa_svg(d));
+    ASSERT_TRUE(s.poprawny);
+    ASSERT_EQ(s.emitory.size(), 5u);
+    EXPECT_EQ(s.emitory.back().tytul, QString::fromUtf8("D\xF0\x9F\x98\x80")); // a whole pair stays
+}
+
 TEST(Mapa, KazdyRodzajSiatki) {
     struct Przypadek {
         int rodzaj;
@@ -229,16 +241,18 @@ TEST(Mapa, KazdyRodzajSiatki) {
         {sWzdluzDrogi, 0, 0, 0, u"jej punkty wyznacza droga, a w projekcie nie są zapisane"_s},
         {sPunktyPrzyDrodze, 7, 7, 0, {}},
         {sNieregularna, 9, 9, 0, {}},
+        {sNieregularna, -3, 3, 0, u"zadeklarowano 1000000 punktów, w projekcie zapisano 3"_s},
         {9, 3, 3, 0, u"rodzaj nieznany programowi"_s},
     };
     for (const Przypadek& p : przypadki) {
-        SCOPED_TRACE(p.rodzaj * 100 + p.punkty);
+        SCOPED_TRACE(p.rodzaj * 100 + std::abs(p.punkty));
         DaneMapy d;
         d.emitory = {{u"E1"_s, StanEmitora::Zgodny, Punkt(0, 0), Punkt(0, 0)}};
         SiatkaMapy g;
         g.rodzaj = p.rodzaj;
         g.X0 = 0, g.Xk = 300, g.Dx = 100, g.Y0 = 0, g.Yk = 300, g.Dy = 100, g.kat = 10;
-        for (int i = 0; i < p.punkty; ++i) g.punkty.emplace_back(50.0 * i, 20.0 * i);
+        for (int i = 0; i < std::abs(p.punkty); ++i) g.punkty.emplace_back(50.0 * i, 20.0 * i);
+        g.ile_punktow = p.punkty < 0 ? 1000000 : std::abs(p.punkty); // fewer stored than declared
         d.siatka1 = g;
         const Svg s = Czytaj_svg(Mapa_svg(d));
         ASSERT_TRUE(s.poprawny);
@@ -253,6 +267,38 @@ TEST(Mapa, KazdyRodzajSiatki) {
                 << Uwagi(s).toStdString();
             EXPECT_TRUE(Uwagi(s).contains(p.uwaga)) << Uwagi(s).toStdString();
         }
+    }
+}
+
+// Coordinates a damaged project may hold: whatever they are, the map ends, stays a valid picture and
+// says what it left out.
+TEST(Mapa, SkrajneWspolrzedneNieZatrzymujaRysowania) {
+    struct Przypadek {
+        const char* nazwa;
+        double x0, skok; // the emitters at x0, x0 + skok, ...; the grid from x0 - 1e308 to x0 + 1e308
+        QString uwaga;
+    };
+    const Przypadek przypadki[] = {
+        {"blisko siebie przy 1e18", 1e18, 1, u"jej współrzędne nie są liczbami albo są absurdalnie duże"_s},
+        {"siatka od -1e308 do 1e308", 0, 100, u"jej współrzędne nie są liczbami albo są absurdalnie duże"_s},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        DaneMapy d;
+        for (int i = 0; i < 7; ++i) {
+            const GeometriaEmitora g = Punkt(p.x0 + i * p.skok, p.x0 + (i % 3) * p.skok);
+            d.emitory.push_back({u"E%1"_s.arg(i), StanEmitora::Zgodny, g, g});
+        }
+        SiatkaMapy s;
+        s.X0 = p.x0 - 1e308, s.Xk = p.x0 + 1e308, s.Y0 = p.x0, s.Yk = p.x0 + 1000, s.Dx = 100, s.Dy = 100;
+        d.siatka1 = s;
+        const QByteArray svg = Mapa_svg(d);
+        const Svg odczytany = Czytaj_svg(svg);
+        ASSERT_TRUE(odczytany.poprawny);
+        EXPECT_FALSE(svg.contains("nan")) << p.nazwa;
+        EXPECT_FALSE(svg.contains("inf"));
+        EXPECT_LT(svg.size(), 200000);
+        EXPECT_TRUE(Uwagi(odczytany).contains(p.uwaga)) << Uwagi(odczytany).toStdString();
     }
 }
 
@@ -281,7 +327,15 @@ TEST(Mapa, CzegoNieUmieszczaMowiZamiastRysowac) {
           {u"E2"_s, StanEmitora::Rozny, Punkt(nan, 200), Punkt(150, 250)},
           {u"E3"_s, StanEmitora::Tylko2, std::nullopt, Punkt(std::numeric_limits<double>::infinity(), 1)}},
          {u"E1"_s, u"E2"_s},
-         u"których współrzędne nie są liczbami: E2 (projekt 1), E3."_s},
+         u"których współrzędne nie są liczbami albo są absurdalnie duże: E2 (projekt 1), E3."_s},
+        {"jeden daleko od reszty (cyfra za dużo)",
+         {{u"E1"_s, StanEmitora::Zgodny, Punkt(500000, 5600000), Punkt(500000, 5600000)},
+          {u"E2"_s, StanEmitora::Zgodny, Punkt(501000, 5601000), Punkt(501000, 5601000)},
+          {u"E3"_s, StanEmitora::Zgodny, Punkt(502000, 5600500), Punkt(502000, 5600500)},
+          {u"E4"_s, StanEmitora::Rozny, Punkt(5020000, 5600500), Punkt(502000, 5600500)},
+          {u"E5"_s, StanEmitora::Tylko2, std::nullopt, Punkt(1e308, -1e308)}},
+         {u"E1"_s, u"E2"_s, u"E3"_s, u"E4"_s},
+         u"daleko od pozostałych (ponad 22,4 km od środka zakładu; zapewne błąd we współrzędnych): E4 (projekt 1)."_s},
         {"nieodczytane",
          {{u"E1"_s, StanEmitora::Zgodny, Punkt(100, 200), Punkt(100, 200)},
           {u"E9"_s, StanEmitora::Tylko1, std::nullopt, std::nullopt}},
@@ -328,7 +382,7 @@ class PlotnoZasiegu : public Plotno {
         Punkt(c + QPointF(r, r));
         Punkt(c - QPointF(r, r));
     }
-    void Kropki(const std::vector<QPointF>& pkt, double, Kolor) override {
+    void Kropki(const std::vector<QPointF>& pkt, double, Kolor, bool) override {
         for (QPointF q : pkt) Punkt(q);
     }
     void Tekst(QPointF, const QString&, double, Wyrownanie, Kolor, bool) override {}
@@ -458,7 +512,11 @@ class MapaPrzebiegu : public Przebieg {
                       {u"POCZ_Y"_s, 1500.0},
                       {u"KONIEC_Y"_s, 3000.0},
                       {u"SKOK_Y"_s, 100.0},
-                      {u"ILE_DODATK"_s, qint64(2)}});
+                      {u"ILE_DODATK"_s, qint64(2)},
+                      {u"ILE_PKTOW"_s, qint64(5)}});
+            // Five points declared, two stored: the map gets those two, not three more at (0, 0).
+            p.Punkt(3, 2, 600, 1600);
+            p.Punkt(3, 4, 800, 1600);
             p.Punkt(4, 1, 700, 1700);
             p.Punkt(4, 2, 1900, 2900);
             p.Emitor(u"E1"_s, {{u"XE"_s, 1000.0}, {u"YE"_s, 2000.0}});
@@ -514,6 +572,8 @@ TEST_F(MapaPrzebiegu, ObaCzytnikiDajaTeSamaMape) {
     EXPECT_EQ(strumien.mapa.siatka2->rodzaj, sPodKatem);
     EXPECT_EQ(strumien.mapa.siatka2->kat, 30);
     EXPECT_EQ(strumien.mapa.siatka1->dodatkowe, (std::vector<QPointF>{{700, 1700}, {1900, 2900}}));
+    EXPECT_EQ(strumien.mapa.siatka1->punkty, (std::vector<QPointF>{{600, 1600}, {800, 1600}}));
+    EXPECT_EQ(strumien.mapa.siatka1->ile_punktow, 5);
 
     ustawienia.odczyt_strumieniowy = false;
     Nowe_porownanie();

@@ -234,9 +234,10 @@ printf 'koniec\tukonczony\tprzebieg\t\t\t\t-1\t\t\n'
     ASSERT_EQ(mapa->Mapa()->emitory.size(), 3u);
     QTest::qWait(50);
 
-    // E2 is drawn at project 2's place.
+    // E2 is drawn at project 2's place and answers at project 1's too (it moved).
     const QPoint e2 = mapa->Biezacy_widok().Na_ekran({300, 500}).toPoint();
     ASSERT_EQ(mapa->Emitor_w(e2), std::optional<QString>(u"E2"_s));
+    EXPECT_EQ(mapa->Emitor_w(mapa->Biezacy_widok().Na_ekran({100, 500}).toPoint()), std::optional<QString>(u"E2"_s));
     QTest::mouseClick(mapa, Qt::LeftButton, {}, e2);
     EXPECT_EQ(okno.FiltrEd->text(), u"E2"_s);
     EXPECT_EQ(okno.ListView->Liczba_widocznych(), 2);

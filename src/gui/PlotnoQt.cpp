@@ -51,7 +51,13 @@ void PlotnoQt::Prostokat(const QRectF& r, const Pioro& p, std::optional<Kolor> w
     p_.drawRect(r);
 }
 
-void PlotnoQt::Kropki(const std::vector<QPointF>& punkty, double r, Kolor kolor) {
+void PlotnoQt::Kropki(const std::vector<QPointF>& punkty, double r, Kolor kolor, bool puste) {
+    if (puste) {
+        p_.setPen(QPen(Kolor_qt(kolor), 0.9));
+        p_.setBrush(Qt::NoBrush);
+        for (QPointF q : punkty) p_.drawEllipse(q, r, r);
+        return;
+    }
     QPen pioro(Kolor_qt(kolor), 2 * r);
     pioro.setCapStyle(Qt::RoundCap);
     p_.setPen(pioro);

@@ -17,7 +17,7 @@ class PlotnoQt : public Plotno {
                 std::optional<Kolor> wypelnienie) override;
     void Okrag(QPointF srodek, double r, const Pioro& p, std::optional<Kolor> wypelnienie) override;
     void Prostokat(const QRectF& r, const Pioro& p, std::optional<Kolor> wypelnienie) override;
-    void Kropki(const std::vector<QPointF>& punkty, double r, Kolor kolor) override;
+    void Kropki(const std::vector<QPointF>& punkty, double r, Kolor kolor, bool puste) override;
     void Tekst(QPointF p, const QString& tekst, double rozmiar, Wyrownanie w, Kolor kolor, bool pogrubiony) override;
     void Przytnij(const QRectF& r) override;
     void Bez_przyciecia() override;

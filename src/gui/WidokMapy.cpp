@@ -4,6 +4,7 @@
 #include "narzedzia/Bibl.h"
 #include "odczyt/odczyt_strumieniowy.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLabel>
@@ -23,6 +24,21 @@ WidokMapy::WidokMapy(QWidget* rodzic) : QWidget(rodzic) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setToolTip(QString()); // the emitter under the cursor is said in event()
     setAccessibleName(QStringLiteral("Mapa emitorów i siatek"));
+    // The context menu: the whole map again, the legend shown or hidden (it covers a corner).
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* cala = new QAction(QStringLiteral("Cała mapa"), this);
+    connect(cala, &QAction::triggered, this, &WidokMapy::Cala_mapa);
+    auto* legenda = new QAction(QStringLiteral("Legenda"), this);
+    legenda->setCheckable(true);
+    legenda->setChecked(true);
+    connect(legenda, &QAction::toggled, this, &WidokMapy::Pokaz_legende);
+    addAction(cala);
+    addAction(legenda);
+}
+
+void WidokMapy::Pokaz_legende(bool widoczna) {
+    legenda_ = widoczna;
+    Zmieniono_widok();
 }
 
 QRectF WidokMapy::Obszar() const { return QRectF(rect()).adjusted(78, 22, -10, -40); }
@@ -76,6 +92,7 @@ double WidokMapy::Odrysuj() {
         PlotnoQt plotno(p);
         OpcjeRysunku o;
         o.wyroznione = wyroznione_;
+        o.legenda = legenda_;
         Rysuj_mape(*mapa_, uklad_, widok_, plotno, o);
     } else {
         p.setPen(palette().color(QPalette::PlaceholderText));
@@ -176,7 +193,7 @@ bool WidokMapy::event(QEvent* e) {
                     QStringLiteral(" — ") + Opis_stanu_emitora(m.stan) + QLatin1Char('\n') + wsp(p.x(), p.y());
         if (m.g1 && m.g2 && (m.g1->x != m.g2->x || m.g1->y != m.g2->y))
             t += QStringLiteral("\nw projekcie 1: ") + wsp(m.g1->x, m.g1->y);
-        t += QStringLiteral("\nKliknij, aby pokazać jego różnice na liście.");
+        t += QStringLiteral("\nKliknij, aby pokazać jego różnice na liście. Prawy przycisk: cała mapa, legenda.");
         QToolTip::showText(h->globalPos(), t, this);
         return true;
     }

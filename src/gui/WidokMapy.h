@@ -22,6 +22,7 @@ class WidokMapy : public QWidget {
     void Ustaw(std::shared_ptr<const DaneMapy> mapa); // null: no map (the text says why)
     void Wyroznij(const QString& symbol);             // empty: none
     void Cala_mapa();
+    void Pokaz_legende(bool widoczna);
     const UkladMapy& Uklad() const { return uklad_; }
     const Widok& Biezacy_widok() const { return widok_; }
     const DaneMapy* Mapa() const { return mapa_.get(); }
@@ -56,6 +57,7 @@ class WidokMapy : public QWidget {
     bool obraz_aktualny_ = false;
     bool ciagniecie_ = false;
     bool caly_ = true; // the whole map is shown (kept so when the widget changes its size)
+    bool legenda_ = true;
     QPoint start_, przesuniecie_;
 };
 

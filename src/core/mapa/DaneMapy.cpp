@@ -60,7 +60,8 @@ GeometriaEmitora GeometriaEmitora::Z_emitora(const TEmitor& e) {
     return g;
 }
 
-SiatkaMapy SiatkaMapy::Z_siatki(const Tsiatka& g) {
+SiatkaMapy SiatkaMapy::Z_siatki(const Tsiatka& g, const std::vector<bool>& odczytane_punkty,
+                                const std::vector<bool>& odczytane_dodatkowe) {
     SiatkaMapy s;
     s.rodzaj = g.rodzaj;
     s.X0 = g.X0;
@@ -73,8 +74,13 @@ SiatkaMapy SiatkaMapy::Z_siatki(const Tsiatka& g) {
     s.ile_punktow = g.FIle_pktow;
     s.ile_dod_pktow = g.FIle_dod_pktow;
     // Element 0 of the point tables is not a point: points are numbered from 1.
-    for (std::size_t i = 1; i < g.Punkty.size(); ++i) s.punkty.emplace_back(g.Punkty[i].x, g.Punkty[i].y);
-    for (std::size_t i = 1; i < g.DodPkty.size(); ++i) s.dodatkowe.emplace_back(g.DodPkty[i].x, g.DodPkty[i].y);
+    const auto jest = [](const std::vector<bool>& odczytane, std::size_t i) {
+        return odczytane.empty() || (i < odczytane.size() && odczytane[i]);
+    };
+    for (std::size_t i = 1; i < g.Punkty.size(); ++i)
+        if (jest(odczytane_punkty, i)) s.punkty.emplace_back(g.Punkty[i].x, g.Punkty[i].y);
+    for (std::size_t i = 1; i < g.DodPkty.size(); ++i)
+        if (jest(odczytane_dodatkowe, i)) s.dodatkowe.emplace_back(g.DodPkty[i].x, g.DodPkty[i].y);
     return s;
 }
 

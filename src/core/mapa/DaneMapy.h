@@ -50,9 +50,11 @@ struct SiatkaMapy {
     int rodzaj = 1;
     double X0 = 0, Y0 = 0, Xk = 0, Yk = 0, Dx = 0, Dy = 0, kat = 0;
     int ile_punktow = 0, ile_dod_pktow = 0; // the counts the ZAKLAD row declares
-    std::vector<QPointF> punkty, dodatkowe; // the points read (points never stored stay at 0, 0)
+    std::vector<QPointF> punkty, dodatkowe; // the points stored in the project
     bool operator==(const SiatkaMapy&) const = default;
-    static SiatkaMapy Z_siatki(const Tsiatka& g);
+    // With the points whose numbers have a row (by number; shorter or empty: every point).
+    static SiatkaMapy Z_siatki(const Tsiatka& g, const std::vector<bool>& odczytane_punkty = {},
+                               const std::vector<bool>& odczytane_dodatkowe = {});
 };
 
 struct DaneMapy {

@@ -32,6 +32,14 @@ QString Tekst_xml(const QString& s) {
             t += c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') ? QLatin1Char(' ') : c;
         }
     }
+    // Nor can it carry U+FFFE, U+FFFF or half a surrogate pair.
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            t[i] = QChar(QChar::ReplacementCharacter);
+    }
     return t;
 }
 
@@ -59,9 +67,16 @@ class PlotnoSvg : public Plotno {
         svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"%5/>\n")
                    .arg(Liczba(r.x()), Liczba(r.y()), Liczba(r.width()), Liczba(r.height()), Styl(p, wypelnienie));
     }
-    void Kropki(const std::vector<QPointF>& punkty, double r, Kolor kolor) override {
-        // One path of zero-length round-capped strokes: small for thousands of points.
+    void Kropki(const std::vector<QPointF>& punkty, double r, Kolor kolor, bool puste) override {
         QString d;
+        if (puste) { // one path of circles, each drawn as two arcs
+            const QString luk = QStringLiteral("a%1 %1 0 1 0 %2 0a%1 %1 0 1 0 -%2 0").arg(Liczba(r), Liczba(2 * r));
+            for (QPointF q : punkty) d += QLatin1Char('M') + Liczba(q.x() - r) + QLatin1Char(' ') + Liczba(q.y()) + luk;
+            svg += QStringLiteral("<path d=\"%1\" stroke=\"%2\" stroke-width=\"0.9\" fill=\"none\"/>\n")
+                       .arg(d, Kolor_svg(kolor));
+            return;
+        }
+        // One path of zero-length round-capped strokes: small for thousands of points.
         for (QPointF q : punkty)
             d += QLatin1Char('M') + Liczba(q.x()) + QLatin1Char(' ') + Liczba(q.y()) + QStringLiteral("h0");
         svg += QStringLiteral("<path d=\"%1\" stroke=\"%2\" stroke-width=\"%3\" stroke-linecap=\"round\" "

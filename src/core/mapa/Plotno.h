@@ -29,8 +29,8 @@ class Plotno {
     virtual void Lamana(const std::vector<QPointF>& punkty, bool zamknieta, const Pioro& p,
                         std::optional<Kolor> wypelnienie) = 0;
     virtual void Okrag(QPointF srodek, double r, const Pioro& p, std::optional<Kolor> wypelnienie) = 0;
-    // Many small round dots of one colour (grid points).
-    virtual void Kropki(const std::vector<QPointF>& punkty, double r, Kolor kolor) = 0;
+    // Many small round dots of one colour (grid points), filled or as rings.
+    virtual void Kropki(const std::vector<QPointF>& punkty, double r, Kolor kolor, bool puste) = 0;
     // Text with its baseline at p.y().
     virtual void Tekst(QPointF p, const QString& tekst, double rozmiar, Wyrownanie w, Kolor kolor,
                        bool pogrubiony = false) = 0;

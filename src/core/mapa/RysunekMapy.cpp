@@ -18,6 +18,7 @@ constexpr Kolor kTlo = 0xffffff;
 constexpr Kolor kRamka = 0xb0b0b0;
 constexpr Kolor kTekst = 0x222222;
 constexpr Kolor kSiatka[2] = {0x3d5a80, 0x8c510a};
+constexpr std::size_t kNajwiecejKropek = 100000;  // grid points drawn at once
 constexpr Kolor kWezly[2] = {0x9db0c6, 0xc9a27c}; // lighter than the outlines: the emitters stand out
 
 // The same grid in both projects is drawn once.
@@ -107,9 +108,23 @@ double Ladny_krok(double x) {
     return 10 * rzad;
 }
 
+// The ticks of an axis from `od` to `do_`: none where the step is lost in the coordinates' own
+// precision (coordinates of 10^18 m and more) or would give more than the axis can show.
+std::vector<double> Podzialka_osi(double od, double do_, double krok) {
+    std::vector<double> wynik;
+    if (!std::isfinite(od) || !std::isfinite(do_) || !(krok > 0) || !std::isfinite(krok)) return wynik;
+    const double pierwszy = std::ceil(od / krok);
+    const double ile = std::floor(do_ / krok) - pierwszy + 1;
+    if (!(ile >= 1) || ile > 200) return wynik;
+    if (krok < std::max(std::abs(od), std::abs(do_)) * 1e-12) return wynik;
+    for (int i = 0; i < static_cast<int>(ile); ++i) wynik.push_back((pierwszy + i) * krok);
+    return wynik;
+}
+
 QString Liczba_osi(double v, double krok) {
     const int miejsca = krok >= 1 ? 0 : std::min(12, static_cast<int>(std::ceil(-std::log10(krok) - 1e-9)));
     if (std::abs(v) < krok * 1e-6) v = 0;
+    if (std::abs(v) >= 1e15) return Kropka_na_separator(QString::number(v, 'g', 6));
     return Kropka_na_separator(QString::number(v, 'f', miejsca));
 }
 
@@ -140,11 +155,6 @@ struct SiatkaRegularna {
     std::vector<QPointF> Naroza() const {
         const double w = s.Xk - s.X0, h = s.Yk - s.Y0;
         return {Punkt(0, 0), Punkt(w, 0), Punkt(w, h), Punkt(0, h)};
-    }
-    bool Skonczona() const {
-        for (double v : {s.X0, s.Y0, s.Xk, s.Yk})
-            if (!std::isfinite(v)) return false;
-        return true;
     }
     // Nodes per axis; 0 when the step cannot span the grid.
     static long long Wezly(double od, double doo, double krok) {
@@ -189,23 +199,64 @@ Widok Widok::Dopasowany(const QRectF& zasieg, const QRectF& obszar, double z_pra
     return w;
 }
 
+bool UkladMapy::W_zakresie(QPointF p) {
+    return Skonczony(p) && std::abs(p.x()) <= kZakres && std::abs(p.y()) <= kZakres;
+}
+
+bool UkladMapy::Na_mapie(QPointF p) const {
+    if (!W_zakresie(p) || (Zero(p) && zero_daleko)) return false;
+    return std::hypot(p.x() - srodek_emitorow.x(), p.y() - srodek_emitorow.y()) <= granica;
+}
+
+namespace {
+
+double Mediana(std::vector<double>& v) {
+    const auto srodek = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), srodek, v.end());
+    return *srodek;
+}
+
+// Where the emitters lie and how far from them a point still belongs to the plant: twenty times the
+// distance within which half of them lie (at least 20 km). A point beyond is a typing error (a
+// digit too many) that would shrink the whole plant to a dot.
+void Srodek_i_granica(const DaneMapy& d, UkladMapy& u) {
+    std::vector<QPointF> punkty;
+    for (const ElementMapy& e : d.emitory)
+        for (int s = 0; s < 2; ++s)
+            if (const auto& g = Strona(e, s); g && UkladMapy::W_zakresie({g->x, g->y}) && !Zero({g->x, g->y}))
+                punkty.emplace_back(g->x, g->y);
+    if (punkty.size() < 5) return;
+    std::vector<double> x, y;
+    for (QPointF p : punkty) {
+        x.push_back(p.x());
+        y.push_back(p.y());
+    }
+    u.srodek_emitorow = QPointF(Mediana(x), Mediana(y));
+    std::vector<double> odl;
+    for (QPointF p : punkty) odl.push_back(std::hypot(p.x() - u.srodek_emitorow.x(), p.y() - u.srodek_emitorow.y()));
+    u.granica = 20 * std::max(Mediana(odl), 1000.0);
+}
+
+} // namespace
+
 UkladMapy Uloz_mape(const DaneMapy& d) {
     UkladMapy u;
     const std::size_t n = d.emitory.size();
     u.pominiete.assign(n, {Pominiecie::Brak, Pominiecie::Brak});
+    Srodek_i_granica(d, u);
 
-    // Where the plant lies, from every finite point that is not (0, 0).
+    // Where the plant lies: every point that can be placed and is not (0, 0).
     QRectF zaklad;
     bool jest_zaklad = false;
     const auto dodaj_do_zakladu = [&](QPointF p) {
-        if (Skonczony(p) && !Zero(p)) Rozszerz(zaklad, jest_zaklad, p);
+        if (u.Na_mapie(p) && !Zero(p)) Rozszerz(zaklad, jest_zaklad, p);
     };
     for (const ElementMapy& e : d.emitory)
         for (int s = 0; s < 2; ++s)
             if (const auto& g = Strona(e, s)) dodaj_do_zakladu({g->x, g->y});
     for (const std::optional<SiatkaMapy>* s : {&d.siatka1, &d.siatka2}) {
         if (!*s) continue;
-        if (Regularna((*s)->rodzaj) && SiatkaRegularna(**s).Skonczona())
+        if (Regularna((*s)->rodzaj))
             for (QPointF p : SiatkaRegularna(**s).Naroza()) dodaj_do_zakladu(p);
         for (QPointF p : (*s)->punkty) dodaj_do_zakladu(p);
     }
@@ -214,12 +265,11 @@ UkladMapy Uloz_mape(const DaneMapy& d) {
                                           std::max({zaklad.top(), -zaklad.bottom(), 0.0}));
         const double przekatna = std::hypot(zaklad.width(), zaklad.height());
         u.zero_daleko = od_zera > 5 * std::max(przekatna, 1000.0);
-        u.srodek_zakladu = zaklad.center();
     }
 
     QRectF zasieg;
     bool jest = false;
-    QStringList nie_liczby, zera, nieodczytane;
+    QStringList nie_liczby, zera, daleko, nieodczytane;
     int tylko_punkt = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const ElementMapy& e = d.emitory[i];
@@ -235,20 +285,26 @@ UkladMapy Uloz_mape(const DaneMapy& d) {
             const QPointF p(g->x, g->y);
             const QString kto = e.g1 && e.g2 ? Nazwa_symbolu(e.symbol) + QStringLiteral(" (projekt %1)").arg(s + 1)
                                              : Nazwa_symbolu(e.symbol);
-            if (!Skonczony(p)) {
-                u.pominiete[i][static_cast<std::size_t>(s)] = Pominiecie::Nie_liczby;
+            Pominiecie& pom = u.pominiete[i][static_cast<std::size_t>(s)];
+            if (!UkladMapy::W_zakresie(p)) {
+                pom = Pominiecie::Nie_liczby;
                 nie_liczby << kto;
                 continue;
             }
             if (Zero(p) && u.zero_daleko) {
-                u.pominiete[i][static_cast<std::size_t>(s)] = Pominiecie::Zero_daleko;
+                pom = Pominiecie::Zero_daleko;
                 zera << kto;
+                continue;
+            }
+            if (!u.Na_mapie(p)) {
+                pom = Pominiecie::Daleko;
+                daleko << kto;
                 continue;
             }
             Rozszerz(zasieg, jest, p);
             if (Rysowana_linia(*g)) {
                 const QPointF a(g->pocz_x, g->pocz_y), b(g->kon_x, g->kon_y);
-                if (Skonczony(a) && Skonczony(b) && !(u.zero_daleko && (Zero(a) || Zero(b)))) {
+                if (u.Na_mapie(a) && u.Na_mapie(b)) {
                     Rozszerz(zasieg, jest, a);
                     Rozszerz(zasieg, jest, b);
                 } else {
@@ -256,8 +312,12 @@ UkladMapy Uloz_mape(const DaneMapy& d) {
                 }
             } else if (Rysowane_kolo(*g)) {
                 const double r = g->srednica / 2;
-                Rozszerz(zasieg, jest, p + QPointF(r, r));
-                Rozszerz(zasieg, jest, p - QPointF(r, r));
+                if (r <= u.granica) {
+                    Rozszerz(zasieg, jest, p + QPointF(r, r));
+                    Rozszerz(zasieg, jest, p - QPointF(r, r));
+                } else {
+                    ++tylko_punkt;
+                }
             } else if (Tylko_w_punkcie(*g)) {
                 ++tylko_punkt;
             }
@@ -269,39 +329,48 @@ UkladMapy Uloz_mape(const DaneMapy& d) {
         const QString ktora =
             QStringLiteral("Siatka projektu %1 (%2)").arg(nr + 1).arg(NazwyRodzajowSiatki(s->rodzaj).trimmed());
         if (Regularna(s->rodzaj)) {
-            const SiatkaRegularna r(*s);
-            if (!r.Skonczona()) {
-                u.uwagi << ktora + QStringLiteral(": jej współrzędne nie są liczbami, nie narysowano jej.");
+            const std::vector<QPointF> naroza = SiatkaRegularna(*s).Naroza();
+            const bool liczby = std::all_of(naroza.begin(), naroza.end(), UkladMapy::W_zakresie);
+            if (!liczby) {
+                u.uwagi << ktora + QStringLiteral(": jej współrzędne nie są liczbami albo są absurdalnie duże; "
+                                                  "nie narysowano jej.");
+                u.siatka_pominieta[static_cast<std::size_t>(nr)] = true;
+            } else if (!std::all_of(naroza.begin(), naroza.end(), [&](QPointF p) { return u.Na_mapie(p); })) {
+                u.uwagi << ktora + QStringLiteral(": leży daleko od emitorów; nie narysowano jej.");
+                u.siatka_pominieta[static_cast<std::size_t>(nr)] = true;
             } else {
-                for (QPointF p : r.Naroza()) Rozszerz(zasieg, jest, p);
+                for (QPointF p : naroza) Rozszerz(zasieg, jest, p);
             }
         } else {
-            int narysowane = 0, zero = 0;
+            int narysowane = 0, pominiete = 0;
             for (QPointF p : s->punkty) {
-                if (!Skonczony(p)) continue;
-                if (Zero(p) && u.zero_daleko) {
-                    ++zero;
+                if (!u.Na_mapie(p)) {
+                    ++pominiete;
                     continue;
                 }
                 Rozszerz(zasieg, jest, p);
                 ++narysowane;
             }
-            if (narysowane == 0) {
+            if (narysowane == 0 && pominiete == 0) {
                 if (s->rodzaj == sWzdluzDrogi || s->rodzaj == sPunktyPrzyDrodze)
                     u.uwagi << ktora + QStringLiteral(": jej punkty wyznacza droga, a w projekcie nie są zapisane; "
                                                       "nie narysowano jej.");
                 else
                     u.uwagi << ktora + QStringLiteral(": w projekcie nie ma zapisanych punktów tej siatki.");
-            } else if (zero > 0) {
-                u.uwagi << ktora + QStringLiteral(": pominięto %1 punktów w (0, 0), daleko od pozostałych "
-                                                  "(punkty niezapisane).")
-                                       .arg(zero);
+            } else if (pominiete > 0) {
+                u.uwagi << ktora + QStringLiteral(": pominięto %1 punktów, które nie są liczbami albo leżą daleko od "
+                                                  "emitorów (także w (0, 0), daleko od pozostałych).")
+                                       .arg(pominiete);
             }
+            if (s->ile_punktow > static_cast<int>(s->punkty.size()))
+                u.uwagi << ktora + QStringLiteral(": zadeklarowano %1 punktów, w projekcie zapisano %2.")
+                                       .arg(s->ile_punktow)
+                                       .arg(s->punkty.size());
             if (s->rodzaj < sPrzeplot || s->rodzaj > sNieregularna)
                 u.uwagi << ktora + QStringLiteral(": rodzaj nieznany programowi; narysowano tylko zapisane punkty.");
         }
         for (QPointF p : s->dodatkowe)
-            if (Skonczony(p) && !(Zero(p) && u.zero_daleko)) Rozszerz(zasieg, jest, p);
+            if (u.Na_mapie(p)) Rozszerz(zasieg, jest, p);
     }
     if (!d.siatka1 && !d.siatka2 && !d.emitory.empty())
         u.uwagi << QStringLiteral("Siatek obliczeniowych nie odczytano: porównanie nie doszło do nich.");
@@ -309,15 +378,22 @@ UkladMapy Uloz_mape(const DaneMapy& d) {
         u.uwagi << QStringLiteral("Nie narysowano emitorów o współrzędnych (0, 0), daleko od pozostałych "
                                   "(zapewne współrzędnych nie wpisano): ") +
                        Lista_symboli(zera) + QLatin1Char('.');
+    if (!daleko.isEmpty())
+        u.uwagi << QStringLiteral("Nie narysowano emitorów leżących daleko od pozostałych (ponad %1 km od środka "
+                                  "zakładu; zapewne błąd we współrzędnych): ")
+                           .arg(Kropka_na_separator(QString::number(u.granica / 1000, 'g', 3))) +
+                       Lista_symboli(daleko) + QLatin1Char('.');
     if (!nie_liczby.isEmpty())
-        u.uwagi << QStringLiteral("Nie narysowano emitorów, których współrzędne nie są liczbami: ") +
+        u.uwagi << QStringLiteral("Nie narysowano emitorów, których współrzędne nie są liczbami albo są absurdalnie "
+                                  "duże: ") +
                        Lista_symboli(nie_liczby) + QLatin1Char('.');
     if (!nieodczytane.isEmpty())
         u.uwagi << QStringLiteral("Położenia emitorów nie odczytano (projekty czytano po jednym emitorze): ") +
                        Lista_symboli(nieodczytane) + QLatin1Char('.');
     if (tylko_punkt > 0)
-        u.uwagi << QStringLiteral("%1 źródeł liniowych lub powierzchniowych (wielokąty, prostokąty, linie łamane) "
-                                  "narysowano tylko w ich punkcie (X, Y): wierzchołków program nie odczytuje.")
+        u.uwagi << QStringLiteral("%1 źródeł liniowych lub powierzchniowych (wielokąty, prostokąty, linie łamane, "
+                                  "kształty bez wymiarów) narysowano tylko w ich punkcie (X, Y): wierzchołków "
+                                  "program nie odczytuje.")
                        .arg(tylko_punkt);
     if (!jest) zasieg = QRectF(-50, -50, 100, 100);
     if (zasieg.width() < 1 && zasieg.height() < 1) zasieg.adjust(-50, -50, 50, 50);
@@ -347,15 +423,19 @@ bool Punkt_elementu(const DaneMapy& d, const UkladMapy& u, int i, QPointF* swiat
 int Element_w_punkcie(const DaneMapy& d, const UkladMapy& u, const Widok& w, QPointF px, double promien) {
     int najblizszy = -1;
     double najmniej = promien * promien;
-    // The last drawn lies on top: it wins a tie.
+    // The last drawn lies on top: it wins a tie. A moved emitter answers at both its places.
     for (int i : u.kolejnosc) {
-        QPointF p;
-        if (!Punkt_elementu(d, u, i, &p)) continue;
-        const QPointF e = w.Na_ekran(p) - px;
-        const double r2 = e.x() * e.x() + e.y() * e.y();
-        if (r2 <= najmniej) {
-            najmniej = r2;
-            najblizszy = i;
+        const ElementMapy& e = d.emitory[static_cast<std::size_t>(i)];
+        for (int s = 0; s < 2; ++s) {
+            const auto& g = Strona(e, s);
+            if (!g || u.pominiete[static_cast<std::size_t>(i)][static_cast<std::size_t>(s)] != Pominiecie::Brak)
+                continue;
+            const QPointF o = w.Na_ekran({g->x, g->y}) - px;
+            const double r2 = o.x() * o.x() + o.y() * o.y();
+            if (r2 <= najmniej) {
+                najmniej = r2;
+                najblizszy = i;
+            }
         }
     }
     return najblizszy;
@@ -392,13 +472,11 @@ void Rysuj_siatke(const SiatkaMapy& s, int nr, const UkladMapy& u, const Widok& 
     const Kolor kolor = kSiatka[nr];
     const Pioro pioro{kolor, 1.3, nr == 1};
     const QRectF widoczny = w.Widoczny_swiat();
-    const auto widac = [&](QPointF q) {
-        return Skonczony(q) && !(Zero(q) && u.zero_daleko) && widoczny.adjusted(-1, -1, 1, 1).contains(q);
-    };
+    const auto widac = [&](QPointF q) { return u.Na_mapie(q) && widoczny.adjusted(-1, -1, 1, 1).contains(q); };
     std::vector<QPointF> kropki;
     if (Regularna(s.rodzaj)) {
         const SiatkaRegularna r(s);
-        if (r.Skonczona()) {
+        if (!u.siatka_pominieta[static_cast<std::size_t>(nr)]) {
             std::vector<QPointF> naroza;
             bool daleko = false;
             const QRectF blisko = w.obszar.adjusted(-10000, -10000, 10000, 10000);
@@ -437,12 +515,13 @@ void Rysuj_siatke(const SiatkaMapy& s, int nr, const UkladMapy& u, const Widok& 
         for (QPointF q : s.punkty)
             if (widac(q)) kropki.push_back(w.Na_ekran(q));
     }
-    if (!kropki.empty()) {
-        if (nr == 0)
-            p.Kropki(kropki, 1.6, kWezly[0]);
-        else
-            for (QPointF q : kropki) p.Okrag(q, 2.4, Pioro{kWezly[1], 0.9, false}, std::nullopt);
+    if (kropki.size() > kNajwiecejKropek) { // a picture of where they lie, not each of them
+        std::vector<QPointF> co_ktora;
+        const std::size_t krok = (kropki.size() + kNajwiecejKropek - 1) / kNajwiecejKropek;
+        for (std::size_t i = 0; i < kropki.size(); i += krok) co_ktora.push_back(kropki[i]);
+        kropki = std::move(co_ktora);
     }
+    if (!kropki.empty()) p.Kropki(kropki, nr == 0 ? 1.6 : 2.4, kWezly[nr], nr == 1);
     for (QPointF q : s.dodatkowe)
         if (widac(q)) {
             const QPointF e = w.Na_ekran(q);
@@ -456,10 +535,10 @@ void Rysuj_ksztalt(const GeometriaEmitora& g, const UkladMapy& u, const Widok& w
     const QRectF widoczne = w.obszar.adjusted(-10, -10, 10, 10);
     if (Rysowana_linia(g)) {
         const QPointF a(g.pocz_x, g.pocz_y), b(g.kon_x, g.kon_y);
-        if (!Skonczony(a) || !Skonczony(b) || (u.zero_daleko && (Zero(a) || Zero(b)))) return;
+        if (!u.Na_mapie(a) || !u.Na_mapie(b)) return;
         QPointF ea = w.Na_ekran(a), eb = w.Na_ekran(b);
         if (Przytnij_odcinek(ea, eb, widoczne)) p.Linia(ea, eb, Pioro{kolor, 2.5, kreski});
-    } else if (Rysowane_kolo(g)) {
+    } else if (Rysowane_kolo(g) && g.srednica / 2 <= u.granica) {
         // Drawn only where its outline crosses the view: not when out of sight, nor when the view
         // lies wholly inside it.
         const QPointF c = w.Na_ekran({g.x, g.y});
@@ -486,14 +565,14 @@ void Rysuj_osie(const Widok& w, Plotno& p) {
         if (krok * w.skala >= szer + 12) break;
         krok = Ladny_krok(krok * 1.5);
     }
-    for (double x = std::ceil(s.left() / krok) * krok; x <= s.right(); x += krok) {
+    for (double x : Podzialka_osi(s.left(), s.right(), krok)) {
         const double px = w.Na_ekran({x, 0}).x();
         p.Linia({px, o.bottom()}, {px, o.bottom() + 5}, kreska);
         p.Tekst({px, o.bottom() + 17}, Liczba_osi(x, krok), kCzcionka, Wyrownanie::Srodek, kTekst);
     }
     double krok_y = Ladny_krok(s.height() / 8);
-    while (krok_y * w.skala < 22) krok_y = Ladny_krok(krok_y * 1.5);
-    for (double y = std::ceil(s.top() / krok_y) * krok_y; y <= s.bottom(); y += krok_y) {
+    for (int proba = 0; proba < 100 && krok_y * w.skala < 22; ++proba) krok_y = Ladny_krok(krok_y * 1.5);
+    for (double y : Podzialka_osi(s.top(), s.bottom(), krok_y)) {
         const double py = w.Na_ekran({0, y}).y();
         p.Linia({o.left() - 5, py}, {o.left(), py}, kreska);
         p.Tekst({o.left() - 7, py + 4}, Liczba_osi(y, krok_y), kCzcionka, Wyrownanie::DoPrawej, kTekst);

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QStringList>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace zelvok {
@@ -33,18 +34,26 @@ struct Widok {
 };
 
 // Why one side of an element is not drawn.
-enum class Pominiecie : std::uint8_t { Brak, Nie_liczby, Zero_daleko, Nieodczytane };
+enum class Pominiecie : std::uint8_t { Brak, Nie_liczby, Zero_daleko, Daleko, Nieodczytane };
 
 struct UkladMapy {
     QRectF zasieg; // the world rectangle of everything drawn
     // Per element, for project 1 and project 2.
     std::vector<std::array<Pominiecie, 2>> pominiete;
-    std::vector<int> kolejnosc;  // the elements in drawing order (the ones that matter most last)
-    std::array<int, 5> liczby{}; // elements per status (StanEmitora order)
-    QStringList uwagi;           // what the map cannot place, said in words
-    // A grid point at (0, 0) far from the plant is a point never stored.
-    QPointF srodek_zakladu;
-    bool zero_daleko = false; // (0, 0) lies far from the plant
+    std::vector<int> kolejnosc;             // the elements in drawing order (the ones that matter most last)
+    std::array<int, 5> liczby{};            // elements per status (StanEmitora order)
+    QStringList uwagi;                      // what the map cannot place, said in words
+    std::array<bool, 2> siatka_pominieta{}; // a regular grid not drawn (said in uwagi)
+
+    // Coordinates beyond this (metres) mean nothing on a map.
+    static constexpr double kZakres = 1e12;
+    static bool W_zakresie(QPointF p); // a number within ±kZakres
+    // Whether a point of the plant is drawn: within the range, not (0, 0) far from the plant, not
+    // far from the emitters (the one rule of the layout and of the drawing).
+    bool Na_mapie(QPointF p) const;
+    bool zero_daleko = false;                                 // (0, 0) lies far from the plant
+    QPointF srodek_emitorow;                                  // the median of the emitters' points
+    double granica = std::numeric_limits<double>::infinity(); // the farthest a point lies from it
 };
 
 UkladMapy Uloz_mape(const DaneMapy& d);

@@ -26,7 +26,7 @@ template <class Punkt> void Czytaj_punkt(const Zapytanie& q, Punkt& p) {
 
 } // namespace
 
-void Odczytaj_siatke(Zapytanie& q, Tsiatka& g) {
+void Odczytaj_siatke(Zapytanie& q, Tsiatka& g, OdczytanePunkty* odczytane) {
     q.Zamknij();
     q.Ustaw_tekst(QStringLiteral("select * from zaklad"));
     q.Otworz();
@@ -55,10 +55,14 @@ void Odczytaj_siatke(Zapytanie& q, Tsiatka& g) {
     if (Jest(q, "SIATKA_ODL_POPRZ")) g.OdstepPoprz = Liczba(q, "SIATKA_ODL_POPRZ");
     if (Jest(q, "SZER_PASA_SIATKI")) g.Szer_pasa = Liczba(q, "SZER_PASA_SIATKI");
     q.Zamknij();
-    Odczytaj_punkty(q, g);
+    Odczytaj_punkty(q, g, odczytane);
 }
 
-void Odczytaj_punkty(Zapytanie& q, Tsiatka& g) {
+void Odczytaj_punkty(Zapytanie& q, Tsiatka& g, OdczytanePunkty* odczytane) {
+    if (odczytane) {
+        odczytane->punkty.assign(g.Punkty.size(), false);
+        odczytane->dodatkowe.assign(g.DodPkty.size(), false);
+    }
     q.Zamknij();
     q.Ustaw_linie({QStringLiteral("SELECT * FROM PUNKTY"), QStringLiteral("WHERE TYP =3"),
                    QStringLiteral("AND NR_PUNKTU<=") + QString::number(g.FIle_pktow)});
@@ -66,7 +70,9 @@ void Odczytaj_punkty(Zapytanie& q, Tsiatka& g) {
     if (q.Liczba_pol() > 0 && !q.Pole_nr(0).Jest_null())
         for (; !q.Eof(); q.Nastepny()) {
             const int n = Calkowita(q, "NR_PUNKTU");
-            if (n >= 1 && n <= g.ile_punktow()) Czytaj_punkt(q, g.Punkty[n]);
+            if (n < 1 || n > g.ile_punktow()) continue;
+            Czytaj_punkt(q, g.Punkty[n]);
+            if (odczytane) odczytane->punkty[static_cast<std::size_t>(n)] = true;
         }
     q.Zamknij();
     if (g.FIle_dod_pktow > 0) {
@@ -81,6 +87,7 @@ void Odczytaj_punkty(Zapytanie& q, Tsiatka& g) {
                 Czytaj_punkt(q, p);
                 p.z = Liczba(q, "Z");
                 p.opis = q.Pole_o_nazwie(QStringLiteral("OPIS")).Jako_tekst().left(100);
+                if (odczytane) odczytane->dodatkowe[static_cast<std::size_t>(n)] = true;
             }
         q.Zamknij();
     }
@@ -91,9 +98,12 @@ bool Testuj_siatke(KontekstSekcji& k) {
     k.raport.Status(QStringLiteral("Testowanie sieci obliczeniowej..."), false);
     auto G1 = std::make_unique<Tsiatka>();
     auto G2 = std::make_unique<Tsiatka>();
-    Odczytaj_siatke(k.IBQuery1, *G1);
-    Odczytaj_siatke(k.IBQuery2, *G2);
-    if (k.mapa) k.raport.Siatki_mapy(SiatkaMapy::Z_siatki(*G1), SiatkaMapy::Z_siatki(*G2));
+    OdczytanePunkty odczytane1, odczytane2;
+    Odczytaj_siatke(k.IBQuery1, *G1, k.mapa ? &odczytane1 : nullptr);
+    Odczytaj_siatke(k.IBQuery2, *G2, k.mapa ? &odczytane2 : nullptr);
+    if (k.mapa)
+        k.raport.Siatki_mapy(SiatkaMapy::Z_siatki(*G1, odczytane1.punkty, odczytane1.dodatkowe),
+                             SiatkaMapy::Z_siatki(*G2, odczytane2.punkty, odczytane2.dodatkowe));
     const Porownywarka& w = k.wiersze;
     w.Porownaj_calkowite(QStringLiteral("Inny rodzaj sieci obliczeniowej: "), G1->rodzaj, G2->rodzaj,
                          NazwyRodzajowSiatki(G1->rodzaj), NazwyRodzajowSiatki(G2->rodzaj));
