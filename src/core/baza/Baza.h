@@ -25,6 +25,8 @@ class IMaster;
 
 namespace zelvok {
 
+class ZapisZwiezly;
+
 struct ParametryPolaczenia {
     QString uzytkownik = QStringLiteral("SYSDBA");
     QString haslo = QStringLiteral("qupfdlonx");
@@ -166,10 +168,12 @@ class Zapytanie {
     void Nastepny();
     void Wykonaj(); // a statement without a result set (tools that build databases)
 
-    // The current row's bytes, and showing a stored row of this statement again (after the cursor
-    // has been closed), or no row (every column NULL).
-    const std::vector<unsigned char>& Bufor_wiersza() const { return bufor_; }
-    void Pokaz_wiersz(const std::vector<unsigned char>& wiersz);
+    // The current row kept in few bytes (ZapisZwiezly): every column's NULL flag and the bytes its
+    // value is read from, numbers compactly, texts without their padding. Pokaz_wiersz shows such a
+    // row of this statement again (after the cursor has been closed), where every column reads
+    // exactly as it did; Pokaz_brak_wiersza shows no row (every column NULL).
+    void Zapisz_wiersz(ZapisZwiezly& z) const;
+    void Pokaz_wiersz(const unsigned char* zapisany);
     void Pokaz_brak_wiersza() { eof_ = true; }
 
     int Liczba_pol() const { return static_cast<int>(pola_.size()); }
