@@ -47,15 +47,16 @@ void ZapisZwiezly::Liczba(double v) {
         return;
     }
     if (std::isfinite(v)) {
-        // The smallest scale whose integer gives the same bits back through the very division the
-        // reading does (so -0 and values that no short fraction gives stay as their 8 bytes).
+        // The smallest scale whose integer gives the same bits back through the very conversion and
+        // division the reading does (so -0 and values that no short fraction gives stay as their 8
+        // bytes).
         for (int e = 0; e <= kMaksSkala; ++e) {
             const double s = v * kPotegi[static_cast<std::size_t>(e)];
             if (!(std::fabs(s) < kDwaDo53)) break;
-            const double m = std::nearbyint(s);
-            if (std::bit_cast<std::uint64_t>(m / kPotegi[static_cast<std::size_t>(e)]) == bity) {
+            const auto m = static_cast<std::int64_t>(std::nearbyint(s));
+            if (std::bit_cast<std::uint64_t>(static_cast<double>(m) / kPotegi[static_cast<std::size_t>(e)]) == bity) {
                 bajty_.push_back(static_cast<unsigned char>(kSkala0 + e));
-                Calkowita(static_cast<std::int64_t>(m));
+                Calkowita(m);
                 return;
             }
         }
