@@ -130,19 +130,35 @@ TEST_F(WarstwaBazy, WierszZapisanyZwiezleCzytaSieTakSamo) {
         return w;
     };
     std::vector<std::vector<Kolumna>> wiersze;
-    std::vector<std::vector<unsigned char>> zapisane;
+    std::vector<std::vector<unsigned char>> zapisane, wobec_wzoru; // the latter against row 4 as the pattern
+    std::vector<unsigned char> wzor;
     for (; !q.Eof(); q.Nastepny()) {
         wiersze.push_back(odczyt());
         ZapisZwiezly z;
         q.Zapisz_wiersz(z);
         zapisane.emplace_back(z.Dane(), z.Dane() + z.Rozmiar());
+        if (wiersze.size() == 4) wzor = zapisane.back();
     }
     q.Zamknij();
     ASSERT_EQ(wiersze.size(), 7u);
+    // Kept against a pattern kept before (the cursor closed since): the first rows, with other
+    // values in most columns, and the later ones, which differ from it in few.
+    q.Otworz();
+    for (; !q.Eof(); q.Nastepny()) {
+        ZapisZwiezly z;
+        q.Zapisz_wiersz(z, wzor.data());
+        wobec_wzoru.emplace_back(z.Dane(), z.Dane() + z.Rozmiar());
+    }
+    q.Zamknij();
+    ASSERT_EQ(wobec_wzoru.size(), 7u);
+    EXPECT_LT(wobec_wzoru[4].size(), zapisane[4].size());
+    EXPECT_EQ(wobec_wzoru[3].size(), (wiersze[3].size() + 7) / 8); // the pattern itself: the map alone
     // Shown in another order than read, so that no column keeps the value of the row before.
     for (std::size_t r = zapisane.size(); r-- > 0;) {
         q.Pokaz_wiersz(zapisane[r].data());
         EXPECT_EQ(odczyt(), wiersze[r]) << "wiersz " << r;
+        q.Pokaz_wiersz(wobec_wzoru[r].data(), wzor.data());
+        EXPECT_EQ(odczyt(), wiersze[r]) << "wiersz wobec wzoru " << r;
     }
     q.Pokaz_wiersz(zapisane[0].data());
     EXPECT_EQ(q.Pole_o_nazwie(u"C"_s).Jako_tekst(), QStringLiteral("ab   "));

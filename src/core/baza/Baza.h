@@ -26,6 +26,7 @@ class IMaster;
 namespace zelvok {
 
 class ZapisZwiezly;
+class OdczytZwiezly;
 
 struct ParametryPolaczenia {
     QString uzytkownik = QStringLiteral("SYSDBA");
@@ -171,9 +172,11 @@ class Zapytanie {
     // The current row kept in few bytes (ZapisZwiezly): every column's NULL flag and the bytes its
     // value is read from, numbers compactly, texts without their padding. Pokaz_wiersz shows such a
     // row of this statement again (after the cursor has been closed), where every column reads
-    // exactly as it did; Pokaz_brak_wiersza shows no row (every column NULL).
-    void Zapisz_wiersz(ZapisZwiezly& z) const;
-    void Pokaz_wiersz(const unsigned char* zapisany);
+    // exactly as it did; Pokaz_brak_wiersza shows no row (every column NULL). With `wzor`, a row of
+    // this statement kept without one, only the columns that differ from it are kept, and the row
+    // is shown again with the same pattern.
+    void Zapisz_wiersz(ZapisZwiezly& z, const unsigned char* wzor = nullptr) const;
+    void Pokaz_wiersz(const unsigned char* zapisany, const unsigned char* wzor = nullptr);
     void Pokaz_brak_wiersza() { eof_ = true; }
 
     int Liczba_pol() const { return static_cast<int>(pola_.size()); }
@@ -189,6 +192,8 @@ class Zapytanie {
     void Przygotuj();
     QByteArray Czytaj_blob(const unsigned char* id) const;
     std::vector<unsigned char> Zbuduj_parametry(Wlasny<Firebird::IMessageMetadata>& meta);
+    void Zapisz_kolumne(ZapisZwiezly& z, const Pole& p) const;
+    static void Pokaz_kolumne(OdczytZwiezly& o, const Pole& p, unsigned char* komunikat); // into a message's bytes
 
     Baza& baza_;
     QString tekst_;

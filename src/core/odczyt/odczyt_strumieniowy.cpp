@@ -290,6 +290,11 @@ struct DaneEmitorowProjektu::Zachowane {
     std::vector<Dzieci> dzieci;
     MagazynBajtow wiersze;
     ZapisZwiezly zapis;
+    // The first EMITORY row kept is the pattern of the others: each of them keeps only the columns
+    // in which it differs from it (most columns of most emitters hold the same values).
+    const unsigned char* Wzor(const Dzieci* d) const {
+        return dzieci.empty() || d == &dzieci.front() ? nullptr : wiersze.Adres(dzieci.front().wiersz);
+    }
     WierszeTabeli emisje, emisje_okresow, frakcje;
 };
 
@@ -345,7 +350,7 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
     Zachowane& z = *zachowane_;
     const auto zachowaj = [&](qint64 nr, const Liczby& l) {
         z.zapis.Wyczysc();
-        q.Zapisz_wiersz(z.zapis);
+        q.Zapisz_wiersz(z.zapis, z.Wzor(nullptr));
         Dzieci d;
         d.ile_zan = l.ile_zan;
         d.ile_frakcji = l.ile_frakcji;
@@ -481,7 +486,7 @@ void DaneEmitorowProjektu::Wypelnij(int id, TEmitor& e, const TZaklad& zaklad) {
     if (!d)
         emitory_->Pokaz_brak_wiersza();
     else
-        emitory_->Pokaz_wiersz(z.wiersze.Adres(d->wiersz));
+        emitory_->Pokaz_wiersz(z.wiersze.Adres(d->wiersz), z.Wzor(d));
     Wypelnij_dane_emitora(*emitory_, e, zaklad);
     e.FId = id;
 
