@@ -142,13 +142,16 @@ bool Czytaj_dzieci(Baza& baza, Zapytanie& d, const QString& tabela, const QStrin
 }
 
 // Bytes kept in blocks that never move: keeping more copies none of the bytes kept before, and the
-// memory grows a block at a time rather than by doubling.
+// memory grows a block at a time rather than by doubling. The blocks grow with the store, from 4 KiB
+// to 1 MiB, so that a store of a few rows (a project of many emitters under few symbols keeps
+// little) takes little.
 class MagazynBajtow {
   public:
     // Where the n bytes went; the bytes of one call stay together in one block.
     std::uint64_t Dopisz(const unsigned char* dane, std::size_t n) {
         if (bloki_.empty() || rozmiar_ - zajete_ < n) {
-            rozmiar_ = std::max(n, kBlok);
+            rozmiar_ = std::max(n, std::clamp(razem_, kNajmniejszy, kNajwiekszy));
+            razem_ += rozmiar_;
             bloki_.push_back(std::make_unique_for_overwrite<unsigned char[]>(rozmiar_));
             zajete_ = 0;
         }
@@ -162,13 +165,14 @@ class MagazynBajtow {
     }
     void Wyczysc() {
         bloki_.clear();
-        rozmiar_ = zajete_ = 0;
+        rozmiar_ = zajete_ = razem_ = 0;
     }
 
   private:
-    static constexpr std::size_t kBlok = std::size_t{1} << 20;
+    static constexpr std::size_t kNajmniejszy = std::size_t{4} << 10, kNajwiekszy = std::size_t{1} << 20;
     std::vector<std::unique_ptr<unsigned char[]>> bloki_;
     std::size_t rozmiar_ = 0, zajete_ = 0; // of the last block
+    std::size_t razem_ = 0;                // of all blocks
 };
 
 // The rows of one emitter in one child table, in the table's order: runs of rows kept one after
