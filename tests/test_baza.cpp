@@ -1,8 +1,13 @@
 #include "Pomoc.h"
 #include "Schemat.h"
 #include "baza/Baza.h"
+#include "narzedzia/Zapis_zwiezly.h"
 
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <tuple>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -81,6 +86,89 @@ TEST_F(WarstwaBazy, TypyWartosciINull) {
     q.Nastepny();
     EXPECT_TRUE(q.Eof());
     EXPECT_TRUE(q.Pole_nr(0).Jest_null()); // past the last row
+}
+
+// A row kept in few bytes and shown again after the cursor has closed reads exactly as it did:
+// every column's NULL, text and number (to the bit), padded texts, extremes and blobs included.
+TEST_F(WarstwaBazy, WierszZapisanyZwiezleCzytaSieTakSamo) {
+    {
+        budowa::Budowniczy b(sciezka, budowa::Budowniczy::Istniejacy{});
+        b.Wstaw(u"TYPY"_s, {{u"ID"_s, qint64(3)},
+                            {u"S"_s, qint64(-32768)},
+                            {u"I"_s, qint64(std::numeric_limits<int>::min())},
+                            {u"B"_s, qint64(std::numeric_limits<qint64>::min())},
+                            {u"N184"_s, 12345678901234.5678},
+                            {u"F"_s, -3.25},
+                            {u"DP"_s, -0.0},
+                            {u"C"_s, QStringLiteral(" a   ")},
+                            {u"V"_s, QStringLiteral("b  ")},
+                            {u"T"_s, QString()},
+                            {u"FL"_s, QStringLiteral(" ")}});
+        b.Wstaw(u"TYPY"_s, {{u"ID"_s, qint64(4)},
+                            {u"B"_s, qint64(std::numeric_limits<qint64>::max())},
+                            {u"DP"_s, 0.1 + 0.2},
+                            {u"C"_s, QString()},
+                            {u"V"_s, QString()}});
+        b.Wstaw(u"TYPY"_s, {{u"ID"_s, qint64(5)}, {u"DP"_s, std::numeric_limits<double>::denorm_min()}});
+        b.Wstaw(u"TYPY"_s, {{u"ID"_s, qint64(6)}, {u"DP"_s, -std::numeric_limits<double>::max()}});
+        b.Wstaw(u"TYPY"_s, {{u"ID"_s, qint64(7)}, {u"DP"_s, 1234.56}});
+        b.Zatwierdz();
+    }
+    Baza baza;
+    baza.Polacz(sciezka, ParametryPolaczenia{});
+    Zapytanie q(baza);
+    q.Ustaw_tekst(u"SELECT * FROM TYPY ORDER BY ID"_s);
+    q.Otworz();
+    using Kolumna = std::tuple<std::string, bool, std::string, quint64>; // name, NULL, text, the number's bits
+    const auto odczyt = [&q] {
+        std::vector<Kolumna> w;
+        for (int i = 0; i < q.Liczba_pol(); ++i) {
+            const Pole& p = q.Pole_nr(i);
+            w.emplace_back(p.Nazwa().toStdString(), p.Jest_null(), p.Jako_tekst().toStdString(),
+                           p.Jest_liczba() ? std::bit_cast<quint64>(p.Jako_double()) : 0);
+        }
+        return w;
+    };
+    std::vector<std::vector<Kolumna>> wiersze;
+    std::vector<std::vector<unsigned char>> zapisane, wobec_wzoru; // the latter against row 4 as the pattern
+    std::vector<unsigned char> wzor;
+    for (; !q.Eof(); q.Nastepny()) {
+        wiersze.push_back(odczyt());
+        ZapisZwiezly z;
+        q.Zapisz_wiersz(z);
+        zapisane.emplace_back(z.Dane(), z.Dane() + z.Rozmiar());
+        if (wiersze.size() == 4) wzor = zapisane.back();
+    }
+    q.Zamknij();
+    ASSERT_EQ(wiersze.size(), 7u);
+    // Kept against a pattern kept before (the cursor closed since): the first rows, with other
+    // values in most columns, and the later ones, which differ from it in few.
+    q.Otworz();
+    for (; !q.Eof(); q.Nastepny()) {
+        ZapisZwiezly z;
+        q.Zapisz_wiersz(z, wzor.data());
+        wobec_wzoru.emplace_back(z.Dane(), z.Dane() + z.Rozmiar());
+    }
+    q.Zamknij();
+    ASSERT_EQ(wobec_wzoru.size(), 7u);
+    EXPECT_LT(wobec_wzoru[4].size(), zapisane[4].size());
+    EXPECT_EQ(wobec_wzoru[3].size(), (wiersze[3].size() + 7) / 8); // the pattern itself: the map alone
+    // Shown in another order than read, so that no column keeps the value of the row before.
+    for (std::size_t r = zapisane.size(); r-- > 0;) {
+        q.Pokaz_wiersz(zapisane[r].data());
+        EXPECT_EQ(odczyt(), wiersze[r]) << "wiersz " << r;
+        q.Pokaz_wiersz(wobec_wzoru[r].data(), wzor.data());
+        EXPECT_EQ(odczyt(), wiersze[r]) << "wiersz wobec wzoru " << r;
+    }
+    q.Pokaz_wiersz(zapisane[0].data());
+    EXPECT_EQ(q.Pole_o_nazwie(u"C"_s).Jako_tekst(), QStringLiteral("ab   "));
+    EXPECT_EQ(q.Pole_o_nazwie(u"T"_s).Jako_tekst(), QStringLiteral("linia 1\r\nróża")); // through the blob's ID
+    q.Pokaz_wiersz(zapisane[2].data());
+    EXPECT_EQ(q.Pole_o_nazwie(u"C"_s).Jako_tekst(), QStringLiteral(" a   "));
+    EXPECT_EQ(q.Pole_o_nazwie(u"V"_s).Jako_tekst(), QStringLiteral("b  "));
+    EXPECT_TRUE(std::signbit(q.Pole_o_nazwie(u"DP"_s).Jako_double()));
+    q.Pokaz_brak_wiersza();
+    EXPECT_TRUE(q.Pole_o_nazwie(u"ID"_s).Jest_null());
 }
 
 TEST_F(WarstwaBazy, PolaPoNazwieBezWzgleduNaWielkoscLiter) {

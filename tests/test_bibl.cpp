@@ -1,10 +1,14 @@
 #include "narzedzia/Bibl.h"
 #include "narzedzia/LICZEBN.h"
+#include "narzedzia/Zapis_zwiezly.h"
 
 #include "Drukuj.h"
 #include <QFile>
 #include <QTemporaryDir>
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +163,67 @@ TEST(Separator, KropkaGdyTakUstawiono) {
     EXPECT_EQ(LiczbaStr(false, 10, 18, 2.5), QStringLiteral("2.5"));
     EXPECT_EQ(LiczbaStrStala(4, 1, 730), QStringLiteral(" 730.0"));
     Ustaw_separator_dziesietny(QLatin1Char(','));
+}
+
+// Doubles and integers kept in few bytes come back bit for bit; short decimal fractions take few.
+TEST(ZapisZwiezly, LiczbyWracajaBitWBit) {
+    using L = std::numeric_limits<double>;
+    std::vector<double> liczby = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  0.1,
+                                  0.3,
+                                  0.1 + 0.2,
+                                  1234.56,
+                                  -12.3456,
+                                  1.0 / 3,
+                                  4.444416,
+                                  1234.56 * 0.0036,
+                                  9007199254740991.0,
+                                  9007199254740992.0,
+                                  1e22,
+                                  1e-300,
+                                  L::denorm_min(),
+                                  L::min(),
+                                  L::max(),
+                                  -L::max(),
+                                  L::infinity(),
+                                  -L::infinity(),
+                                  L::quiet_NaN(),
+                                  std::bit_cast<double>(0x7FF8000000000123ULL)};
+    std::mt19937_64 los(7);
+    for (int i = 0; i < 20000; ++i) {
+        liczby.push_back(std::bit_cast<double>(los())); // any bits at all, NaNs with payloads included
+        const double x = std::uniform_real_distribution<double>(-1e6, 1e6)(los);
+        liczby.push_back(std::round(x * 100) / 100);
+        liczby.push_back(std::round(x * 1000) / 1000 * 0.0036);
+    }
+    const std::vector<std::int64_t> calkowite = {0,     1,      -1,        63,        -64,       64,       -65,
+                                                 32767, -32768, INT32_MIN, INT32_MAX, INT64_MIN, INT64_MAX};
+    ZapisZwiezly z;
+    for (const double x : liczby) z.Liczba(x);
+    for (const std::int64_t c : calkowite) z.Calkowita(c);
+    z.Naturalna(UINT64_MAX);
+    OdczytZwiezly o(z.Dane());
+    for (const double x : liczby) {
+        const double y = o.Liczba();
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(y), std::bit_cast<std::uint64_t>(x)) << x;
+    }
+    for (const std::int64_t c : calkowite) EXPECT_EQ(o.Calkowita(), c);
+    EXPECT_EQ(o.Naturalna(), UINT64_MAX);
+    EXPECT_EQ(o.Pozycja(), z.Dane() + z.Rozmiar());
+
+    const auto rozmiar = [](double x) {
+        ZapisZwiezly w;
+        w.Liczba(x);
+        return w.Rozmiar();
+    };
+    EXPECT_EQ(rozmiar(0.0), 1u);
+    EXPECT_EQ(rozmiar(5.0), 2u);
+    EXPECT_EQ(rozmiar(1234.56), 4u);
+    EXPECT_EQ(rozmiar(-0.0), 9u);
+    EXPECT_EQ(rozmiar(1.0 / 3), 9u);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -214,6 +215,20 @@ void Pelny_odczyt(const TabelePlikow& t) {
     if (suma == -1 && znaki == -1) std::puts("");
 }
 
+// The peak resident memory of this program's own image. Not getrusage's ru_maxrss: Linux carries
+// that over an exec from the process that forked us, so a child started by a benchmark grown by its
+// earlier runs would report the benchmark's size. The high-water mark of the memory map (VmHWM) is
+// the new image's own.
+double Szczyt_pamieci_mb() {
+    QFile f(u"/proc/self/status"_s);
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& wiersz : f.readAll().split('\n'))
+            if (wiersz.startsWith("VmHWM:")) return wiersz.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
 double Pamiec_porownania_mb(const Para& p) {
     QProcess proc;
     proc.start(QCoreApplication::applicationFilePath(), {u"--pamiec"_s, p.p1, p.p2, p.lib});
@@ -305,9 +320,7 @@ int main(int argc, char** argv) {
         const QStringList a = opcje.Pozycyjne();
         if (opcje.Jest(u"pamiec"_s)) { // the child that measures the peak memory of one comparison
             Porownaj({a.value(0), a.value(1), a.value(2)}, true);
-            rusage u{};
-            getrusage(RUSAGE_SELF, &u);
-            std::printf("%.1f\n", u.ru_maxrss / 1024.0);
+            std::printf("%.1f\n", Szczyt_pamieci_mb());
             std::fflush(stdout);
         } else {
             const int powtorzenia =

@@ -4,6 +4,7 @@
 #include "Sciezka_lokalna.h"
 #include "Silnik.h"
 #include "Sygnaly.h"
+#include "narzedzia/Zapis_zwiezly.h"
 
 #include <QDir>
 #include <QFile>
@@ -718,9 +719,156 @@ void Zapytanie::Nastepny() {
     eof_ = wynik != IStatus::RESULT_OK;
 }
 
-void Zapytanie::Pokaz_wiersz(const std::vector<unsigned char>& wiersz) {
-    if (wiersz.size() != bufor_.size()) throw BladBazy(QStringLiteral("Zapisany wiersz nie pasuje do zapytania"));
-    std::memcpy(bufor_.data(), wiersz.data(), wiersz.size());
+namespace {
+
+// How a kept column starts: NULL (flag -1), a value kept compactly (flag 0), or an unusual flag with
+// the value's bytes as they are.
+constexpr unsigned char kKolumnaNull = 0;
+constexpr unsigned char kKolumnaWartosc = 1;
+constexpr unsigned char kKolumnaSurowa = 2;
+
+// The bytes a column's value takes in the message: a VARCHAR's length word and its characters.
+unsigned Bajty_wartosci(unsigned typ, unsigned dlugosc) { return typ == SQL_VARYING ? dlugosc + 2 : dlugosc; }
+
+} // namespace
+
+void Zapytanie::Zapisz_kolumne(ZapisZwiezly& z, const Pole& p) const {
+    short null;
+    std::memcpy(&null, bufor_.data() + p.null_offset_, sizeof null);
+    const unsigned char* d = bufor_.data() + p.offset_;
+    if (null == -1) {
+        z.Naturalna(kKolumnaNull);
+        return;
+    }
+    const unsigned short dl_tekstu = p.typ_ == SQL_VARYING ? Czytaj<unsigned short>(d) : 0;
+    if (null != 0 || dl_tekstu > p.dlugosc_) {
+        z.Naturalna(kKolumnaSurowa);
+        z.Bajty(&null, sizeof null);
+        z.Bajty(d, Bajty_wartosci(p.typ_, p.dlugosc_));
+        return;
+    }
+    z.Naturalna(kKolumnaWartosc);
+    switch (p.typ_) {
+    case SQL_VARYING:
+        z.Naturalna(dl_tekstu);
+        z.Bajty(d + 2, dl_tekstu);
+        break;
+    case SQL_TEXT: { // the padding blanks are put back when shown
+        unsigned n = p.dlugosc_;
+        while (n > 0 && d[n - 1] == ' ') --n;
+        z.Naturalna(n);
+        z.Bajty(d, n);
+        break;
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        z.Calkowita(Calkowita_surowa(p.typ_, d));
+        break;
+    case SQL_DOUBLE:
+        z.Liczba(Czytaj<double>(d));
+        break;
+    default:
+        z.Bajty(d, p.dlugosc_);
+    }
+}
+
+void Zapytanie::Pokaz_kolumne(OdczytZwiezly& o, const Pole& p, unsigned char* komunikat) {
+    unsigned char* d = komunikat + p.offset_;
+    unsigned char* null = komunikat + p.null_offset_;
+    const auto rodzaj = o.Naturalna();
+    if (rodzaj == kKolumnaNull) {
+        const short n = -1;
+        std::memcpy(null, &n, sizeof n);
+        return;
+    }
+    if (rodzaj == kKolumnaSurowa) {
+        std::memcpy(null, o.Bajty(sizeof(short)), sizeof(short));
+        const unsigned n = Bajty_wartosci(p.typ_, p.dlugosc_);
+        std::memcpy(d, o.Bajty(n), n);
+        return;
+    }
+    const short n = 0;
+    std::memcpy(null, &n, sizeof n);
+    switch (p.typ_) {
+    case SQL_VARYING: {
+        const auto dl = static_cast<unsigned short>(o.Naturalna());
+        std::memcpy(d, &dl, sizeof dl);
+        std::memcpy(d + 2, o.Bajty(dl), dl);
+        break;
+    }
+    case SQL_TEXT: {
+        const auto dl = static_cast<unsigned>(o.Naturalna());
+        std::memcpy(d, o.Bajty(dl), dl);
+        std::memset(d + dl, ' ', p.dlugosc_ - dl);
+        break;
+    }
+    case SQL_SHORT: {
+        const auto v = static_cast<short>(o.Calkowita());
+        std::memcpy(d, &v, sizeof v);
+        break;
+    }
+    case SQL_LONG: {
+        const auto v = static_cast<int>(o.Calkowita());
+        std::memcpy(d, &v, sizeof v);
+        break;
+    }
+    case SQL_INT64: {
+        const qint64 v = o.Calkowita();
+        std::memcpy(d, &v, sizeof v);
+        break;
+    }
+    case SQL_DOUBLE: {
+        const double v = o.Liczba();
+        std::memcpy(d, &v, sizeof v);
+        break;
+    }
+    default:
+        std::memcpy(d, o.Bajty(p.dlugosc_), p.dlugosc_);
+    }
+}
+
+void Zapytanie::Zapisz_wiersz(ZapisZwiezly& z, const unsigned char* wzor) const {
+    if (!wzor) {
+        for (const Pole& p : pola_) Zapisz_kolumne(z, p);
+        return;
+    }
+    // The whole row first; then the map of the columns whose kept bytes differ from the pattern's
+    // and those columns' bytes. A column's bytes are a function of its value and give it back, so
+    // the same bytes mean the same value.
+    ZapisZwiezly caly;
+    std::vector<std::size_t> granice = {0};
+    for (const Pole& p : pola_) {
+        Zapisz_kolumne(caly, p);
+        granice.push_back(caly.Rozmiar());
+    }
+    std::vector<unsigned char> mapa((pola_.size() + 7) / 8, 0);
+    std::vector<unsigned char> brudnopis(bufor_.size());
+    OdczytZwiezly w(wzor);
+    for (std::size_t i = 0; i < pola_.size(); ++i) {
+        const unsigned char* poczatek = w.Pozycja();
+        Pokaz_kolumne(w, pola_[i], brudnopis.data()); // only to find where the pattern's column ends
+        const std::size_t n = granice[i + 1] - granice[i];
+        if (static_cast<std::size_t>(w.Pozycja() - poczatek) != n ||
+            std::memcmp(poczatek, caly.Dane() + granice[i], n) != 0)
+            mapa[i / 8] |= static_cast<unsigned char>(1u << (i % 8));
+    }
+    z.Bajty(mapa.data(), mapa.size());
+    for (std::size_t i = 0; i < pola_.size(); ++i)
+        if (mapa[i / 8] & (1u << (i % 8))) z.Bajty(caly.Dane() + granice[i], granice[i + 1] - granice[i]);
+}
+
+void Zapytanie::Pokaz_wiersz(const unsigned char* zapisany, const unsigned char* wzor) {
+    if (wzor) {
+        Pokaz_wiersz(wzor);
+        OdczytZwiezly o(zapisany);
+        const unsigned char* mapa = o.Bajty((pola_.size() + 7) / 8);
+        for (std::size_t i = 0; i < pola_.size(); ++i)
+            if (mapa[i / 8] & (1u << (i % 8))) Pokaz_kolumne(o, pola_[i], bufor_.data());
+        return;
+    }
+    OdczytZwiezly o(zapisany);
+    for (const Pole& p : pola_) Pokaz_kolumne(o, p, bufor_.data());
     eof_ = false;
 }
 

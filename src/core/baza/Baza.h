@@ -25,6 +25,9 @@ class IMaster;
 
 namespace zelvok {
 
+class ZapisZwiezly;
+class OdczytZwiezly;
+
 struct ParametryPolaczenia {
     QString uzytkownik = QStringLiteral("SYSDBA");
     QString haslo = QStringLiteral("qupfdlonx");
@@ -166,10 +169,14 @@ class Zapytanie {
     void Nastepny();
     void Wykonaj(); // a statement without a result set (tools that build databases)
 
-    // The current row's bytes, and showing a stored row of this statement again (after the cursor
-    // has been closed), or no row (every column NULL).
-    const std::vector<unsigned char>& Bufor_wiersza() const { return bufor_; }
-    void Pokaz_wiersz(const std::vector<unsigned char>& wiersz);
+    // The current row kept in few bytes (ZapisZwiezly): every column's NULL flag and the bytes its
+    // value is read from, numbers compactly, texts without their padding. Pokaz_wiersz shows such a
+    // row of this statement again (after the cursor has been closed), where every column reads
+    // exactly as it did; Pokaz_brak_wiersza shows no row (every column NULL). With `wzor`, a row of
+    // this statement kept without one, only the columns that differ from it are kept, and the row
+    // is shown again with the same pattern.
+    void Zapisz_wiersz(ZapisZwiezly& z, const unsigned char* wzor = nullptr) const;
+    void Pokaz_wiersz(const unsigned char* zapisany, const unsigned char* wzor = nullptr);
     void Pokaz_brak_wiersza() { eof_ = true; }
 
     int Liczba_pol() const { return static_cast<int>(pola_.size()); }
@@ -185,6 +192,8 @@ class Zapytanie {
     void Przygotuj();
     QByteArray Czytaj_blob(const unsigned char* id) const;
     std::vector<unsigned char> Zbuduj_parametry(Wlasny<Firebird::IMessageMetadata>& meta);
+    void Zapisz_kolumne(ZapisZwiezly& z, const Pole& p) const;
+    static void Pokaz_kolumne(OdczytZwiezly& o, const Pole& p, unsigned char* komunikat); // into a message's bytes
 
     Baza& baza_;
     QString tekst_;

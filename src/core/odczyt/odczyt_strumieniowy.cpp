@@ -1,5 +1,6 @@
 #include "odczyt/odczyt_strumieniowy.h"
 
+#include "narzedzia/Zapis_zwiezly.h"
 #include "odczyt/czytaj_emitor.h"
 #include "odczyt/wiersze_paczkami.h"
 #include "rekordy/emitor_v.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace zelvok {
@@ -166,19 +169,168 @@ auto Polozenie_wiersza(const Zapytanie& q) {
     };
 }
 
+// Bytes kept in blocks that never move: keeping more copies none of the bytes kept before, and the
+// memory grows a block at a time rather than by doubling. The blocks grow with the store, from 4 KiB
+// to 1 MiB, so that a store of a few rows (a project of many emitters under few symbols keeps
+// little) takes little.
+class MagazynBajtow {
+  public:
+    // Where the n bytes went; the bytes of one call stay together in one block.
+    std::uint64_t Dopisz(const unsigned char* dane, std::size_t n) {
+        if (bloki_.empty() || rozmiar_ - zajete_ < n) {
+            rozmiar_ = std::max(n, std::clamp(razem_, kNajmniejszy, kNajwiekszy));
+            razem_ += rozmiar_;
+            bloki_.push_back(std::make_unique_for_overwrite<unsigned char[]>(rozmiar_));
+            zajete_ = 0;
+        }
+        const std::uint64_t miejsce = (static_cast<std::uint64_t>(bloki_.size() - 1) << 32) | zajete_;
+        if (n > 0) std::memcpy(bloki_.back().get() + zajete_, dane, n);
+        zajete_ += n;
+        return miejsce;
+    }
+    const unsigned char* Adres(std::uint64_t miejsce) const {
+        return bloki_[static_cast<std::size_t>(miejsce >> 32)].get() + (miejsce & 0xFFFFFFFFu);
+    }
+    void Wyczysc() {
+        bloki_.clear();
+        rozmiar_ = zajete_ = razem_ = 0;
+    }
+
+  private:
+    static constexpr std::size_t kNajmniejszy = std::size_t{4} << 10, kNajwiekszy = std::size_t{1} << 20;
+    std::vector<std::unique_ptr<unsigned char[]>> bloki_;
+    std::size_t rozmiar_ = 0, zajete_ = 0; // of the last block
+    std::size_t razem_ = 0;                // of all blocks
+};
+
+// The rows of one emitter in one child table, in the table's order: runs of rows kept one after
+// another in the table's bytes, linked. An emitter's rows mostly come together, in one run.
+struct Lancuch {
+    static constexpr std::uint32_t kBrak = 0xFFFFFFFFu;
+    std::uint32_t pierwszy = kBrak, ostatni = kBrak;
+    bool Pusty() const { return pierwszy == kBrak; }
+};
+
+// How the rows of each child table are kept (ZapisZwiezly) and read back.
+void Zapisz(ZapisZwiezly& z, const WierszEmisji& w) {
+    z.Calkowita(w.k);
+    z.Calkowita(w.wybor);
+    z.Liczba(w.erok);
+    z.Liczba(w.stez);
+    z.Naturalna(w.zalezy ? 1 : 0);
+}
+void Odczytaj(OdczytZwiezly& o, WierszEmisji& w) {
+    w.k = static_cast<int>(o.Calkowita());
+    w.wybor = static_cast<int>(o.Calkowita());
+    w.erok = o.Liczba();
+    w.stez = o.Liczba();
+    w.zalezy = o.Naturalna() != 0;
+}
+void Zapisz(ZapisZwiezly& z, const WierszEmisjiOkresu& w) {
+    z.Calkowita(w.k);
+    z.Calkowita(w.p);
+    z.Liczba(w.emax);
+    z.Liczba(w.emax_kgh);
+    z.Liczba(w.udz);
+}
+void Odczytaj(OdczytZwiezly& o, WierszEmisjiOkresu& w) {
+    w.k = static_cast<int>(o.Calkowita());
+    w.p = static_cast<int>(o.Calkowita());
+    w.emax = o.Liczba();
+    w.emax_kgh = o.Liczba();
+    w.udz = o.Liczba();
+}
+void Zapisz(ZapisZwiezly& z, const WierszFrakcji& w) {
+    z.Calkowita(w.j);
+    z.Liczba(w.zakres_d);
+    z.Liczba(w.zakres_g);
+    z.Liczba(w.udzial);
+    z.Liczba(w.predk_opad);
+}
+void Odczytaj(OdczytZwiezly& o, WierszFrakcji& w) {
+    w.j = static_cast<int>(o.Calkowita());
+    w.zakres_d = o.Liczba();
+    w.zakres_g = o.Liczba();
+    w.udzial = o.Liczba();
+    w.predk_opad = o.Liczba();
+}
+
+// The kept rows of one child table, every emitter's in one store.
+class WierszeTabeli {
+  public:
+    template <class Wiersz> void Dopisz(Lancuch& l, const Wiersz& w) {
+        zapis_.Wyczysc();
+        Zapisz(zapis_, w);
+        const auto n = static_cast<std::uint32_t>(zapis_.Rozmiar());
+        const std::uint64_t miejsce = bajty_.Dopisz(zapis_.Dane(), n);
+        if (!l.Pusty()) {
+            Odcinek& o = odcinki_[l.ostatni];
+            if (o.poczatek + o.dlugosc == miejsce) { // right after the emitter's previous row
+                o.dlugosc += n;
+                return;
+            }
+        }
+        const auto nowy = static_cast<std::uint32_t>(odcinki_.size());
+        odcinki_.push_back({miejsce, n, Lancuch::kBrak});
+        (l.Pusty() ? l.pierwszy : odcinki_[l.ostatni].nastepny) = nowy;
+        l.ostatni = nowy;
+    }
+    // f(wiersz) for each row of the chain, in order.
+    template <class Wiersz, class F> void Dla_kazdego(const Lancuch& l, F f) const {
+        Wiersz w;
+        for (std::uint32_t i = l.pierwszy; i != Lancuch::kBrak; i = odcinki_[i].nastepny) {
+            const Odcinek& o = odcinki_[i];
+            OdczytZwiezly r(bajty_.Adres(o.poczatek));
+            const unsigned char* const koniec = r.Pozycja() + o.dlugosc;
+            while (r.Pozycja() < koniec) {
+                Odczytaj(r, w);
+                f(w);
+            }
+        }
+    }
+    void Wyczysc() {
+        bajty_.Wyczysc();
+        odcinki_ = {};
+    }
+
+  private:
+    struct Odcinek {
+        std::uint64_t poczatek;
+        std::uint32_t dlugosc;
+        std::uint32_t nastepny; // the emitter's next run, or kBrak
+    };
+    MagazynBajtow bajty_;
+    std::vector<Odcinek> odcinki_;
+    ZapisZwiezly zapis_;
+};
+
 } // namespace
 
 // The child rows of one emitter that its per-emitter statements would return, in their order, and
 // whether the first of them had a NULL first column (then the reader uses none of them).
 struct DaneEmitorowProjektu::Dzieci {
     int ile_zan = 0, ile_frakcji = 0; // the counts that bound the emitter's child statements
-    std::vector<WierszEmisji> emisje;
-    std::vector<WierszEmisjiOkresu> emisje_okresow;
-    std::vector<WierszFrakcji> frakcje;
+    std::uint64_t wiersz = 0;         // where its EMITORY row is kept
+    Lancuch emisje, emisje_okresow, frakcje;
     bool emisje_pierwsza_null = false, emisje_okresow_pierwsza_null = false;
 };
 
-DaneEmitorowProjektu::DaneEmitorowProjektu(Baza& baza) : baza_(baza) {}
+// The kept rows, each in few bytes (ZapisZwiezly; an EMITORY row as Zapytanie::Zapisz_wiersz keeps
+// it), each table's rows in a store of its own: only as much memory as the rows take.
+struct DaneEmitorowProjektu::Zachowane {
+    QHash<qint64, std::uint32_t> numery; // ID -> its emitter in `dzieci`
+    std::vector<Dzieci> dzieci;
+    MagazynBajtow wiersze;
+    ZapisZwiezly zapis;
+    // The first EMITORY row kept is the pattern of the others: each of them keeps only the columns
+    // in which it differs from it (most columns of most emitters hold the same values).
+    const unsigned char* Wzor(const Dzieci* d) const {
+        return dzieci.empty() || d == &dzieci.front() ? nullptr : wiersze.Adres(dzieci.front().wiersz);
+    }
+    WierszeTabeli emisje, emisje_okresow, frakcje;
+};
+
+DaneEmitorowProjektu::DaneEmitorowProjektu(Baza& baza) : baza_(baza), zachowane_(std::make_unique<Zachowane>()) {}
 DaneEmitorowProjektu::~DaneEmitorowProjektu() = default;
 
 DaneEmitorowProjektu::Dzieci* DaneEmitorowProjektu::Dzieci_emitora(qint64 id) {
@@ -186,7 +338,8 @@ DaneEmitorowProjektu::Dzieci* DaneEmitorowProjektu::Dzieci_emitora(qint64 id) {
     if (ostatni_znany_ && ostatni_id_ == id) return ostatnie_dzieci_;
     ostatni_znany_ = true;
     ostatni_id_ = id;
-    ostatnie_dzieci_ = dzieci_.value(id);
+    const auto numer = zachowane_->numery.constFind(id);
+    ostatnie_dzieci_ = numer == zachowane_->numery.constEnd() ? nullptr : &zachowane_->dzieci[numer.value()];
     return ostatnie_dzieci_;
 }
 
@@ -227,17 +380,16 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         l.frakcje = std::clamp(l.ile_frakcji, 0, kMaksFrakcji);
         return l;
     };
+    Zachowane& z = *zachowane_;
     const auto zachowaj = [&](qint64 nr, const Liczby& l) {
-        wiersze_.insert(nr, q.Bufor_wiersza());
-        wlasne_dzieci_.push_back(std::make_unique<Dzieci>());
-        Dzieci* d = wlasne_dzieci_.back().get();
-        d->ile_zan = l.ile_zan;
-        d->ile_frakcji = l.ile_frakcji;
-        // Room for the rows the counts promise, so that keeping them needs no growing.
-        d->emisje.reserve(static_cast<std::size_t>(l.zan));
-        d->emisje_okresow.reserve(static_cast<std::size_t>(l.zan * okresy_w_wierszu));
-        d->frakcje.reserve(static_cast<std::size_t>(l.frakcje));
-        dzieci_.insert(nr, d);
+        z.zapis.Wyczysc();
+        q.Zapisz_wiersz(z.zapis, z.Wzor(nullptr));
+        Dzieci d;
+        d.ile_zan = l.ile_zan;
+        d.ile_frakcji = l.ile_frakcji;
+        d.wiersz = z.wiersze.Dopisz(z.zapis.Dane(), z.zapis.Rozmiar());
+        z.numery.insert(nr, static_cast<std::uint32_t>(z.dzieci.size()));
+        z.dzieci.push_back(d);
     };
     QSet<qint64> widziane, nazwane, pominiete; // IDs met; IDs a symbol names; named ones met unkept
     qint64 szacunek = 0;                       // the rows all four tables should hold, for the progress shown
@@ -257,7 +409,7 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
                 pierwszy_id_.insert(klucz, nazwany);
                 nazwane.insert(nazwany);
                 // Its first row went by before any symbol named it: read again below.
-                if (widziane.contains(nazwany) && !wiersze_.contains(nazwany)) pominiete.insert(nazwany);
+                if (widziane.contains(nazwany) && !z.numery.contains(nazwany)) pominiete.insert(nazwany);
             }
         }
         symbole_.append(s);
@@ -302,12 +454,13 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         if (nr.Jest_null()) return;
         Dzieci* dz = Dzieci_emitora(emitor);
         if (!dz || !(nr.Jako_double() <= dz->ile_zan)) return;
-        if (dz->emisje.empty()) dz->emisje_pierwsza_null = pierwsza.Jest_null();
-        dz->emisje.push_back(WierszEmisji::Z(wartosci()));
+        if (dz->emisje.Pusty()) dz->emisje_pierwsza_null = pierwsza.Jest_null();
+        z.emisje.Dopisz(dz->emisje, WierszEmisji::Z(wartosci()));
     };
     if (!Czytaj_dzieci<WierszEmisji::Kolumny>(baza_, d, QStringLiteral("EMISJA"), {QStringLiteral("NR_KOL_ZAN")}, dalej,
                                               emisja, [&] {
-                                                  for (auto& dz : wlasne_dzieci_) dz->emisje.clear();
+                                                  z.emisje.Wyczysc();
+                                                  for (Dzieci& dz : z.dzieci) dz.emisje = {};
                                               }))
         return false;
 
@@ -324,13 +477,14 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         if (!(k_zan > 0 && p > 0 && p <= okresy)) return;
         Dzieci* dz = Dzieci_emitora(emitor);
         if (!dz || !(k_zan <= dz->ile_zan)) return;
-        if (dz->emisje_okresow.empty()) dz->emisje_okresow_pierwsza_null = pierwsza.Jest_null();
-        dz->emisje_okresow.push_back(WierszEmisjiOkresu::Z(wartosci()));
+        if (dz->emisje_okresow.Pusty()) dz->emisje_okresow_pierwsza_null = pierwsza.Jest_null();
+        z.emisje_okresow.Dopisz(dz->emisje_okresow, WierszEmisjiOkresu::Z(wartosci()));
     };
     if (!Czytaj_dzieci<WierszEmisjiOkresu::Kolumny>(baza_, d, QStringLiteral("EMISOKRES"),
                                                     {QStringLiteral("NR_KOL_ZAN"), QStringLiteral("NR_OKRESU")}, dalej,
                                                     emisja_okresu, [&] {
-                                                        for (auto& dz : wlasne_dzieci_) dz->emisje_okresow.clear();
+                                                        z.emisje_okresow.Wyczysc();
+                                                        for (Dzieci& dz : z.dzieci) dz.emisje_okresow = {};
                                                     }))
         return false;
 
@@ -346,12 +500,13 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         if (!(j > 0) || !(okres.Jako_double() <= 1)) return;
         Dzieci* dz = Dzieci_emitora(emitor);
         if (!dz || !(j <= dz->ile_frakcji)) return;
-        dz->frakcje.push_back(WierszFrakcji::Z(wartosci()));
+        z.frakcje.Dopisz(dz->frakcje, WierszFrakcji::Z(wartosci()));
     };
     if (!Czytaj_dzieci<WierszFrakcji::Kolumny>(
             baza_, d, QStringLiteral("FRAKCJE"),
             {QStringLiteral("NR_FRAKCJI"), QStringLiteral("TYP"), QStringLiteral("NR_OKRESU")}, dalej, frakcja, [&] {
-                for (auto& dz : wlasne_dzieci_) dz->frakcje.clear();
+                z.frakcje.Wyczysc();
+                for (Dzieci& dz : z.dzieci) dz.frakcje = {};
             }))
         return false;
     postep.Dodaj_wiersze(w_partii);
@@ -359,26 +514,27 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
 }
 
 void DaneEmitorowProjektu::Wypelnij(int id, TEmitor& e, const TZaklad& zaklad) {
-    const auto wiersz = wiersze_.constFind(id);
-    if (wiersz == wiersze_.constEnd())
+    const Zachowane& z = *zachowane_;
+    const auto numer = z.numery.constFind(id);
+    const Dzieci* d = numer == z.numery.constEnd() ? nullptr : &z.dzieci[numer.value()];
+    if (!d)
         emitory_->Pokaz_brak_wiersza();
     else
-        emitory_->Pokaz_wiersz(wiersz.value());
+        emitory_->Pokaz_wiersz(z.wiersze.Adres(d->wiersz), z.Wzor(d));
     Wypelnij_dane_emitora(*emitory_, e, zaklad);
     e.FId = id;
-    const Dzieci* d = dzieci_.value(id);
 
     // Wypelnij_dane_emitora has cleared the record, emissions included: the reader's own zeroing of
     // the 40 emissions would change nothing.
     if (d && !d->emisje_pierwsza_null)
-        for (const WierszEmisji& w : d->emisje) Zastosuj_emisje(e, w);
+        z.emisje.Dla_kazdego<WierszEmisji>(d->emisje, [&](const WierszEmisji& w) { Zastosuj_emisje(e, w); });
     if (d && !d->emisje_okresow_pierwsza_null)
-        for (const WierszEmisjiOkresu& w : d->emisje_okresow) Zastosuj_emisje_okresu(e, w);
+        z.emisje_okresow.Dla_kazdego<WierszEmisjiOkresu>(
+            d->emisje_okresow, [&](const WierszEmisjiOkresu& w) { Zastosuj_emisje_okresu(e, w); });
     Przelicz_emisje_roczne(e, zaklad);
 
     Przygotuj_frakcje(e);
-    if (d)
-        for (const WierszFrakcji& w : d->frakcje) Zastosuj_frakcje(e, w);
+    if (d) z.frakcje.Dla_kazdego<WierszFrakcji>(d->frakcje, [&](const WierszFrakcji& w) { Zastosuj_frakcje(e, w); });
 }
 
 bool Czytaj_oba_projekty(DaneEmitorowProjektu& dane1, DaneEmitorowProjektu& dane2, int ile_okresow,

@@ -48,14 +48,14 @@ class DaneEmitorowProjektu {
 
   private:
     struct Dzieci;
+    struct Zachowane;
     Baza& baza_;
     std::unique_ptr<Zapytanie> emitory_; // kept open for replaying its stored rows
     QStringList symbole_;
     QHash<QString, int> liczba_, pierwszy_id_;
-    QHash<qint64, std::vector<unsigned char>> wiersze_; // the first EMITORY row of each ID
-    QHash<qint64, Dzieci*> dzieci_;                     // the child rows of each of those emitters
-    std::vector<std::unique_ptr<Dzieci>> wlasne_dzieci_;
-    Dzieci* Dzieci_emitora(qint64 id); // nullptr for an ID without an EMITORY row
+    // The first EMITORY row of each ID a symbol names and the child rows of those emitters.
+    std::unique_ptr<Zachowane> zachowane_;
+    Dzieci* Dzieci_emitora(qint64 id); // nullptr for an ID without a kept EMITORY row
     bool zbieraj_polozenia_ = false;
     std::vector<std::optional<GeometriaEmitora>> polozenia_;
     bool ostatni_znany_ = false;

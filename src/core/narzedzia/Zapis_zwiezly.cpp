@@ -1,0 +1,98 @@
+#include "narzedzia/Zapis_zwiezly.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace zelvok {
+
+namespace {
+
+// The first byte of a double: +0, a decimal fraction of scale 0..kMaksSkala, or the 8 bytes.
+constexpr unsigned char kZero = 0;
+constexpr unsigned char kSkala0 = 1;
+constexpr unsigned char kSurowa = 0xFF;
+
+constexpr std::array<double, ZapisZwiezly::kMaksSkala + 1> kPotegi = [] {
+    std::array<double, ZapisZwiezly::kMaksSkala + 1> p{};
+    double w = 1;
+    for (double& x : p) {
+        x = w; // exact: 10^e for e <= 22 is a double
+        w *= 10;
+    }
+    return p;
+}();
+
+constexpr double kDwaDo53 = 9007199254740992.0; // every integer up to here is exact as a double
+
+} // namespace
+
+void ZapisZwiezly::Naturalna(std::uint64_t v) {
+    while (v >= 0x80) {
+        bajty_.push_back(static_cast<unsigned char>(v | 0x80));
+        v >>= 7;
+    }
+    bajty_.push_back(static_cast<unsigned char>(v));
+}
+
+void ZapisZwiezly::Calkowita(std::int64_t v) {
+    Naturalna((static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
+}
+
+void ZapisZwiezly::Liczba(double v) {
+    const auto bity = std::bit_cast<std::uint64_t>(v);
+    if (bity == 0) {
+        bajty_.push_back(kZero);
+        return;
+    }
+    if (std::isfinite(v)) {
+        // The smallest scale whose integer gives the same bits back through the very conversion and
+        // division the reading does (so -0 and values that no short fraction gives stay as their 8
+        // bytes).
+        for (int e = 0; e <= kMaksSkala; ++e) {
+            const double s = v * kPotegi[static_cast<std::size_t>(e)];
+            if (!(std::fabs(s) < kDwaDo53)) break;
+            const auto m = static_cast<std::int64_t>(std::nearbyint(s));
+            if (std::bit_cast<std::uint64_t>(static_cast<double>(m) / kPotegi[static_cast<std::size_t>(e)]) == bity) {
+                bajty_.push_back(static_cast<unsigned char>(kSkala0 + e));
+                Calkowita(m);
+                return;
+            }
+        }
+    }
+    bajty_.push_back(kSurowa);
+    Bajty(&bity, sizeof bity);
+}
+
+void ZapisZwiezly::Bajty(const void* dane, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(dane);
+    bajty_.insert(bajty_.end(), b, b + n);
+}
+
+std::uint64_t OdczytZwiezly::Naturalna() {
+    std::uint64_t v = 0;
+    for (int przesun = 0;; przesun += 7) {
+        const unsigned char b = *p_++;
+        v |= static_cast<std::uint64_t>(b & 0x7F) << przesun;
+        if (!(b & 0x80)) return v;
+    }
+}
+
+std::int64_t OdczytZwiezly::Calkowita() {
+    const std::uint64_t z = Naturalna();
+    return static_cast<std::int64_t>((z >> 1) ^ (~(z & 1) + 1));
+}
+
+double OdczytZwiezly::Liczba() {
+    const unsigned char rodzaj = *p_++;
+    if (rodzaj == kZero) return 0.0;
+    if (rodzaj == kSurowa) {
+        std::uint64_t bity;
+        std::memcpy(&bity, Bajty(sizeof bity), sizeof bity);
+        return std::bit_cast<double>(bity);
+    }
+    return static_cast<double>(Calkowita()) / kPotegi[static_cast<std::size_t>(rodzaj - kSkala0)];
+}
+
+} // namespace zelvok
