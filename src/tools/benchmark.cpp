@@ -4,7 +4,8 @@
 //   porownaj_projekty_bench PROJEKT1 PROJEKT2 BIBLIOTEKA [--powtorzenia N]
 //   porownaj_projekty_bench --standard [--emitory N]
 //
-// The last line is, for scripts: ratios: engine=R1 raw=R2 per_emitter=R3 rss_mb=M abort_ms=A
+// The last line is, for scripts: ratios: engine=R1 engine_par=R2 raw=R3 per_emitter=R4 rss_mb=M abort_ms=A
+// [rss50k_mb=M50 time50k_ratio=T] map50k_svg_ms=S
 #include "Generator.h"
 #include "mapa/MapaSvg.h"
 #include "Schemat.h"
@@ -42,9 +43,9 @@ const char* const kPomoc =
     "w kilku chwilach porównania i podaje najdłuższe opóźnienie zatrzymania. Ostatni wiersz, dla\n"
     "skryptów:\n"
     "  ratios: engine=R1 engine_par=R2 raw=R3 per_emitter=R4 rss_mb=M abort_ms=A [rss50k_mb=M50\n"
-    "          time50k_ratio=T]\n"
+    "          time50k_ratio=T] map50k_svg_ms=S\n"
     "(engine: wobec przejścia silnika po plikach kolejno, engine_par: wobec przejścia po obu\n"
-    "projektach naraz, w dwóch wątkach)\n"
+    "projektach naraz, w dwóch wątkach; map50k_svg_ms: zapis mapy 50 000 emitorów jako SVG)\n"
     "\n"
     "Opcje:\n"
     "  --powtorzenia N  liczba pomiarów każdego czasu (3)\n"
