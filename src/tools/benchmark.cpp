@@ -7,10 +7,10 @@
 // The last line is, for scripts: ratios: engine=R1 engine_par=R2 raw=R3 per_emitter=R4 rss_mb=M abort_ms=A
 // [rss50k_mb=M50 time50k_ratio=T] map50k_svg_ms=S
 #include "Generator.h"
-#include "mapa/MapaSvg.h"
 #include "Schemat.h"
 #include "baza/Baza.h"
 #include "baza/Silnik.h"
+#include "mapa/MapaSvg.h"
 #include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Pomoc_programu.h"
 #include "przebieg/porownanie.h"
@@ -290,10 +290,10 @@ int Pomiar(const Para& p, int powtorzenia, const std::optional<Para>& duza = std
     std::vector<double> mapy;
     for (int i = 0; i < 3; ++i) mapy.push_back(Czas([&] { Mapa_svg(mapa); }) * 1000);
     std::printf("mapa 50000 emitorow jako SVG: %.0f ms\n", Mediana(mapy));
-    std::printf(
-        "ratios: engine=%.2f engine_par=%.2f raw=%.2f per_emitter=%.2f rss_mb=%.1f abort_ms=%.0f%s map50k_svg_ms=%.0f\n",
-        porownanie / silnik, porownanie / silnik_rownolegle, porownanie / odczyt, per_emitor / porownanie, rss,
-        przerwanie, qPrintable(duza_para), Mediana(mapy));
+    std::printf("ratios: engine=%.2f engine_par=%.2f raw=%.2f per_emitter=%.2f rss_mb=%.1f abort_ms=%.0f%s "
+                "map50k_svg_ms=%.0f\n",
+                porownanie / silnik, porownanie / silnik_rownolegle, porownanie / odczyt, per_emitor / porownanie, rss,
+                przerwanie, qPrintable(duza_para), Mediana(mapy));
     return wiersze == wiersze_ref || wiersze_ref < 0 ? 0 : 1;
 }
 
