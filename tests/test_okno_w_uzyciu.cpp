@@ -255,6 +255,17 @@ printf 'koniec\tukonczony\tprzebieg\t\t\t\t-1\t\t\n'
     // A new run clears the old map at once.
     okno.ZamienBtnClick();
     EXPECT_EQ(mapa->Mapa(), nullptr);
+    // The real comparison process sends the map of the real pair: E1 moved and higher, E2 equal.
+    okno.ZamienBtnClick();
+    test::Testuj(okno);
+    ASSERT_NE(mapa->Mapa(), nullptr);
+    ASSERT_EQ(mapa->Mapa()->emitory.size(), 2u);
+    EXPECT_EQ(mapa->Mapa()->emitory[0].symbol, u"E1"_s);
+    EXPECT_EQ(mapa->Mapa()->emitory[0].stan, StanEmitora::Rozny);
+    EXPECT_EQ(mapa->Mapa()->emitory[0].g2->x, 3.0);
+    EXPECT_EQ(mapa->Mapa()->emitory[1].stan, StanEmitora::Zgodny);
+    EXPECT_TRUE(mapa->Mapa()->siatka1.has_value());
+    EXPECT_EQ(okno.Ostatni_raport().mapa.get(), mapa->Mapa()); // the reports get the same map
 }
 
 TEST_F(OknoWUzyciu, PasekPostepuZajetyOdStartuIZerowanyNaKoniec) {

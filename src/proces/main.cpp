@@ -55,7 +55,8 @@ void Wyslij_koniec(RaportProcesu& r, StanKonca stan, const QString& przyczyna, c
 
 int Porownaj(RaportProcesu& r, UstawieniaPorownania u, const QString& p1, const QString& p2) {
     Porownanie porownanie(u);
-    const ModelRaportu m = Porownaj_projekty(porownanie, p1, p2, r);
+    // The map goes to the window as it comes; the process keeps no copy.
+    const ModelRaportu m = Porownaj_projekty(porownanie, p1, p2, r, false);
     const NaglowekRaportu& n = m.naglowek;
     r.Wyslij(QStringLiteral("naglowek"), Pola_pliku(n.projekt1) + Pola_pliku(n.projekt2) + Pola_pliku(n.biblioteka) +
                                              QStringList{Czas(n.data), n.wersja});

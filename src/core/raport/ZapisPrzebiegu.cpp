@@ -28,19 +28,25 @@ void ZapisPrzebiegu::Poczatek_sekcji(Sekcja s) {
     front_.Poczatek_sekcji(s);
 }
 
+DaneMapy& ZapisPrzebiegu::Mapa() {
+    if (!mapa_) {
+        mapa_ = std::make_shared<DaneMapy>();
+        model.mapa = mapa_;
+    }
+    return *mapa_;
+}
+
 void ZapisPrzebiegu::Emitory_mapy(const std::vector<ElementMapy>& emitory) {
-    auto mapa = std::make_shared<DaneMapy>(model.mapa ? *model.mapa : DaneMapy());
-    mapa->emitory = emitory;
-    model.mapa = std::move(mapa);
     front_.Emitory_mapy(emitory);
+    if (zachowaj_mape) Mapa().emitory = emitory;
 }
 
 void ZapisPrzebiegu::Siatki_mapy(const SiatkaMapy& siatka1, const SiatkaMapy& siatka2) {
-    auto mapa = std::make_shared<DaneMapy>(model.mapa ? *model.mapa : DaneMapy());
-    mapa->siatka1 = siatka1;
-    mapa->siatka2 = siatka2;
-    model.mapa = std::move(mapa);
     front_.Siatki_mapy(siatka1, siatka2);
+    if (zachowaj_mape) {
+        Mapa().siatka1 = siatka1;
+        Mapa().siatka2 = siatka2;
+    }
 }
 
 int ZapisPrzebiegu::Komunikat(const QString& tytul, const QString& tekst, int flagi) {
@@ -48,8 +54,10 @@ int ZapisPrzebiegu::Komunikat(const QString& tytul, const QString& tekst, int fl
     return front_.Komunikat(tytul, tekst, flagi);
 }
 
-ModelRaportu Porownaj_projekty(Porownanie& porownanie, const QString& tekst1, const QString& tekst2, IRaport& front) {
+ModelRaportu Porownaj_projekty(Porownanie& porownanie, const QString& tekst1, const QString& tekst2, IRaport& front,
+                               bool mapa_w_modelu) {
     ZapisPrzebiegu zapis(front);
+    zapis.zachowaj_mape = mapa_w_modelu;
     ModelRaportu& m = zapis.model;
     m.naglowek.data = QDateTime::currentDateTime();
     m.naglowek.wersja = Wersja_programu(true);

@@ -28,16 +28,21 @@ class ZapisPrzebiegu : public IRaport {
 
     ModelRaportu model;
     QString ostatni_komunikat; // the text of the last message shown
+    bool zachowaj_mape = true; // keep the map in the model (a front that passes it on needs no copy)
 
   private:
     // Rows belong to the section the run is in (to the first one before it has announced any).
     Sekcja Sekcja_wiersza() const { return model.sekcja_konca.value_or(Sekcja::Okresy); }
+    DaneMapy& Mapa(); // the model's map, made on first use
     IRaport& front_;
+    std::shared_ptr<DaneMapy> mapa_;
 };
 
 // Runs the comparison of two project files. An error that ends the run is not thrown on: the
 // result says Blad, with the error's own text as przyczyna (shown by the front through
 // Opis_bledu_przebiegu); the rows added before it stay.
-ModelRaportu Porownaj_projekty(Porownanie& porownanie, const QString& tekst1, const QString& tekst2, IRaport& front);
+// mapa_w_modelu: the result keeps the map the run reports (the comparison process only passes it on).
+ModelRaportu Porownaj_projekty(Porownanie& porownanie, const QString& tekst1, const QString& tekst2, IRaport& front,
+                               bool mapa_w_modelu = true);
 
 } // namespace zelvok
