@@ -61,21 +61,23 @@ DaneObuProjektow Czytaj_tabelami(KontekstSekcji& k, bool& przerwano) {
     return d;
 }
 
+// Project 2's symbols in its table's order: from the single passes, or read when there are none.
+QStringList Symbole_projektu2(KontekstSekcji& k, const DaneEmitorowProjektu* dane2) {
+    if (dane2) return dane2->Symbole();
+    QStringList symbole2;
+    Zapytanie& q = k.IBQuery2;
+    q.Zamknij();
+    q.Ustaw_tekst(QStringLiteral("select symbol from emitory"));
+    q.Otworz();
+    for (; !q.Eof(); q.Nastepny()) symbole2.append(q.Pole_nr(0).Jako_tekst());
+    q.Zamknij();
+    return symbole2;
+}
+
 // Names the emitters of project 2 whose symbol project 1 lacks, once each, in project 2's order.
 // False when the user stopped the run.
-bool Nazwij_nowe_emitory(KontekstSekcji& k, const DaneEmitorowProjektu* dane1, const DaneEmitorowProjektu* dane2) {
+bool Nazwij_nowe_emitory(KontekstSekcji& k, const DaneEmitorowProjektu* dane1, const QStringList& symbole2) {
     IRaport& raport = k.raport;
-    QStringList symbole2;
-    if (dane2) {
-        symbole2 = dane2->Symbole();
-    } else {
-        Zapytanie& q = k.IBQuery2;
-        q.Zamknij();
-        q.Ustaw_tekst(QStringLiteral("select symbol from emitory"));
-        q.Otworz();
-        for (; !q.Eof(); q.Nastepny()) symbole2.append(q.Pole_nr(0).Jako_tekst());
-        q.Zamknij();
-    }
     // Without the single passes project 1 is asked as project 2 is for the other direction.
     Zapytanie w_projekcie1(k.Baza1);
     if (!dane1)
@@ -128,18 +130,7 @@ std::vector<EmitorDoMapy> Emitory_projektu(const QStringList& symbole, const Dan
 }
 
 void Zglos_mape(KontekstSekcji& k, const QStringList& symbole1, const DaneEmitorowProjektu* dane1,
-                const DaneEmitorowProjektu* dane2, const ZbiorMapy& z) {
-    QStringList symbole2;
-    if (dane2) {
-        symbole2 = dane2->Symbole();
-    } else {
-        Zapytanie& q = k.IBQuery2;
-        q.Zamknij();
-        q.Ustaw_tekst(QStringLiteral("select symbol from emitory"));
-        q.Otworz();
-        for (; !q.Eof(); q.Nastepny()) symbole2.append(q.Pole_nr(0).Jako_tekst());
-        q.Zamknij();
-    }
+                const QStringList& symbole2, const DaneEmitorowProjektu* dane2, const ZbiorMapy& z) {
     k.raport.Emitory_mapy(Zloz_emitory_mapy(Emitory_projektu(symbole1, dane1, z.odczytane1),
                                             Emitory_projektu(symbole2, dane2, z.odczytane2), z.zgodne));
 }
@@ -253,8 +244,10 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
         }
         if (raport.Przerwac()) return WynikTestu::Przerwany;
     }
-    if (k.nowe_emitory && !Nazwij_nowe_emitory(k, dane1, dane2)) return WynikTestu::Przerwany;
-    if (k.mapa) Zglos_mape(k, symbole, dane1, dane2, mapa);
+    // Project 2's symbols, read once for both uses.
+    const QStringList symbole2 = k.nowe_emitory || k.mapa ? Symbole_projektu2(k, dane2) : QStringList();
+    if (k.nowe_emitory && !Nazwij_nowe_emitory(k, dane1, symbole2)) return WynikTestu::Przerwany;
+    if (k.mapa) Zglos_mape(k, symbole, dane1, symbole2, dane2, mapa);
     raport.Status(QString(), false);
     if (zgodne > 0)
         raport.Podsumowanie(QStringLiteral("Znaleziono ") + QString::number(zgodne) + QLatin1Char(' ') +
