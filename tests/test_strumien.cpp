@@ -132,7 +132,7 @@ TEST_F(Rownowaznosc, TabeleInnegoKsztaltu) {
           u"UPDATE EMISOKRES SET UWAGI = 'x' WHERE MOD(ID_EMITORA, 3) > 0 OR NR_OKRESU > 1"_s,
           u"ALTER TABLE EMISJA ADD UWAGI CHAR(3)"_s, u"ALTER TABLE EMISJA ALTER UWAGI POSITION 1"_s,
           u"UPDATE EMISJA SET UWAGI = 'x' WHERE MOD(ID_EMITORA, 4) > 0 OR NR_KOL_ZAN > 1"_s},
-         32},
+         PaczkiWierszy::kNajwiecej},
         // a blob cannot travel in a pack: the table is read plainly
         {"pierwsza kolumna blob",
          {u"ALTER TABLE EMISOKRES ADD UWAGI BLOB SUB_TYPE TEXT"_s, u"ALTER TABLE EMISOKRES ALTER UWAGI POSITION 1"_s,
@@ -145,7 +145,7 @@ TEST_F(Rownowaznosc, TabeleInnegoKsztaltu) {
           u"UPDATE EMISOKRES SET \"A\"\"B\" = ID_EMITORA WHERE MOD(ID_EMITORA, 2) = 0"_s,
           u"ALTER TABLE EMISOKRES ADD \"x\"\") AS BEGIN END --\" INTEGER"_s,
           u"ALTER TABLE FRAKCJE ALTER COLUMN UDZIAL TO \"udzial\""_s},
-         32},
+         PaczkiWierszy::kNajwiecej},
         // wide rows: two to a pack
         {"szerokie wiersze", {u"ALTER TABLE EMISOKRES ADD OPIS CHAR(6000)"_s, u"UPDATE EMISOKRES SET OPIS = 'o'"_s}, 2},
         // a view in place of the table
@@ -155,7 +155,7 @@ TEST_F(Rownowaznosc, TabeleInnegoKsztaltu) {
           u"INSERT INTO EMISOKRES_T SELECT ID_EMITORA, NR_KOL_ZAN, NR_OKRESU, ID_ZRODLA, EMAX, EMAX_KGH, "
           u"UDZ_EMPYLU FROM EMISOKRES"_s,
           u"DROP TABLE EMISOKRES"_s, u"CREATE VIEW EMISOKRES AS SELECT * FROM EMISOKRES_T"_s},
-         32},
+         PaczkiWierszy::kNajwiecej},
     };
     int nr = 0;
     for (const Przypadek& przypadek : przypadki) {

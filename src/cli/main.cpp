@@ -121,7 +121,7 @@ class RaportKonsoli : public IRaport {
         }
         if (gadatliwosc == Gadatliwosc::Cicho) return;
         if (terminal)
-            Rysuj(!emitor);
+            Rysuj(!emitor || emitor_ == 1); // a new section and its first emitter at once, then ten a second
         else if (!emitor)
             Na_stderr(tekst);
     }
@@ -164,7 +164,7 @@ class RaportKonsoli : public IRaport {
 
   private:
     // The progress line: the section, the emitter i of n, the percent; at most ten times a second
-    // unless the section changed.
+    // unless the section changed or its first emitter came.
     void Rysuj(bool teraz) {
         if (!teraz && zegar_.isValid() && zegar_.elapsed() < 100) return;
         zegar_.start();

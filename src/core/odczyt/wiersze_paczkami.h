@@ -15,7 +15,7 @@ namespace zelvok {
 
 class PaczkiWierszy {
   public:
-    static constexpr int kNajwiecej = 32;
+    static constexpr int kNajwiecej = 16;
 
     // `zwykle` is open on "SELECT * FROM " + tabela. Opens the block when it can be used;
     // Gotowe() says whether it was.
