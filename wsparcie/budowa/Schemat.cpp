@@ -1,6 +1,8 @@
 #include "Schemat.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -144,6 +146,54 @@ Budowniczy::Budowniczy(const QString& sciezka) {
     baza_.Utworz(sciezka, ParametryPolaczenia{});
 }
 
+namespace {
+
+// The engine takes a tenth of a second to create a database and its tables, a copy of the file takes
+// a millisecond: tests build hundreds of projects of a few schemas. Each schema's empty database is
+// made once per process, in a folder of its own removed at exit.
+class Wzorce {
+  public:
+    // The file of an empty database with the tables of `ddl`; empty when none could be made.
+    QString Plik(const QStringList& ddl) {
+        const std::lock_guard blokada(mutex_);
+        const QString klucz = ddl.join(u'\n');
+        if (const auto it = pliki_.find(klucz); it != pliki_.end()) return it->second;
+        QString plik;
+        if (folder_.isValid()) {
+            plik = folder_.filePath(QStringLiteral("wzorzec%1.fdb").arg(pliki_.size()));
+            try {
+                Budowniczy b(plik);
+                for (const QString& polecenie : ddl) b.Wykonaj(polecenie);
+            } catch (const BladBazy&) {
+                QFile::remove(plik);
+                plik.clear();
+            }
+        }
+        pliki_.emplace(klucz, plik);
+        return plik;
+    }
+
+  private:
+    std::mutex mutex_;
+    QTemporaryDir folder_;
+    std::map<QString, QString> pliki_;
+};
+
+} // namespace
+
+Budowniczy::Budowniczy(const QString& sciezka, const QStringList& ddl) {
+    static Wzorce wzorce;
+    const QString wzorzec = wzorce.Plik(ddl);
+    QFile::remove(sciezka);
+    if (!wzorzec.isEmpty() && QFile::copy(wzorzec, sciezka)) {
+        baza_.Polacz_do_zapisu(sciezka, ParametryPolaczenia{});
+        return;
+    }
+    baza_.Utworz(sciezka, ParametryPolaczenia{});
+    for (const QString& polecenie : ddl) Wykonaj(polecenie);
+    Zatwierdz();
+}
+
 Budowniczy::Budowniczy(const QString& sciezka, Istniejacy) { baza_.Polacz_do_zapisu(sciezka, ParametryPolaczenia{}); }
 
 Budowniczy::~Budowniczy() {
@@ -194,9 +244,7 @@ void Budowniczy::Zatwierdz() {
     baza_.Zatwierdz();
 }
 
-Projekt::Projekt(const QString& sciezka, const OpcjeProjektu& opcje) : Budowniczy(sciezka) {
-    for (const QString& ddl : Ddl_projektu(opcje)) Wykonaj(ddl);
-    Zatwierdz();
+Projekt::Projekt(const QString& sciezka, const OpcjeProjektu& opcje) : Budowniczy(sciezka, Ddl_projektu(opcje)) {
     Wstaw(u"ZAKLAD"_s, {{u"ILE_OKRESOW"_s, qint64(1)}, {u"ROZA_NAZWA"_s, QStringLiteral("Róża standardowa")}});
     Okres(1, 0, 1.0, QStringLiteral("Rok"));
 }
@@ -255,10 +303,8 @@ void Projekt::Opcje_zan(int nr_zan, bool obliczane, double tlo, const Pola& pola
     Wstaw(u"OPCJE_ZANIECZ"_s, p);
 }
 
-Biblioteka::Biblioteka(const QString& sciezka, const OpcjeBiblioteki& opcje) : Budowniczy(sciezka) {
-    for (const QString& ddl : Ddl_biblioteki(opcje)) Wykonaj(ddl);
-    Zatwierdz();
-}
+Biblioteka::Biblioteka(const QString& sciezka, const OpcjeBiblioteki& opcje)
+    : Budowniczy(sciezka, Ddl_biblioteki(opcje)) {}
 
 int Biblioteka::Substancja(const QString& nazwa, int ekop, const Pola& pola) {
     const int nr = nastepny_nr_++;

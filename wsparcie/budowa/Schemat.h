@@ -48,6 +48,11 @@ class Budowniczy {
     void Zatwierdz();
     Baza& Polaczenie() { return baza_; }
 
+  protected:
+    // Creates the file (replacing an old one) with the tables of `ddl`, committed: a copy of an empty
+    // database made with the same statements earlier in this process, when there is one.
+    Budowniczy(const QString& sciezka, const QStringList& ddl);
+
   private:
     Baza baza_;
     std::map<QString, std::unique_ptr<Zapytanie>> przygotowane_;
