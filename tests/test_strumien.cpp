@@ -9,6 +9,7 @@
 #include "ustawienia/Konfiguracja.h"
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -35,25 +36,45 @@ ParametryGeneratora Mala_para(int emitory, unsigned ziarno) {
     return p;
 }
 
+// While it lives, child tables come in packs wherever packs can be used, however few their rows.
+class PaczkiZawsze {
+  public:
+    PaczkiZawsze() : poprzednio_(PaczkiWierszy::Ustaw_najmniej_wierszy(0)) {}
+    ~PaczkiZawsze() { PaczkiWierszy::Ustaw_najmniej_wierszy(poprzednio_); }
+    PaczkiZawsze(const PaczkiZawsze&) = delete;
+    PaczkiZawsze& operator=(const PaczkiZawsze&) = delete;
+
+  private:
+    qint64 poprzednio_;
+};
+
 class Rownowaznosc : public Srodowisko {
   protected:
-    // The rows of both readers on the same pair; they must be the same, in the same order.
+    // The rows of the per-emitter reader and of the one-pass reader on the same pair, the latter
+    // once with the child tables in packs and once as it reads a pair this small (plainly); they
+    // must be the same, in the same order.
     void Porownaj_czytniki(const PlikiPary& p) {
-        TListaRoznic wiersze[2];
-        WynikTestu wyniki[2];
-        for (int i = 0; i < 2; ++i) {
+        const char* const nazwy[] = {"osobno", "strumieniowo w paczkach", "strumieniowo"};
+        TListaRoznic wiersze[3];
+        WynikTestu wyniki[3];
+        for (int i = 0; i < 3; ++i) {
             UstawieniaPorownania u;
             u.plik_biblioteki = p.biblioteka;
             u.parametry = Parametry_polaczenia();
-            u.odczyt_strumieniowy = i == 0;
+            u.odczyt_strumieniowy = i > 0;
+            std::optional<PaczkiZawsze> paczki;
+            if (i == 1) paczki.emplace();
             Porownanie porownanie(u);
             RaportTestowy r;
             r.odpowiedz_tak = true;
             wyniki[i] = porownanie.Testuj(p.projekt1, p.projekt2, r);
             wiersze[i] = r.wiersze;
         }
-        EXPECT_EQ(wyniki[0], wyniki[1]);
-        EXPECT_EQ(wiersze[0], wiersze[1]) << "strumieniowo:\n" << Opisy(wiersze[0]).toStdString();
+        for (int i = 1; i < 3; ++i) {
+            SCOPED_TRACE(nazwy[i]);
+            EXPECT_EQ(wyniki[i], wyniki[0]);
+            EXPECT_EQ(wiersze[i], wiersze[0]) << nazwy[i] << ":\n" << Opisy(wiersze[i]).toStdString();
+        }
         EXPECT_FALSE(wiersze[0].empty());
     }
 };
@@ -309,6 +330,7 @@ TEST_F(Rownowaznosc, OdczytWWatkachWieleRazy) {
     p.zmiany = 0.3;
     p.osobliwosci = true;
     const PlikiPary para = Generuj_pare(Folder() + QStringLiteral("/para"), p);
+    const PaczkiZawsze paczki; // the threads read the packs' statements too
     Baza baza1, baza2;
     baza1.Polacz(para.projekt1, Parametry_polaczenia());
     baza2.Polacz(para.projekt2, Parametry_polaczenia());

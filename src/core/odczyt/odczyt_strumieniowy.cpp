@@ -53,7 +53,9 @@ struct WynikPaczek {
     qint64 przekazane = 0; // rows handed to `wiersz` before a failed fetch sent the table to the plain read
 };
 
-// Reads the table of the plain query `zwykle` in packs where that can be done. `kolumny(k)` makes
+// Reads the table of the plain query `zwykle` in packs where that can be done and pays: where
+// `szacunek`, the rows the table is expected to hold, reaches PaczkiWierszy::Najmniej_wierszy().
+// `kolumny(k)` makes
 // the column set of one row of a fetch, where k(c) is that row's column named nazwy[c - 1], or its
 // first column for c = 0; `wiersz(kolumny, pierwsza)` takes one row, with the table's first column,
 // and returns false to stop. Zwykle: the caller reads the table plainly from `zwykle`, still at its
@@ -61,9 +63,9 @@ struct WynikPaczek {
 // (`przekazane` of them, already counted), so that the failure is met where and as a plain read
 // meets it.
 template <class Kol, class Utworz, class Wiersz, class Wyczysc>
-WynikPaczek Czytaj_paczkami(Baza& baza, const QString& tabela, const Zapytanie& zwykle, const QStringList& nazwy,
-                            Utworz kolumny, Wiersz wiersz, Wyczysc wyczysc) {
-    if (zwykle.Liczba_pol() == 0) return {Paczkami::Zwykle};
+WynikPaczek Czytaj_paczkami(Baza& baza, const QString& tabela, const Zapytanie& zwykle, qint64 szacunek,
+                            const QStringList& nazwy, Utworz kolumny, Wiersz wiersz, Wyczysc wyczysc) {
+    if (zwykle.Liczba_pol() == 0 || szacunek < PaczkiWierszy::Najmniej_wierszy()) return {Paczkami::Zwykle};
     std::vector<const Pole*> zwykle_kolumny = {&zwykle.Pole_nr(0)};
     for (const QString& n : nazwy) {
         zwykle_kolumny.push_back(zwykle.Znajdz_pole(n));
@@ -92,22 +94,22 @@ WynikPaczek Czytaj_paczkami(Baza& baza, const QString& tabela, const Zapytanie& 
     return {Paczkami::Przeczytane};
 }
 
-// Reads one child table, open in `d` on SELECT * FROM tabela: in packs where it can, otherwise row
-// by row from `d`. A row is filtered by ID_EMITORA, ID_ZRODLA and the columns `filtr`, and its
-// values are the columns of Kol (Kol::Nazwy()), looked up in the plain read only at the first row
-// kept, as the per-emitter reader looks them up. `zachowaj(filtr, pierwsza, wartosci)` keeps a row,
-// given its first column and a call that gives its value columns; `dalej()` counts a row and says
-// whether to go on. False when it said no.
+// Reads one child table, open in `d` on SELECT * FROM tabela and expected to hold `szacunek` rows:
+// in packs where it can and they pay, otherwise row by row from `d`. A row is filtered by ID_EMITORA, ID_ZRODLA and the
+// columns `filtr`, and its values are the columns of Kol (Kol::Nazwy()), looked up in the plain read only at the first
+// row kept, as the per-emitter reader looks them up. `zachowaj(filtr, pierwsza, wartosci)` keeps a row, given its first
+// column and a call that gives its value columns; `dalej()` counts a row and says whether to go on. False when it said
+// no.
 template <class Kol, class Dalej, class Zachowaj, class Wyczysc>
-bool Czytaj_dzieci(Baza& baza, Zapytanie& d, const QString& tabela, const QStringList& filtr, Dalej dalej,
-                   Zachowaj zachowaj, Wyczysc wyczysc) {
+bool Czytaj_dzieci(Baza& baza, Zapytanie& d, const QString& tabela, qint64 szacunek, const QStringList& filtr,
+                   Dalej dalej, Zachowaj zachowaj, Wyczysc wyczysc) {
     QStringList nazwy = {QStringLiteral("ID_EMITORA"), QStringLiteral("ID_ZRODLA")};
     nazwy << filtr;
     for (const QString& n : Kol::Nazwy()) nazwy << n;
     using Para = std::pair<KolumnyDzieci, Kol>;
     const int f = static_cast<int>(filtr.size());
     const WynikPaczek wynik = Czytaj_paczkami<Para>(
-        baza, tabela, d, nazwy,
+        baza, tabela, d, szacunek, nazwy,
         [f](const auto& k) {
             std::vector<const Pole*> pola_filtra;
             for (int i = 0; i < f; ++i) pola_filtra.push_back(k(3 + i));
@@ -391,8 +393,9 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         z.numery.insert(nr, static_cast<std::uint32_t>(z.dzieci.size()));
         z.dzieci.push_back(d);
     };
-    QSet<qint64> widziane, nazwane, pominiete; // IDs met; IDs a symbol names; named ones met unkept
-    qint64 szacunek = 0;                       // the rows all four tables should hold, for the progress shown
+    QSet<qint64> widziane, nazwane, pominiete;          // IDs met; IDs a symbol names; named ones met unkept
+    qint64 szacunek = 0;                                // the rows all four tables should hold, for the progress shown
+    qint64 emisji = 0, emisji_okresow = 0, frakcji = 0; // and each child table of them
     for (; !q.Eof(); q.Nastepny()) {
         QString s = symbol->Jako_tekst();
         ++szacunek;
@@ -420,7 +423,10 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
                 widziane.insert(nr);
                 const Liczby l = liczby();
                 if (nazwane.contains(nr)) zachowaj(nr, l);
-                szacunek += l.zan + l.zan * okresy_w_wierszu + l.frakcje;
+                emisji += l.zan;
+                emisji_okresow += qint64{l.zan} * okresy_w_wierszu;
+                frakcji += l.frakcje;
+                szacunek += l.zan + qint64{l.zan} * okresy_w_wierszu + l.frakcje;
             }
         }
         if (!dalej()) return false;
@@ -457,8 +463,8 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         if (dz->emisje.Pusty()) dz->emisje_pierwsza_null = pierwsza.Jest_null();
         z.emisje.Dopisz(dz->emisje, WierszEmisji::Z(wartosci()));
     };
-    if (!Czytaj_dzieci<WierszEmisji::Kolumny>(baza_, d, QStringLiteral("EMISJA"), {QStringLiteral("NR_KOL_ZAN")}, dalej,
-                                              emisja, [&] {
+    if (!Czytaj_dzieci<WierszEmisji::Kolumny>(baza_, d, QStringLiteral("EMISJA"), emisji,
+                                              {QStringLiteral("NR_KOL_ZAN")}, dalej, emisja, [&] {
                                                   z.emisje.Wyczysc();
                                                   for (Dzieci& dz : z.dzieci) dz.emisje = {};
                                               }))
@@ -480,7 +486,7 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         if (dz->emisje_okresow.Pusty()) dz->emisje_okresow_pierwsza_null = pierwsza.Jest_null();
         z.emisje_okresow.Dopisz(dz->emisje_okresow, WierszEmisjiOkresu::Z(wartosci()));
     };
-    if (!Czytaj_dzieci<WierszEmisjiOkresu::Kolumny>(baza_, d, QStringLiteral("EMISOKRES"),
+    if (!Czytaj_dzieci<WierszEmisjiOkresu::Kolumny>(baza_, d, QStringLiteral("EMISOKRES"), emisji_okresow,
                                                     {QStringLiteral("NR_KOL_ZAN"), QStringLiteral("NR_OKRESU")}, dalej,
                                                     emisja_okresu, [&] {
                                                         z.emisje_okresow.Wyczysc();
@@ -503,7 +509,7 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         z.frakcje.Dopisz(dz->frakcje, WierszFrakcji::Z(wartosci()));
     };
     if (!Czytaj_dzieci<WierszFrakcji::Kolumny>(
-            baza_, d, QStringLiteral("FRAKCJE"),
+            baza_, d, QStringLiteral("FRAKCJE"), frakcji,
             {QStringLiteral("NR_FRAKCJI"), QStringLiteral("TYP"), QStringLiteral("NR_OKRESU")}, dalej, frakcja, [&] {
                 z.frakcje.Wyczysc();
                 for (Dzieci& dz : z.dzieci) dz.frakcje = {};
