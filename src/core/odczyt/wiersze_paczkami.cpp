@@ -13,7 +13,7 @@ bool Do_zapisania(const QString& nazwa) {
            std::all_of(nazwa.begin(), nazwa.end(), [](QChar z) { return z.unicode() >= 0x20 && z.unicode() < 0x7f; });
 }
 
-QString W_cudzyslowie(const QString& nazwa) {
+QString Nazwa_sql(const QString& nazwa) {
     QString n = nazwa;
     n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
@@ -32,7 +32,7 @@ PaczkiWierszy::PaczkiWierszy(Baza& baza, const QString& tabela, const Zapytanie&
     for (int c = 0; c < liczba; ++c) {
         const Pole& p = zwykle.Pole_nr(c);
         if (p.Jest_blobem() || !Do_zapisania(p.Nazwa())) return;
-        kolumny << W_cudzyslowie(p.Nazwa());
+        kolumny << Nazwa_sql(p.Nazwa());
         bajty += p.Dlugosc() + 8; // the value, its alignment and its null flag
     }
     const int wierszy = std::min<int>(kNajwiecej, static_cast<int>(kBajtyWiersza / bajty));
@@ -40,7 +40,7 @@ PaczkiWierszy::PaczkiWierszy(Baza& baza, const QString& tabela, const Zapytanie&
 
     // EXECUTE BLOCK RETURNS (ILE, one variable of each column's own type per row and column)
     // fetching up to `wierszy` rows into them before each SUSPEND; ILE says how many it fetched.
-    const QString t = W_cudzyslowie(tabela);
+    const QString t = Nazwa_sql(tabela);
     const auto zmienna = [](int w, int c) { return QStringLiteral("\"K%1_%2\"").arg(w).arg(c); };
     QStringList wyjscie = {QStringLiteral("\"ILE\" INTEGER")};
     for (int w = 0; w < wierszy; ++w)

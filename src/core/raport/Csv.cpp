@@ -19,7 +19,7 @@ bool Jak_formula(const QString& t) {
     return !liczba.match(t).hasMatch();
 }
 
-QString Pole(const QString& tekst) {
+QString Pole_csv(const QString& tekst) {
     QString t = Jedna_linia(tekst);
     if (Jak_formula(tekst) || Jak_formula(t)) t.prepend(QLatin1Char('\''));
     const bool cudzyslow = t.contains(QLatin1Char(';')) || t.contains(QLatin1Char('"')) ||
@@ -33,7 +33,7 @@ QString Pole(const QString& tekst) {
 void Rekord(QString& t, const QStringList& pola) {
     for (int i = 0; i < pola.size(); ++i) {
         if (i > 0) t += QLatin1Char(';');
-        t += Pole(pola[i]);
+        t += Pole_csv(pola[i]);
     }
     t += QStringLiteral("\r\n");
 }

@@ -28,7 +28,7 @@ QString Wiersz_pliku(const QString& nazwa, const OpisPliku& p) {
     return t + QStringLiteral("</td></tr>\n");
 }
 
-QString Komorka(const QString& s) {
+QString Komorka_html(const QString& s) {
     if (Wyglada_na_liczbe(s))
         return QStringLiteral("<td class=\"liczba\" align=\"right\">") + Xml(s) + QStringLiteral("</td>");
     return QStringLiteral("<td>") + Xml(s) + QStringLiteral("</td>");
@@ -101,7 +101,7 @@ QString Raport_html(const ModelRaportu& m) {
             emitor = w.emitor;
             pierwszy = false;
             tabela += QStringLiteral("<tr class=\"wiersz\"><td>") + Xml(w.opis) + QStringLiteral("</td>") +
-                      Komorka(w.projekt1) + Komorka(w.projekt2) + QStringLiteral("</tr>\n");
+                      Komorka_html(w.projekt1) + Komorka_html(w.projekt2) + QStringLiteral("</tr>\n");
         }
         if (!pierwszy) t += tabela + QStringLiteral("</tbody>\n</table>\n");
         const ModelRaportu::Uwaga uwaga = m.Uwaga_sekcji(s, !pierwszy);

@@ -7,7 +7,7 @@ namespace zelvok {
 namespace {
 
 // One line without tabs or other control characters, which would break the columns.
-QString Komorka(const QString& s) {
+QString Komorka_tekstu(const QString& s) {
     QString t = Jedna_linia(s);
     for (QChar& c : t)
         if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
@@ -31,7 +31,7 @@ QByteArray Raport_tekst(const ModelRaportu& m) {
     std::vector<Linia> linie;
     linie.reserve(m.wiersze.size());
     for (const WierszRaportu& w : m.wiersze) {
-        linie.push_back({Komorka(w.opis), Komorka(w.projekt1), Komorka(w.projekt2)});
+        linie.push_back({Komorka_tekstu(w.opis), Komorka_tekstu(w.projekt1), Komorka_tekstu(w.projekt2)});
         const Linia& l = linie.back();
         if (l.w1.isEmpty() && l.w2.isEmpty()) continue;
         szer[0] = std::max(szer[0], l.opis.size());
@@ -64,10 +64,10 @@ QByteArray Raport_tekst(const ModelRaportu& m) {
         linia(linie[i]);
     }
     if (!pierwsza) t += QLatin1Char('\n');
-    if (!m.podsumowanie.trimmed().isEmpty()) t += Komorka(m.podsumowanie).trimmed() + QLatin1Char('\n');
-    t += Komorka(m.Opis_konca()) + QLatin1Char('\n');
+    if (!m.podsumowanie.trimmed().isEmpty()) t += Komorka_tekstu(m.podsumowanie).trimmed() + QLatin1Char('\n');
+    t += Komorka_tekstu(m.Opis_konca()) + QLatin1Char('\n');
     if (m.stan == StanKonca::Blad && !m.przyczyna.isEmpty())
-        t += QStringLiteral("Błąd: ") + Komorka(m.przyczyna) + QLatin1Char('\n');
+        t += QStringLiteral("Błąd: ") + Komorka_tekstu(m.przyczyna) + QLatin1Char('\n');
     return t.toUtf8();
 }
 
