@@ -2,6 +2,7 @@
 // semicolons, tabs, carriage returns and Polish letters.
 #include "CzytnikiRaportow.h"
 #include "narzedzia/Bibl.h"
+#include "narzedzia/Tekst_xml.h"
 #include "raport/Formaty.h"
 
 #include <QJsonArray>
@@ -13,6 +14,7 @@
 
 using namespace zelvok;
 using namespace zelvok::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -244,7 +246,32 @@ TEST(Raport, RozmiarCzytelny) {
 TEST(Raport, HtmlZnakiSterujaceZProjektuNieLamiaStrony) {
     ModelRaportu m = Przyklad();
     m.wiersze.push_back({Sekcja::Emitory, QStringLiteral("A\x01"), QStringLiteral("A\x01 Wysokości "), {}, {}});
-    EXPECT_TRUE(Czytaj_html(Raport_html(m)).blad.isEmpty());
+    // Half of a surrogate pair in a damaged symbol: in the page as U+FFFD, as in the map, not as
+    // the '?' that encoding it to UTF-8 would leave.
+    const QString pol = QStringLiteral("B") + QChar(0xD800);
+    m.wiersze.push_back({Sekcja::Emitory, pol, pol + QStringLiteral(" Wysokości "), u"1"_s, u"2"_s});
+    const Strona s = Czytaj_html(QString::fromUtf8(Raport_html(m).toUtf8()));
+    EXPECT_TRUE(s.blad.isEmpty()) << s.blad.toStdString();
+    EXPECT_TRUE(s.emitory.contains(Naglowek_emitora(QStringLiteral("B\uFFFD")))) << s.emitory.join(u'|').toStdString();
+}
+
+// What XML 1.0 cannot carry becomes U+FFFD; markup characters are escaped; whole pairs and the
+// three allowed control characters stay.
+TEST(Raport, TekstXml) {
+    const QChar z(QChar::ReplacementCharacter), wysoki(0xD800), niski(0xDC00);
+    const QString usmiech = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const std::pair<QString, QString> przypadki[] = {
+        {u"a&b<c>\"d'"_s, u"a&amp;b&lt;c&gt;&quot;d'"_s},
+        {u"\t\n\r"_s, u"\t\n\r"_s},
+        {u"C\x01\x1b]]>"_s, u"C"_s + z + z + u"]]&gt;"_s},
+        {QString(QChar(0xFFFE)) + QChar(0xFFFF) + QChar(0xFFFD), QString(3, z)},
+        {u"B"_s + wysoki, u"B"_s + z},
+        {QString(niski) + u"x"_s, z + u"x"_s},
+        {QString(wysoki) + wysoki + niski, z + QString(wysoki) + niski},
+        {QString(niski) + wysoki, QString(2, z)},
+        {u"D"_s + usmiech, u"D"_s + usmiech},
+    };
+    for (const auto& [we, wy] : przypadki) EXPECT_EQ(Tekst_xml(we), wy) << we.toStdString();
 }
 
 TEST(Raport, JsonZachowujeDotychczasoweKluczeIDodajeSekcjeIEmitor) {

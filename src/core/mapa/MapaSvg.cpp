@@ -1,6 +1,7 @@
 #include "mapa/MapaSvg.h"
 
 #include "mapa/RysunekMapy.h"
+#include "narzedzia/Tekst_xml.h"
 
 namespace zelvok {
 
@@ -9,39 +10,6 @@ namespace {
 QString Liczba(double v) { return QString::number(v, 'f', 1); }
 
 QString Kolor_svg(Kolor k) { return QStringLiteral("#%1").arg(k, 6, 16, QLatin1Char('0')); }
-
-QString Tekst_xml(const QString& s) {
-    QString t;
-    t.reserve(s.size());
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case '&':
-            t += QStringLiteral("&amp;");
-            break;
-        case '<':
-            t += QStringLiteral("&lt;");
-            break;
-        case '>':
-            t += QStringLiteral("&gt;");
-            break;
-        case '"':
-            t += QStringLiteral("&quot;");
-            break;
-        default:
-            // Characters XML 1.0 cannot carry (control characters of a damaged symbol) become blanks.
-            t += c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') ? QLatin1Char(' ') : c;
-        }
-    }
-    // Nor can it carry U+FFFE, U+FFFF or half a surrogate pair.
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
-            t[i] = QChar(QChar::ReplacementCharacter);
-    }
-    return t;
-}
 
 class PlotnoSvg : public Plotno {
   public:

@@ -1,20 +1,14 @@
 #include "raport/Formaty.h"
 
 #include "mapa/MapaSvg.h"
+#include "narzedzia/Tekst_xml.h"
 
 namespace zelvok {
 
 namespace {
 
-// Text for an XHTML page: escaped, on one line, without characters XML does not allow.
-QString Xml(const QString& s) {
-    QString t = Jedna_linia(s);
-    for (QChar& c : t) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\t') || u == 0xFFFE || u == 0xFFFF) c = QChar(0xFFFD);
-    }
-    return t.toHtmlEscaped();
-}
+// Text for an XHTML page: on one line, escaped, without characters XML does not allow.
+QString Xml(const QString& s) { return Tekst_xml(Jedna_linia(s)); }
 
 QString Data(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString(); }
 
