@@ -23,7 +23,7 @@ trap zatrzymaj_serwery EXIT
 # common headers are read once per batch. The ThreadSanitizer build compiles the core's files one
 # by one, so that a file that compiles only after another in its batch is still found.
 SZYBKO=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
-ZBIORCZO=(-DCMAKE_UNITY_BUILD=ON)
+ZBIORCZO=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DOSTRZEZENIA_JAKO_BLEDY=ON \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "${SZYBKO[@]}" "${ZBIORCZO[@]}"
 cmake --build build -j"$JOBS"

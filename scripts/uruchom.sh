@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUDOWA=build-program
 # Each target's files are compiled in batches (unity build): a first build takes a third less time.
-cmake -S . -B "$BUDOWA" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DCMAKE_UNITY_BUILD=ON > /dev/null
+cmake -S . -B "$BUDOWA" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 > /dev/null
 cmake --build "$BUDOWA" -j"$(nproc)" --target porownaj_projekty porownaj_projekty_proces porownaj_projekty_cli porownaj_projekty_przyklady
 # The library goes where the program looks for it by default: beside the program.
 "$BUDOWA/bin/porownaj_projekty_przyklady" przyklady "$BUDOWA/bin/SUBST_WSK_ROZE.FB"

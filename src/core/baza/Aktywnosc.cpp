@@ -14,8 +14,7 @@ namespace zelvok {
 
 namespace {
 
-constexpr int kRole = 4;
-std::atomic<int> g_w_toku[kRole];
+std::atomic<int> g_w_toku[kLiczbaRol];
 std::atomic<std::int64_t> g_ukonczone{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free,
               "read by signal handlers");
@@ -44,7 +43,7 @@ std::int64_t Ukonczone_wywolania() noexcept { return g_ukonczone.load(std::memor
 
 unsigned Pliki_w_wywolaniu() noexcept {
     unsigned pliki = 0;
-    for (int r = 1; r < kRole; ++r)
+    for (int r = 1; r < kLiczbaRol; ++r)
         if (g_w_toku[r].load(std::memory_order_relaxed) > 0) pliki |= 1u << r;
     return pliki;
 }

@@ -15,6 +15,7 @@ namespace zelvok {
 
 // The file a connection reads, for messages about a file that hangs or crashes the engine.
 enum class RolaPliku : int { Brak = 0, Biblioteka = 1, Projekt1 = 2, Projekt2 = 3 };
+constexpr int kLiczbaRol = 4; // RolaPliku's values, Brak included
 
 // Marks one engine call on a connection of the given role for its duration.
 class Wywolanie {

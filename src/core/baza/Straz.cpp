@@ -1,5 +1,6 @@
 #include "Straz.h"
 
+#include "Aktywnosc.h"
 #include "Sygnaly.h"
 
 #include <QByteArray>
@@ -20,16 +21,15 @@ namespace zelvok {
 namespace {
 
 constexpr int kSygnalyAwarii[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kRole = 4;
-constexpr int kZbiory = 1 << kRole; // sets of roles
+constexpr int kZbiory = 1 << kLiczbaRol; // sets of roles
 constexpr auto kTerminSygnalu = std::chrono::seconds(2);
 
 // Messages prepared before they are needed: a signal handler may only write them. Each is a
 // whole buffer that is swapped in by pointer, never changed in place.
 struct Teksty {
-    std::array<QByteArray, kRole> awaria;   // "...podczas odczytu pliku ...\n", per role
-    std::array<QByteArray, kRole> protokol; // "awaria\t<role>\n"
-    std::array<QByteArray, kZbiory> zastoj; // the no-progress message, per set of files in calls
+    std::array<QByteArray, kLiczbaRol> awaria;   // "...podczas odczytu pliku ...\n", per role
+    std::array<QByteArray, kLiczbaRol> protokol; // "awaria\t<role>\n"
+    std::array<QByteArray, kZbiory> zastoj;      // the no-progress message, per set of files in calls
 };
 std::atomic<const Teksty*> g_teksty{nullptr};
 std::atomic<int> g_bez_postepu_s{0};
@@ -93,8 +93,8 @@ const Teksty* Przygotuj(const UstawieniaStrazy& u) {
     static std::vector<std::unique_ptr<Teksty>> wszystkie;
     const std::lock_guard blokada(mutex);
     auto* t = wszystkie.emplace_back(std::make_unique<Teksty>()).get();
-    const QString sciezki[kRole] = {QString(), u.biblioteka, u.projekt1, u.projekt2};
-    for (int r = 0; r < kRole; ++r) {
+    const QString sciezki[kLiczbaRol] = {QString(), u.biblioteka, u.projekt1, u.projekt2};
+    for (int r = 0; r < kLiczbaRol; ++r) {
         const auto rola = static_cast<RolaPliku>(r);
         const auto i = static_cast<std::size_t>(r);
         t->awaria[i] = Linia(r == 0 ? QStringLiteral(".")
@@ -130,15 +130,15 @@ void Zainstaluj_obsluge_awarii(bool zawsze) {
 }
 
 void Pilnuj() {
-    using Zegar = std::chrono::steady_clock;
+    using ZegarStrazy = std::chrono::steady_clock;
     std::int64_t ostatnie = Ukonczone_wywolania();
-    Zegar::time_point postep = Zegar::now(), sygnal_od{}, zastoj_od{};
+    ZegarStrazy::time_point postep = ZegarStrazy::now(), sygnal_od{}, zastoj_od{};
     int sygnal = 0;
     bool zastoj = false;
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         Zainstaluj_obsluge_awarii(false);
-        const Zegar::time_point teraz = Zegar::now();
+        const ZegarStrazy::time_point teraz = ZegarStrazy::now();
         if (const std::int64_t termin = g_termin_wyjscia_ms.load();
             termin != 0 &&
             std::chrono::duration_cast<std::chrono::milliseconds>(teraz.time_since_epoch()).count() > termin)
