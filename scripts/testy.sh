@@ -18,10 +18,10 @@ trap zatrzymaj_serwery EXIT
 
 # The test builds keep line tables only (-g1): enough for a backtrace and for a sanitizer's report,
 # and a fifth less compile time than full debug information. They link with gold, which takes 1.4 s
-# where the default linker takes 2.3 s for a test program. The normal and the AddressSanitizer
-# builds compile each target's files in batches of up to 16 (unity build): a third less time, as the
-# common headers are read once per batch. The ThreadSanitizer build compiles the core's files one
-# by one, so that a file that compiles only after another in its batch is still found.
+# where the default linker takes 2.3 s for a test program. All three compile each target's files in
+# batches of up to 16 (unity build): a third less time, as the common headers are read once per
+# batch. A plain CMake build (the default) still compiles file by file, which shows a file that
+# compiles only after another of its batch.
 SZYBKO=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
 ZBIORCZO=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DOSTRZEZENIA_JAKO_BLEDY=ON \
@@ -49,7 +49,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # random pairs, the run on them, many threaded readings with stops) once more under ThreadSanitizer.
 # Only these, to keep the CI time short; the embedded engine's own code is not instrumented.
 cmake -S . -B build-tsan -DSANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DOSTRZEZENIA_JAKO_BLEDY=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${SZYBKO[@]}" -DCMAKE_UNITY_BUILD=OFF
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${SZYBKO[@]}" "${ZBIORCZO[@]}"
 cmake --build build-tsan -j"$JOBS" --target test_strumien
 # The engine holds more locks at once than the deadlock detector can follow; see tests/tsan.supp.
 export TSAN_OPTIONS="halt_on_error=1:detect_deadlocks=0:suppressions=$PWD/tests/tsan.supp"

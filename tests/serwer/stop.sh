@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Stops the tests' private Firebird server and returns only when it has ended: SIGTERM first, SIGKILL
-# when it is still there after 10 s. The pid file goes only with the process.
+# when it is still there after 3 s (its databases are the tests' own copies; after some suites it
+# has not ended in 10 s). The pid file goes only with the process.
 KORZEN=${1:?folder}
 PLIK="$KORZEN/serwer.pid"
 [ -f "$PLIK" ] || exit 0
@@ -9,7 +10,7 @@ PID=$(cat "$PLIK")
 jest() { [ -n "$PID" ] && [ "$(readlink "/proc/$PID/exe" 2>/dev/null)" = /usr/sbin/firebird ]; }
 if jest; then
   kill -TERM "$PID" 2>/dev/null || true
-  for _ in $(seq 1 100); do jest || break; sleep 0.1; done
+  for _ in $(seq 1 30); do jest || break; sleep 0.1; done
   if jest; then
     echo "serwer Firebird ($PID) nie zakończył się po SIGTERM: SIGKILL" >&2
     kill -KILL "$PID" 2>/dev/null || true
