@@ -55,13 +55,12 @@ struct WynikPaczek {
 
 // Reads the table of the plain query `zwykle` in packs where that can be done and pays: where
 // `szacunek`, the rows the table is expected to hold, reaches PaczkiWierszy::Najmniej_wierszy().
-// `kolumny(k)` makes
-// the column set of one row of a fetch, where k(c) is that row's column named nazwy[c - 1], or its
-// first column for c = 0; `wiersz(kolumny, pierwsza)` takes one row, with the table's first column,
-// and returns false to stop. Zwykle: the caller reads the table plainly from `zwykle`, still at its
-// first row; so too when a packed fetch failed, after `wyczysc` has dropped the rows delivered
-// (`przekazane` of them, already counted), so that the failure is met where and as a plain read
-// meets it.
+// `kolumny(k)` makes the column set of one row of a fetch, where k(c) is that row's column named
+// nazwy[c - 1], or its first column for c = 0; `wiersz(kolumny, pierwsza)` takes one row, with the
+// table's first column, and returns false to stop. Zwykle: the caller reads the table plainly from
+// `zwykle`, still at its first row; so too when a packed fetch failed, after `wyczysc` has dropped
+// the rows delivered (`przekazane` of them, already counted), so that the failure is met where and
+// as a plain read meets it.
 template <class Kol, class Utworz, class Wiersz, class Wyczysc>
 WynikPaczek Czytaj_paczkami(Baza& baza, const QString& tabela, const Zapytanie& zwykle, qint64 szacunek,
                             const QStringList& nazwy, Utworz kolumny, Wiersz wiersz, Wyczysc wyczysc) {
@@ -95,11 +94,12 @@ WynikPaczek Czytaj_paczkami(Baza& baza, const QString& tabela, const Zapytanie& 
 }
 
 // Reads one child table, open in `d` on SELECT * FROM tabela and expected to hold `szacunek` rows:
-// in packs where it can and they pay, otherwise row by row from `d`. A row is filtered by ID_EMITORA, ID_ZRODLA and the
-// columns `filtr`, and its values are the columns of Kol (Kol::Nazwy()), looked up in the plain read only at the first
-// row kept, as the per-emitter reader looks them up. `zachowaj(filtr, pierwsza, wartosci)` keeps a row, given its first
-// column and a call that gives its value columns; `dalej()` counts a row and says whether to go on. False when it said
-// no.
+// in packs where it can and they pay, otherwise row by row from `d`. A row is filtered by
+// ID_EMITORA, ID_ZRODLA and the columns `filtr`, and its values are the columns of Kol
+// (Kol::Nazwy()), looked up in the plain read only at the first row kept, as the per-emitter reader
+// looks them up. `zachowaj(filtr, pierwsza, wartosci)` keeps a row, given its first column and a
+// call that gives its value columns; `dalej()` counts a row and says whether to go on. False when it
+// said no.
 template <class Kol, class Dalej, class Zachowaj, class Wyczysc>
 bool Czytaj_dzieci(Baza& baza, Zapytanie& d, const QString& tabela, qint64 szacunek, const QStringList& filtr,
                    Dalej dalej, Zachowaj zachowaj, Wyczysc wyczysc) {
@@ -393,12 +393,11 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         z.numery.insert(nr, static_cast<std::uint32_t>(z.dzieci.size()));
         z.dzieci.push_back(d);
     };
-    QSet<qint64> widziane, nazwane, pominiete;          // IDs met; IDs a symbol names; named ones met unkept
-    qint64 szacunek = 0;                                // the rows all four tables should hold, for the progress shown
-    qint64 emisji = 0, emisji_okresow = 0, frakcji = 0; // and each child table of them
+    QSet<qint64> widziane, nazwane, pominiete; // IDs met; IDs a symbol names; named ones met unkept
+    qint64 emitorow = 0, emisji = 0, emisji_okresow = 0, frakcji = 0; // the rows each table should hold
     for (; !q.Eof(); q.Nastepny()) {
         QString s = symbol->Jako_tekst();
-        ++szacunek;
+        ++emitorow;
         if (!symbol->Jest_null()) {
             const QString klucz = Klucz_symbolu(s);
             auto licznik = liczba_.find(klucz);
@@ -426,7 +425,6 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
                 emisji += l.zan;
                 emisji_okresow += qint64{l.zan} * okresy_w_wierszu;
                 frakcji += l.frakcje;
-                szacunek += l.zan + qint64{l.zan} * okresy_w_wierszu + l.frakcje;
             }
         }
         if (!dalej()) return false;
@@ -443,7 +441,8 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         }
         q.Zamknij();
     }
-    postep.Ustaw_szacunek(std::max<qint64>(szacunek, 1));
+    // The progress shown counts the rows of all four tables.
+    postep.Ustaw_szacunek(std::max<qint64>(emitorow + emisji + emisji_okresow + frakcji, 1));
 
     // The child tables, each in one pass; rows keep the order the table returns them in, which is
     // the order the per-emitter statements return them in too. The statements' conditions are
