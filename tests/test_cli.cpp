@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,12 +140,15 @@ TEST_F(WierszPolecen, PoPrzebieguInnyProcesOtwieraProjektNaWylacznosc) {
     OpcjeCli na_wylacznosc;
     na_wylacznosc.srodowisko = env;
     {
-        // It is refused while this process has project 1 open.
-        Baza otwarta;
-        otwarta.Polacz(p1, {});
+        // It is refused while another program's engine holds project 1 exclusively (the engine's
+        // lock on the file itself).
+        const int otwarta = open(QFile::encodeName(p1).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(otwarta, 0);
+        ASSERT_EQ(flock(otwarta, LOCK_EX | LOCK_NB), 0);
         const WynikCli w = Uruchom_cli(Argumenty({u"--tak"_s}), na_wylacznosc);
         EXPECT_EQ(w.kod, 2);
         EXPECT_TRUE(QString::fromUtf8(w.bledy).contains(u"wyklucza wspólny dostęp"_s)) << w.bledy.toStdString();
+        close(otwarta);
     }
     // A run closes its connections when it ends; its object stays, as the window's does between runs.
     test::RaportTestowy r;

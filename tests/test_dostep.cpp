@@ -178,9 +178,12 @@ TEST_F(Dostep, FolderSilnikaZajetyPrzezKogosInnego) {
     const WynikCli w = Uruchom_cli(Argumenty(), env);
     EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
     EXPECT_TRUE(QDir(zajety).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
-    // The folder of that one process is gone after it.
-    const QStringList pozostale = QDir(tmp).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    // The folder of that one process is gone after it; the user's snapshot folder stays, empty.
+    const QString migawki = QStringLiteral("porownaj_projekty-pliki-") + QString::number(geteuid());
+    QStringList pozostale = QDir(tmp).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    pozostale.removeOne(migawki); // not made when a server reads the files
     EXPECT_EQ(pozostale, QStringList{QFileInfo(zajety).fileName()});
+    EXPECT_TRUE(QDir(tmp + QLatin1Char('/') + migawki).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST_F(Dostep, ProjektTylkoDoOdczytuNaZamontowanymFolderze) {

@@ -218,6 +218,7 @@ int Glowna(int argc, char** argv) {
         Na_stderr(QStringLiteral("Błąd: ") + blad);
         return 2;
     }
+    if (const QString uwaga = Uwaga_o_folderach(); !uwaga.isEmpty()) Na_stderr(QStringLiteral("Uwaga: ") + uwaga);
     Przejmij_sygnaly();
     // A reader that has gone away (a closed pipe) is a write error with its message and code 2.
     std::signal(SIGPIPE, SIG_IGN);

@@ -164,6 +164,7 @@ int Glowna(int argc, char** argv) {
         Wyslij_koniec(raport, StanKonca::Blad, blad, u);
         return 2;
     }
+    if (const QString uwaga = Uwaga_o_folderach(); !uwaga.isEmpty()) raport.Status(uwaga, true);
     Przejmij_sygnaly();
     UstawieniaStrazy straz;
     straz.protokol = true;

@@ -1,7 +1,6 @@
 #include "Baza.h"
 
 #include "Kodowanie.h"
-#include "Sciezka_lokalna.h"
 #include "Silnik.h"
 #include "Sygnaly.h"
 #include "narzedzia/Zapis_zwiezly.h"
@@ -146,10 +145,10 @@ template <class T, class F> void Zakoncz(Wlasny<T>& obiekt, F&& konczenie) noexc
     }
 }
 
-// Without a server the path is always a local file, a colon in it included; the server setting is
-// the one way to name a server.
-QByteArray Nazwa_bazy(const QString& sciezka, const ParametryPolaczenia& p, bool tworz) {
-    if (p.serwer.isEmpty()) return (tworz ? sciezka : Nazwa_dla_silnika_wbudowanego(sciezka)).toUtf8();
+// Without a server the path is always a local file (a snapshot's, when reading); the server setting
+// is the one way to name a server.
+QByteArray Nazwa_bazy(const QString& sciezka, const ParametryPolaczenia& p) {
+    if (p.serwer.isEmpty()) return sciezka.toUtf8();
     // The server resolves a relative path against its own folder, not ours.
     const QFileInfo info(sciezka);
     const QString pelna = info.isRelative() && info.exists() ? info.absoluteFilePath() : sciezka;
@@ -166,55 +165,6 @@ Wlasny<IXpbBuilder> Dpb(ThrowStatusWrapper* st, const ParametryPolaczenia& p, bo
     // Reading leaves old record versions for their owners to collect.
     if (!do_zapisu) dpb->insertTag(st, isc_dpb_no_garbage_collect);
     return dpb;
-}
-
-// A file this user may read but not write: the engine opens every file for writing, so the run
-// reads a private copy. The copy is taken again when the file changed while it was copied.
-QString Kopia_do_odczytu(const QString& sciezka) {
-    const QByteArray zrodlo = QFile::encodeName(sciezka);
-    struct stat st {};
-    if (stat(zrodlo.constData(), &st) != 0 || access(zrodlo.constData(), R_OK) != 0) return QString();
-    // The engine treats a file as read-only for root as well when nobody may write it.
-    const bool tylko_do_odczytu = access(zrodlo.constData(), W_OK) != 0
-                                      ? (errno == EACCES || errno == EROFS || errno == EPERM)
-                                      : geteuid() == 0 && (st.st_mode & 0222) == 0;
-    if (!tylko_do_odczytu) return QString();
-    QString folder = Folder_silnika();
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    for (int proba = 0; proba < 3; ++proba) {
-        struct stat przed {
-        }, po{};
-        if (stat(zrodlo.constData(), &przed) != 0) break;
-        QByteArray wzor = QFile::encodeName(folder) + "/kopia-XXXXXX.fdb";
-        const int cel = mkostemps(wzor.data(), 4, O_CLOEXEC);
-        if (cel < 0) break;
-        const int we = open(zrodlo.constData(), O_RDONLY | O_CLOEXEC);
-        bool ok = we >= 0;
-        char bufor[1 << 16];
-        while (ok) {
-            const ssize_t n = read(we, bufor, sizeof bufor);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            for (ssize_t zapisano = 0; ok && zapisano < n;) {
-                const ssize_t z = write(cel, bufor + zapisano, static_cast<size_t>(n - zapisano));
-                if (z < 0 && errno == EINTR) continue;
-                ok = z > 0;
-                if (ok) zapisano += z;
-            }
-        }
-        if (we >= 0) close(we);
-        ok = close(cel) == 0 && ok;
-        const bool bez_zmian = stat(zrodlo.constData(), &po) == 0 && po.st_size == przed.st_size &&
-                               po.st_mtim.tv_sec == przed.st_mtim.tv_sec && po.st_mtim.tv_nsec == przed.st_mtim.tv_nsec;
-        if (ok && bez_zmian) return QFile::decodeName(wzor);
-        unlink(wzor.constData());
-        if (!ok) break;
-    }
-    throw BladBazy(QStringLiteral("Plik jest tylko do odczytu, a nie można wykonać jego kopii tymczasowej: ") +
-                   sciezka);
 }
 
 } // namespace
@@ -240,7 +190,9 @@ void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry,
     czas_oczekiwania_ = parametry.czas_oczekiwania;
     ++pokolenie_;
     kolumny_tabel_.clear();
-    if (!tworz && !do_zapisu_ && parametry.serwer.isEmpty()) kopia_ = Kopia_do_odczytu(sciezka);
+    // The engine writes a file's header on every attachment: it reads a snapshot, never the user's
+    // file. A server keeps its own files (no snapshot can be made of them from here).
+    if (!tworz && !do_zapisu_ && parametry.serwer.isEmpty()) migawka_ = Migawka::Utworz(sciezka);
     wyzwalacze_wlaczone_ = false;
     const auto dolacz = [&](bool bez_wyzwalaczy) {
         const Wywolanie w(rola_);
@@ -256,7 +208,7 @@ void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry,
                 dpb->insertInt(st, isc_dpb_force_write, 0);
             }
             Wlasny<IProvider> prov(Master()->getDispatcher());
-            const QByteArray nazwa = Nazwa_bazy(kopia_.isEmpty() ? sciezka : kopia_, parametry, tworz);
+            const QByteArray nazwa = Nazwa_bazy(migawka_.Pusta() ? sciezka : migawka_.Sciezka(), parametry);
             attachment_.reset(
                 tworz ? prov->createDatabase(st, nazwa.constData(), dpb->getBufferLength(st), dpb->getBuffer(st))
                       : prov->attachDatabase(st, nazwa.constData(), dpb->getBufferLength(st), dpb->getBuffer(st)));
@@ -281,6 +233,12 @@ void Baza::Podlacz(const QString& sciezka, const ParametryPolaczenia& parametry,
         // The client puts its own signal handlers in place when it is first used.
         Odnow_przejecie_sygnalow();
         Rozpocznij_transakcje();
+    } catch (const BladBazy& b) {
+        // The engine's text names the snapshot; the user knows the file by its own name.
+        const QString kopia = migawka_.Sciezka();
+        Rozlacz();
+        if (kopia.isEmpty() || !b.Komunikat().contains(kopia)) throw;
+        throw BladBazy(QString(b.Komunikat()).replace(kopia, sciezka), b.Sqlcode(), b.Gdscode());
     } catch (...) {
         Rozlacz();
         throw;
@@ -368,8 +326,7 @@ void Baza::Przejmij(Baza& inna) noexcept {
     attachment_ = std::move(inna.attachment_);
     transakcja_ = std::move(inna.transakcja_);
     sciezka_ = std::move(inna.sciezka_);
-    kopia_ = std::move(inna.kopia_);
-    inna.kopia_.clear(); // the copy is removed by its new owner
+    migawka_ = std::move(inna.migawka_); // the snapshot is removed by its new owner
     czas_oczekiwania_ = inna.czas_oczekiwania_;
     do_zapisu_ = inna.do_zapisu_;
     ++pokolenie_;
@@ -389,10 +346,7 @@ void Baza::Rozlacz() noexcept {
     });
     if (attachment_) Wyrejestruj_polaczenie(attachment_.get());
     Zakoncz(attachment_, [](IAttachment* a, ThrowStatusWrapper* st) { a->detach(st); });
-    if (!kopia_.isEmpty()) {
-        unlink(QFile::encodeName(kopia_).constData());
-        kopia_.clear();
-    }
+    migawka_.Usun();
 }
 
 // ---------------------------------------------------------------------------------------------

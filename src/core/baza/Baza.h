@@ -4,6 +4,7 @@
 
 #include "Aktywnosc.h"
 #include "BladBazy.h"
+#include "Migawka.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -63,9 +64,9 @@ class Baza {
     Baza(const Baza&) = delete;
     Baza& operator=(const Baza&) = delete;
 
-    // Attaches and starts the read-only snapshot transaction. A file that this user may read but
-    // not write is attached through a private copy (Kopia()), removed again by Rozlacz(). Throws
-    // BladBazy.
+    // Attaches and starts the read-only snapshot transaction. With the embedded engine the file
+    // itself is never attached: a private snapshot of it is (Migawka.h), removed again by Rozlacz().
+    // Throws BladBazy.
     void Polacz(const QString& sciezka, const ParametryPolaczenia& parametry);
     void Rozlacz() noexcept;
     // Takes the connection over from another object (one attached in a worker thread), which is left
@@ -76,7 +77,8 @@ class Baza {
     void Ustaw_role(RolaPliku rola) { rola_ = rola; }
     RolaPliku Rola() const { return rola_; }
     const QString& Sciezka() const { return sciezka_; }
-    const QString& Kopia() const { return kopia_; }
+    // The file read is one this user may not write (the run says so: it reads a copy).
+    bool Zrodlo_tylko_do_odczytu() const { return migawka_.Zrodlo_tylko_do_odczytu(); }
     // A read attaches with the file's database triggers off, so that no trigger of the file writes
     // while we read. Only the file's owner and SYSDBA may ask that; where the server refuses, the
     // file is attached with them on and this says so.
@@ -104,7 +106,7 @@ class Baza {
     Wlasny<Firebird::IAttachment> attachment_;
     Wlasny<Firebird::ITransaction> transakcja_;
     QString sciezka_;
-    QString kopia_;
+    Migawka migawka_;
     int czas_oczekiwania_ = 20;
     bool do_zapisu_ = false;
     bool wyzwalacze_wlaczone_ = false;

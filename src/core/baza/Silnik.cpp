@@ -1,5 +1,6 @@
 #include "Silnik.h"
 
+#include "narzedzia/Folder_prywatny.h"
 #include "narzedzia/Zapis_pliku.h"
 
 #include "Straz.h"
@@ -25,6 +26,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,7 +36,7 @@ namespace {
 
 QString g_folder;
 bool g_wspoldzielony = true;
-bool g_unikalny = false; // a folder of this process alone, removed at the end
+std::optional<FolderPrywatny> g_prywatny; // held open for the process's life
 
 // The installed engine's root: <folder of the libfbclient we run with>/firebird/3.0 on Debian (or
 // that folder's parent, when libfbclient is the engine's own lib/libfbclient), else the folder the
@@ -77,12 +79,14 @@ bool Wspolny_folder_blokad_dostepny() {
 }
 
 // Puts a file in place by renaming a finished temporary one over it, so that a process starting
-// at the same moment sees the old or the new content, never a half-written one.
-bool Zapisz_atomowo(const QString& cel, const QByteArray& tresc) {
-    QByteArray wzor = QFile::encodeName(cel) + ".XXXXXX";
-    const int fd = mkstemp(wzor.data());
+// at the same moment sees the old or the new content, never a half-written one. Every name is
+// taken relative to the private folder's descriptor, never through a link.
+bool Zapisz_atomowo(int folder, const QByteArray& nazwa, const QByteArray& tresc) {
+    const QByteArray tymczasowa = nazwa + ".nowy." + QByteArray::number(getpid());
+    unlinkat(folder, tymczasowa.constData(), 0);
+    const int fd = openat(folder, tymczasowa.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = fchmod(fd, 0600) == 0;
+    bool ok = true;
     for (qsizetype zapisano = 0; ok && zapisano < tresc.size();) {
         const ssize_t n = write(fd, tresc.constData() + zapisano, static_cast<size_t>(tresc.size() - zapisano));
         if (n < 0 && errno == EINTR) continue;
@@ -90,71 +94,38 @@ bool Zapisz_atomowo(const QString& cel, const QByteArray& tresc) {
         if (ok) zapisano += n;
     }
     ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(wzor.constData(), QFile::encodeName(cel).constData()) == 0;
-    if (!ok) unlink(wzor.constData());
+    if (ok) ok = renameat(folder, tymczasowa.constData(), folder, nazwa.constData()) == 0;
+    if (!ok) unlinkat(folder, tymczasowa.constData(), 0);
     return ok;
 }
 
-bool Tresc_rowna(const QString& plik, const QByteArray& tresc) {
-    QFileInfo info(plik);
-    if (info.isSymLink() || !info.isFile() || info.size() != tresc.size()) return false;
-    QFile f(plik);
-    return f.open(QIODevice::ReadOnly) && f.readAll() == tresc;
+bool Tresc_rowna(int folder, const QByteArray& nazwa, const QByteArray& tresc) {
+    const Deskryptor fd(openat(folder, nazwa.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (!fd.Otwarty() || fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != tresc.size()) return false;
+    QByteArray jest(tresc.size(), '\0');
+    return pread(fd.fd(), jest.data(), static_cast<size_t>(jest.size()), 0) == jest.size() && jest == tresc;
 }
 
-bool Zapisz_gdy_rozny(const QString& cel, const QByteArray& tresc) {
-    return Tresc_rowna(cel, tresc) || Zapisz_atomowo(cel, tresc);
+bool Zapisz_gdy_rozny(int folder, const QByteArray& nazwa, const QByteArray& tresc) {
+    return Tresc_rowna(folder, nazwa, tresc) || Zapisz_atomowo(folder, nazwa, tresc);
 }
 
-bool Dowiaz_gdy_rozny(const QString& cel, const QString& link) {
-    if (QFileInfo(link).symLinkTarget() == cel) return true;
-    const QByteArray tymczasowy = QFile::encodeName(link) + ".nowy." + QByteArray::number(getpid());
-    unlink(tymczasowy.constData());
-    if (symlink(QFile::encodeName(cel).constData(), tymczasowy.constData()) != 0) return false;
-    if (rename(tymczasowy.constData(), QFile::encodeName(link).constData()) != 0) {
-        unlink(tymczasowy.constData());
+bool Dowiaz_gdy_rozny(int folder, const QString& cel, const QByteArray& link) {
+    const QByteArray c = QFile::encodeName(cel);
+    char jest[4096];
+    const ssize_t n = readlinkat(folder, link.constData(), jest, sizeof jest);
+    if (n == c.size() && QByteArray(jest, static_cast<qsizetype>(n)) == c) return true;
+    const QByteArray tymczasowy = link + ".nowy." + QByteArray::number(getpid());
+    unlinkat(folder, tymczasowy.constData(), 0);
+    if (symlinkat(c.constData(), folder, tymczasowy.constData()) != 0) return false;
+    if (renameat(folder, tymczasowy.constData(), folder, link.constData()) != 0) {
+        unlinkat(folder, tymczasowy.constData(), 0);
         return false;
     }
     return true;
 }
 
-QString Opis_bledu_systemu(int kod) { return QString::fromLocal8Bit(std::strerror(kod)); }
-
-// The private root: <TMPDIR or /tmp>/porownaj_projekty-firebird-UID, or a unique folder beside it
-// when that name is taken by somebody else.
-QString Utworz_folder(QString& blad) {
-    QString baza = QStringLiteral("/tmp");
-    if (qEnvironmentVariableIsSet("TMPDIR")) {
-        const QString tmpdir = qEnvironmentVariable("TMPDIR");
-        const QFileInfo info(tmpdir);
-        if (tmpdir.isEmpty() || info.isRelative() || QDir::cleanPath(tmpdir) == QLatin1String("/") || !info.isDir() ||
-            access(QFile::encodeName(tmpdir).constData(), W_OK | X_OK) != 0) {
-            blad = QStringLiteral("Folder plików tymczasowych wskazany zmienną TMPDIR (\"%1\") nie istnieje, nie jest "
-                                  "folderem albo nie można w nim zapisywać. Wskaż zmienną TMPDIR istniejący folder "
-                                  "z prawem zapisu albo usuń ją.")
-                       .arg(tmpdir);
-            return QString();
-        }
-        baza = QDir::cleanPath(info.absoluteFilePath());
-    }
-    const QString nazwa = baza + QStringLiteral("/porownaj_projekty-firebird-") + QString::number(geteuid());
-    const QByteArray f = QFile::encodeName(nazwa);
-    if (mkdir(f.constData(), 0700) == 0 || (errno == EEXIST && Folder_prywatny_uzytkownika(f))) return nazwa;
-    if (errno != EEXIST) {
-        blad = QStringLiteral("Nie można utworzyć folderu silnika bazy danych \"%1\": %2")
-                   .arg(nazwa, Opis_bledu_systemu(errno));
-        return QString();
-    }
-    // Somebody else's file or folder holds the name: a folder of this process alone.
-    QByteArray wzor = f + "-XXXXXX";
-    if (!mkdtemp(wzor.data())) {
-        blad = QStringLiteral("Nie można utworzyć folderu silnika bazy danych w \"%1\": %2")
-                   .arg(baza, Opis_bledu_systemu(errno));
-        return QString();
-    }
-    g_unikalny = true;
-    return QFile::decodeName(wzor);
-}
 
 } // namespace
 
@@ -189,44 +160,53 @@ QString Przygotuj_silnik_wbudowany() {
     if (qEnvironmentVariableIsSet("FIREBIRD")) return QString();
     const QString zrodlo = Katalog_firebirda();
     if (zrodlo.isEmpty()) return QString(); // no engine installed: connections report it themselves
+    const BazaFolderow& baza = Baza_folderow_prywatnych();
+    if (baza.sciezka.isEmpty()) return baza.blad;
     QString blad;
-    const QString folder = Utworz_folder(blad);
-    if (folder.isEmpty()) return blad;
-    const QString nie_mozna = QStringLiteral("Nie można przygotować folderu silnika bazy danych \"%1\".").arg(folder);
+    std::optional<FolderPrywatny> folder = FolderPrywatny::Otworz(
+        baza.sciezka, QStringLiteral("porownaj_projekty-firebird-") + QString::number(geteuid()), &blad);
+    if (!folder) return QStringLiteral("Nie można przygotować folderu silnika bazy danych. ") + blad;
+    const QString nie_mozna =
+        QStringLiteral("Nie można przygotować folderu silnika bazy danych \"%1\".").arg(folder->Sciezka());
 
     for (const char* nazwa : {"plugins", "firebird.msg", "plugins.conf", "UDF", "lib"}) {
         const QString cel = zrodlo + QLatin1Char('/') + QLatin1String(nazwa);
-        if (QFileInfo::exists(cel) && !Dowiaz_gdy_rozny(cel, folder + QLatin1Char('/') + QLatin1String(nazwa)))
-            return nie_mozna;
+        if (QFileInfo::exists(cel) && !Dowiaz_gdy_rozny(folder->fd(), cel, nazwa)) return nie_mozna;
     }
     // The engine does not find the character sets through a linked intl folder or a linked
     // fbintl.conf, so these two files are copied.
-    mkdir(QFile::encodeName(folder + QStringLiteral("/intl")).constData(), 0700);
-    for (const char* nazwa : {"intl/libfbintl.so", "intl/fbintl.conf"}) {
-        QFile zrodlowy(QFileInfo(zrodlo + QLatin1Char('/') + QLatin1String(nazwa)).canonicalFilePath());
+    const std::optional<FolderPrywatny> intl = folder->Podfolder(QStringLiteral("intl"), &blad);
+    if (!intl) return nie_mozna;
+    for (const char* nazwa : {"libfbintl.so", "fbintl.conf"}) {
+        QFile zrodlowy(QFileInfo(zrodlo + QStringLiteral("/intl/") + QLatin1String(nazwa)).canonicalFilePath());
         if (zrodlowy.fileName().isEmpty() || !zrodlowy.open(QIODevice::ReadOnly)) continue;
-        if (!Zapisz_gdy_rozny(folder + QLatin1Char('/') + QLatin1String(nazwa), zrodlowy.readAll())) return nie_mozna;
+        if (!Zapisz_gdy_rozny(intl->fd(), nazwa, zrodlowy.readAll())) return nie_mozna;
     }
 
     g_wspoldzielony = Wspolny_folder_blokad_dostepny();
     QByteArray konf = "# Written by porownaj_projekty.\n";
+    std::optional<FolderPrywatny> blokady;
     if (g_wspoldzielony) {
         konf += "# The common lock folder is open to this user: files are shared with other processes.\n"
                 "ServerMode = SuperClassic\n";
     } else {
         // A lock folder of our own is safe only with the exclusive mode.
-        const QString blokady = folder + QStringLiteral("/blokady");
-        const QByteArray b = QFile::encodeName(blokady);
-        if (mkdir(b.constData(), 0700) != 0 && !(errno == EEXIST && Folder_prywatny_uzytkownika(b))) return nie_mozna;
-        qputenv("FIREBIRD_LOCK", b);
+        blokady = folder->Podfolder(QStringLiteral("blokady"), &blad);
+        if (!blokady) return nie_mozna;
         konf += "# The common lock folder is closed to this user: every file is opened exclusively.\n"
                 "ServerMode = Super\n";
     }
-    if (!Zapisz_gdy_rozny(folder + QStringLiteral("/firebird.conf"), konf)) return nie_mozna;
-    g_folder = folder;
-    qputenv("FIREBIRD", QFile::encodeName(folder));
+    if (!Zapisz_gdy_rozny(folder->fd(), "firebird.conf", konf)) return nie_mozna;
+    // The last look before the engine gets the path: still our private folder under that name.
+    if (!folder->Nienaruszony() || !intl->Nienaruszony() || (blokady && !blokady->Nienaruszony())) return nie_mozna;
+    if (blokady) qputenv("FIREBIRD_LOCK", QFile::encodeName(blokady->Sciezka()));
+    g_folder = folder->Sciezka();
+    qputenv("FIREBIRD", QFile::encodeName(g_folder));
+    g_prywatny.emplace(std::move(*folder));
     return QString();
 }
+
+QString Uwaga_o_folderach() { return Baza_folderow_prywatnych().uwaga; }
 
 void Nazwy_plikow_w_utf8() {
     // The client turns a file name from UTF-8 into the locale's character set before it opens the
@@ -246,7 +226,12 @@ int Zamknij_silnik(int kod) {
     }
     Termin_wyjscia(kod, 5000); // a shutdown that waits on a damaged file does not keep the process
     fb_shutdown(0, fb_shutrsn_app_stopped);
-    if (g_unikalny && !g_folder.isEmpty()) QDir(g_folder).removeRecursively();
+    // A folder of this process alone goes with it: what the program put there, through its
+    // descriptor, never following a link.
+    if (g_prywatny && g_prywatny->Unikalny()) {
+        for (const QByteArray& nazwa : g_prywatny->Wpisy()) g_prywatny->Usun(nazwa);
+        g_prywatny->Usun_gdy_pusty();
+    }
     return kod;
 }
 

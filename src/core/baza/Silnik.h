@@ -21,6 +21,9 @@ namespace zelvok {
 // in a folder of the whole machine).
 QString Przygotuj_silnik_wbudowany();
 
+// Why the private folders are not in the temporary folder, when they are not (say once); else empty.
+QString Uwaga_o_folderach();
+
 // Under the C locale file names go to the engine as UTF-8, as Qt reads them. Called by each front
 // once its application object has set the locale, before the first connection.
 void Nazwy_plikow_w_utf8();

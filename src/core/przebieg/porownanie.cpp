@@ -57,7 +57,7 @@ void Porownanie::Rozlacz_bazy() noexcept {
 }
 
 void Porownanie::Zglos_kopie(const Baza& baza, IRaport& raport) {
-    if (!baza.Kopia().isEmpty())
+    if (baza.Zrodlo_tylko_do_odczytu())
         raport.Status(QStringLiteral("Plik tylko do odczytu - porównanie odczytuje jego kopię tymczasową: ") +
                           baza.Sciezka(),
                       true);
