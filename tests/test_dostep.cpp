@@ -279,10 +279,13 @@ class ZwyklyUzytkownik : public Dostep {
         for (const QString& f : {domowy_, domowy_ + QStringLiteral("/tmp")})
             if (chown(QFile::encodeName(f).constData(), uid_, gid_) != 0) GTEST_SKIP();
     }
-    WynikCli Jako_uzytkownik(const QStringList& argumenty) {
+    WynikCli Jako_uzytkownik(const QStringList& argumenty, const QList<QPair<QString, QString>>& zmienne = {}) {
         QProcessEnvironment env = Srodowisko_uzytkownika();
         env.insert(u"HOME"_s, domowy_);
         env.insert(u"TMPDIR"_s, domowy_ + QStringLiteral("/tmp"));
+        env.remove(u"XDG_RUNTIME_DIR"_s);
+        env.remove(u"XDG_CACHE_HOME"_s);
+        for (const auto& [nazwa, wartosc] : zmienne) env.insert(nazwa, wartosc);
         env.insert(u"ZELVOK_FOLDER_UZYTKOWNIKA"_s, domowy_);
         env.insert(u"ZELVOK_FOLDER_WSPOLNY"_s, domowy_);
         env.remove(u"FIREBIRD"_s);
@@ -388,6 +391,39 @@ TEST_F(ZwyklyUzytkownik, PorownujeTakzePlikiTylkoDoOdczytu) {
     EXPECT_EQ(Jako_uzytkownik(Argumenty()).kod, 1);
     const WynikCli nasz = Uruchom_cli(Argumenty());
     EXPECT_EQ(nasz.kod, 1) << nasz.bledy.toStdString();
+}
+
+// A temporary folder that other users may write without the sticky bit lets them rename any name in
+// it: the engine's folder, the snapshots and their clean-up then go to the user's own folders, and
+// the run says once why. Nothing of the user's is made in the open folder; what another user planted
+// there at our names (a folder with its own plugins.conf) is neither used nor removed.
+TEST_F(ZwyklyUzytkownik, FolderTymczasowyBezStickyNieJestUzywany) {
+    Rowne_projekty(1);
+    const auto czytelne = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const QString& plik : {lib, p1, p2})
+        QFile::setPermissions(plik, czytelne | QFileDevice::WriteOwner | QFileDevice::WriteOther);
+    const QString otwarty = Plik(u"otwarty"_s);
+    ASSERT_TRUE(QDir().mkdir(otwarty));
+    ASSERT_EQ(chmod(QFile::encodeName(otwarty).constData(), 0777), 0);
+    const QString podlozony = otwarty + u"/porownaj_projekty-firebird-"_s + QString::number(uid_);
+    ASSERT_TRUE(QDir().mkpath(podlozony));
+    {
+        QFile f(podlozony + u"/plugins.conf"_s);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Plugin = Obcy\n");
+    }
+    const QStringList przed = QDir(otwarty).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const WynikCli w = Jako_uzytkownik(Argumenty(), {{u"TMPDIR"_s, otwarty}});
+    EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
+    const QString bledy = QString::fromUtf8(w.bledy);
+    EXPECT_EQ(bledy.count(u"Uwaga: Folder plików tymczasowych \""_s + otwarty), 1) << w.bledy.toStdString();
+    EXPECT_TRUE(bledy.contains(u"sticky"_s)) << w.bledy.toStdString();
+    EXPECT_EQ(QDir(otwarty).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), przed);
+    EXPECT_TRUE(QFileInfo::exists(podlozony + u"/plugins.conf"_s));
+    // The user's cache folder took them, and keeps no snapshot after the run.
+    const QString pamiec = domowy_ + u"/.cache/porownaj_projekty-pliki-"_s + QString::number(uid_);
+    EXPECT_TRUE(QFileInfo(pamiec).isDir());
+    EXPECT_TRUE(QDir(pamiec).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 // An output file its owner made read-only is not replaced (root may, as with the shell's ">").

@@ -1,0 +1,268 @@
+// Read-only to the last byte: every action of the programs leaves the projects and the library as
+// they were (bytes and modification time), the engine reads consistent snapshots only, and the
+// private folders cannot be swapped or used to remove anything but our own names.
+#include "Pomoc.h"
+#include "Schemat.h"
+
+#include "baza/BladBazy.h"
+#include "baza/Migawka.h"
+#include "narzedzia/Folder_prywatny.h"
+#include "narzedzia/Komunikat.h"
+#include "proces/KlientProcesu.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace zelvok;
+
+namespace {
+
+// What a file is: its bytes and its modification time to the nanosecond.
+struct StanPliku {
+    QByteArray skrot;
+    qint64 s = 0, ns = 0, rozmiar = 0;
+    bool operator==(const StanPliku&) const = default;
+};
+
+StanPliku Stan(const QString& plik) {
+    StanPliku s;
+    struct stat st {};
+    if (stat(QFile::encodeName(plik).constData(), &st) != 0) return s;
+    s.s = st.st_mtim.tv_sec;
+    s.ns = st.st_mtim.tv_nsec;
+    s.rozmiar = st.st_size;
+    QFile f(plik);
+    if (f.open(QIODevice::ReadOnly)) s.skrot = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    return s;
+}
+
+class Migawki : public test::Przebieg {
+  protected:
+    void SetUp() override {
+        Przebieg::SetUp();
+        Projekty_z_roznicami();
+        // Modification times older than any write of this test would leave.
+        for (const QString& plik : {lib, p1, p2}) {
+            const timespec dawno[2] = {{1'600'000'000, 123'456'789}, {1'600'000'000, 123'456'789}};
+            utimensat(AT_FDCWD, QFile::encodeName(plik).constData(), dawno, 0);
+        }
+    }
+    // A job of the comparison process, waited for.
+    std::optional<proces::WynikProcesu> Proces(const QStringList& argumenty) {
+        std::optional<proces::WynikProcesu> wynik;
+        proces::ObslugaProcesu o;
+        o.komunikat = [](const QString&, const QString&, int) { return int(ID_TAK); };
+        o.koniec = [&wynik](const proces::WynikProcesu& w) { wynik = w; };
+        proces::KlientProcesu k(o);
+        proces::ZadanieProcesu z;
+        z.program = proces::KlientProcesu::Program_domyslny();
+        z.argumenty = argumenty;
+        z.projekt1 = p1;
+        z.projekt2 = p2;
+        z.biblioteka = lib;
+        k.Uruchom(z);
+        QElapsedTimer czas;
+        czas.start();
+        while (!wynik && czas.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return wynik;
+    }
+};
+
+TEST_F(Migawki, KazdeDzialanieZostawiaPlikiBezZmian) {
+    const bool przez_serwer = !qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER");
+    const std::vector<StanPliku> przed = {Stan(lib), Stan(p1), Stan(p2)};
+    const struct {
+        const char* nazwa;
+        std::function<bool()> dzialanie;
+    } dzialania[] = {
+        {"wiersz poleceń",
+         [&] { return test::Uruchom_cli({u"--tak"_s, u"--biblioteka"_s, lib, p1, p2}).kod == 1; }},
+        {"wiersz poleceń, json i mapa",
+         [&] {
+             return test::Uruchom_cli({u"--tak"_s, u"--format"_s, u"json"_s, u"--mapa"_s, Plik(u"m.svg"_s),
+                                       u"--biblioteka"_s, lib, p1, p2})
+                        .kod == 1;
+         }},
+        {"proces porównania",
+         [&] {
+             const auto w = Proces({u"--biblioteka"_s, lib, u"--"_s, u"porownaj"_s, p1, p2});
+             return w && w->stan == StanKonca::Ukonczony;
+         }},
+        {"sprawdzenie biblioteki",
+         [&] {
+             const auto w = Proces({u"--"_s, u"biblioteka"_s, lib});
+             return w && w->stan == StanKonca::Ukonczony;
+         }},
+        {"eksport róży wiatrów", [&] { return Proces({u"--biblioteka"_s, lib, u"--"_s, u"roza"_s, p1}).has_value(); }},
+        {"przebieg w procesie", [&] {
+             test::RaportTestowy r;
+             r.odpowiedz_tak = true;
+             return Uruchom(r) == WynikTestu::Ukonczony;
+         }}};
+    for (const auto& d : dzialania) {
+        SCOPED_TRACE(d.nazwa);
+        EXPECT_TRUE(d.dzialanie());
+        const std::vector<StanPliku> po = {Stan(lib), Stan(p1), Stan(p2)};
+        if (przez_serwer) continue; // a server keeps its own files' headers (documented)
+        EXPECT_TRUE(po[0] == przed[0]) << "biblioteka";
+        EXPECT_TRUE(po[1] == przed[1]) << "projekt 1";
+        EXPECT_TRUE(po[2] == przed[2]) << "projekt 2";
+    }
+    // No snapshot is left behind by any of them.
+    const QString migawki = Folder_migawek();
+    if (!migawki.isEmpty())
+        EXPECT_EQ(QDir(migawki).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// A file that changes while it is copied is copied again; one that changes all the time is not
+// compared at all, with a message that names it.
+TEST_F(Migawki, PlikZmienianyPodczasKopiowania) {
+    const auto dopisz = [this](int) {
+        QFile f(p2);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(8192, '\0'));
+    };
+    {
+        OpcjeMigawki opcje;
+        opcje.po_kopii = [&](int proba) {
+            if (proba == 0) dopisz(proba);
+        };
+        const Migawka m = Migawka::Utworz(p2, opcje);
+        ASSERT_FALSE(m.Pusta());
+        // The copy is the file as it is after the change, not a mix.
+        EXPECT_EQ(Stan(m.Sciezka()).skrot, Stan(p2).skrot);
+    }
+    {
+        OpcjeMigawki opcje;
+        opcje.proby = 4;
+        opcje.po_kopii = dopisz;
+        try {
+            (void)Migawka::Utworz(p2, opcje);
+            FAIL() << "a file changing all the time was copied";
+        } catch (const BladBazy& b) {
+            EXPECT_TRUE(b.Komunikat().contains(p2)) << b.Komunikat().toStdString();
+            EXPECT_TRUE(b.Komunikat().contains(u"zmieniał się podczas każdej z 4 prób"_s))
+                << b.Komunikat().toStdString();
+        }
+    }
+    // Only the header page rewritten in place, size and time put back: still seen.
+    {
+        OpcjeMigawki opcje;
+        opcje.proby = 2;
+        opcje.po_kopii = [this](int proba) {
+            struct stat st {};
+            ASSERT_EQ(stat(QFile::encodeName(p1).constData(), &st), 0);
+            const int fd = open(QFile::encodeName(p1).constData(), O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            const char licznik = static_cast<char>(proba + 1);
+            ASSERT_EQ(pwrite(fd, &licznik, 1, 100), 1);
+            close(fd);
+            const timespec czasy[2] = {st.st_atim, st.st_mtim};
+            ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(p1).constData(), czasy, 0), 0);
+        };
+        EXPECT_THROW((void)Migawka::Utworz(p1, opcje), BladBazy);
+    }
+    // What a killed run would leave is gone: nothing of these snapshots stays in the folder.
+    EXPECT_EQ(QDir(Folder_migawek()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Private folders.
+
+class FolderyPrywatne : public test::Srodowisko {};
+
+TEST_F(FolderyPrywatne, DrogaBezpiecznaTylkoGdyNiktInnyNieZmieniaNazw) {
+    const struct {
+        const char* nazwa;
+        mode_t tryb;
+        bool oczekiwane;
+    } przypadki[] = {
+        {"wlasny_0755", 0755, true},
+        {"wlasny_0700", 0700, true},
+        {"dla_wszystkich_sticky", 01777, true},
+        {"dla_wszystkich_bez_sticky", 0777, false},
+        {"dla_grupy_bez_sticky", 0775, false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const QByteArray f = QFile::encodeName(Plik(QString::fromLatin1(p.nazwa)));
+        ASSERT_EQ(mkdir(f.constData(), 0700), 0);
+        ASSERT_EQ(chmod(f.constData(), p.tryb), 0);
+        EXPECT_EQ(Droga_bezpieczna(f), p.oczekiwane);
+        // A folder inside inherits the danger of the way to it.
+        const QByteArray w = f + "/w";
+        ASSERT_EQ(mkdir(w.constData(), 0700), 0);
+        EXPECT_EQ(Droga_bezpieczna(w), p.oczekiwane);
+    }
+    if (geteuid() == 0) {
+        // Another user's folder, even closed to others, is theirs to rearrange.
+        const QByteArray obcy = QFile::encodeName(Plik(u"obcy"_s));
+        ASSERT_EQ(mkdir(obcy.constData(), 0755), 0);
+        ASSERT_EQ(chown(obcy.constData(), 65534, 65534), 0);
+        EXPECT_FALSE(Droga_bezpieczna(obcy));
+    }
+    // A link on the way is not followed.
+    const QByteArray link = QFile::encodeName(Plik(u"link"_s));
+    ASSERT_EQ(symlink(QFile::encodeName(Plik(u"wlasny_0755"_s)).constData(), link.constData()), 0);
+    EXPECT_FALSE(Droga_bezpieczna(link));
+}
+
+// A folder swapped at its name after it was opened is no longer ours: the path is not handed on,
+// and nothing is removed through the name.
+TEST_F(FolderyPrywatne, PodmienionyFolderWykryty) {
+    QString blad;
+    std::optional<FolderPrywatny> f = FolderPrywatny::Otworz(Folder(), u"prywatny"_s, &blad);
+    ASSERT_TRUE(f) << blad.toStdString();
+    EXPECT_TRUE(f->Nienaruszony());
+    ASSERT_EQ(rename(QFile::encodeName(Plik(u"prywatny"_s)).constData(),
+                     QFile::encodeName(Plik(u"odsuniety"_s)).constData()),
+              0);
+    ASSERT_TRUE(QDir().mkdir(Plik(u"prywatny"_s)));
+    ASSERT_EQ(chmod(QFile::encodeName(Plik(u"prywatny"_s)).constData(), 0700), 0);
+    EXPECT_FALSE(f->Nienaruszony());
+    // Opening the name again does not take the swapped-in folder when it is open to others.
+    ASSERT_EQ(chmod(QFile::encodeName(Plik(u"prywatny"_s)).constData(), 0777), 0);
+    std::optional<FolderPrywatny> nowy = FolderPrywatny::Otworz(Folder(), u"prywatny"_s, &blad);
+    ASSERT_TRUE(nowy);
+    EXPECT_TRUE(nowy->Unikalny());
+    EXPECT_NE(nowy->Sciezka(), Plik(u"prywatny"_s));
+}
+
+// The clean-up never follows a link: a link planted in place of a file or a folder of ours is
+// removed itself, what it points to stays.
+TEST_F(FolderyPrywatne, SprzatanieNieIdziePoDowiazaniach) {
+    const QString cel = Plik(u"cel"_s);
+    ASSERT_TRUE(QDir().mkpath(cel + u"/w"_s));
+    {
+        QFile f(cel + u"/w/plik"_s);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("zostaje");
+    }
+    QString blad;
+    std::optional<FolderPrywatny> f = FolderPrywatny::Otworz(Folder(), u"prywatny"_s, &blad);
+    ASSERT_TRUE(f) << blad.toStdString();
+    const QString p = f->Sciezka();
+    ASSERT_TRUE(QDir().mkpath(p + u"/p1/q"_s));
+    ASSERT_EQ(symlink(QFile::encodeName(cel).constData(), QFile::encodeName(p + u"/p1/link"_s).constData()), 0);
+    ASSERT_EQ(symlink(QFile::encodeName(cel).constData(), QFile::encodeName(p + u"/p2"_s).constData()), 0);
+    ASSERT_EQ(symlink(QFile::encodeName(cel + u"/w/plik"_s).constData(), QFile::encodeName(p + u"/p3"_s).constData()),
+              0);
+    for (const QByteArray n : {"p1", "p2", "p3"}) EXPECT_TRUE(f->Usun(n)) << n.constData();
+    EXPECT_TRUE(QDir(p).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    QFile zostal(cel + u"/w/plik"_s);
+    ASSERT_TRUE(zostal.open(QIODevice::ReadOnly));
+    EXPECT_EQ(zostal.readAll(), QByteArray("zostaje"));
+    // Names that leave the folder are refused.
+    for (const QByteArray n : {"", ".", "..", "../cel", "p/../.."}) EXPECT_FALSE(f->Usun(n)) << n.constData();
+    EXPECT_TRUE(QFileInfo::exists(cel + u"/w/plik"_s));
+}
+
+} // namespace
