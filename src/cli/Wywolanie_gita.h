@@ -37,9 +37,10 @@ QByteArray Nazwa_jak_w_gicie(const QByteArray& nazwa);
 
 // The path under which this process opens the file named by `bajty`. Qt reads file names as UTF-8
 // and turns a byte that is not valid UTF-8 into U+FFFD, so such a name would no longer name the
-// file: the file is then opened here once and given on as /proc/self/fd/N (the descriptor stays open
-// until the process ends). Other names come back as they are; a name that cannot be opened as well,
-// and the messages then say the file is missing.
+// file, and the engine refuses such a name even through a link or /proc/self/fd. The file is then
+// copied (unchanged while it is read) into a private folder of this process, removed at its end,
+// and the copy is read; the file itself is only read. Other names come back as they are, and so
+// does a name that cannot be copied (the messages then say the file is missing).
 QString Sciezka_do_otwarcia(const QByteArray& bajty);
 
 // The positional arguments as the bytes of the command line: each one's argument, matched from the

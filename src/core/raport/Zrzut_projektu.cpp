@@ -142,6 +142,7 @@ QByteArray Zrzut_projektu(Baza& baza) {
     }
 
     // The grid's points (3) and the additional points (4), within their counts.
+    w += "\n== Punkty siatki ==\n";
     for (const auto& [typ, ile, nazwa] : {std::tuple{3, ile_pktow, QByteArray("punkt siatki ")},
                                           std::tuple{4, ile_dodatk, QByteArray("punkt dodatkowy ")}}) {
         if (ile < 1) continue;
