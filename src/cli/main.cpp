@@ -320,7 +320,7 @@ int Glowna(int argc, char** argv) {
                                               "(diff.zelvok.command): różnice trafiają na standardowe wyjście."));
         if (git->dodany || git->usuniety) {
             Na_stdout((git->dodany ? QByteArray("Nowy plik projektu: ") : QByteArray("Usunięty plik projektu: ")) +
-                      Nazwa_jak_w_gicie(git->dodany && git->Przeniesiony() ? git->nowa_sciezka : git->sciezka) + " (" +
+                      Nazwa_jak_w_gicie(git->sciezka) + " (" +
                       (git->dodany ? git->nowy_hex : git->stary_hex).left(7).toLatin1() + ")\n");
             return 0;
         }
