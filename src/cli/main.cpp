@@ -1,5 +1,7 @@
 // porownaj_projekty_cli: the comparison of two projects without a window, for scripts.
 #include "Wyjscie.h"
+#include "Wywolanie_gita.h"
+#include "baza/Baza.h"
 #include "baza/Silnik.h"
 #include "baza/Straz.h"
 #include "baza/Sygnaly.h"
@@ -12,6 +14,7 @@
 #include "przebieg/porownanie.h"
 #include "raport/Formaty.h"
 #include "raport/ZapisPrzebiegu.h"
+#include "raport/Zrzut_projektu.h"
 #include "ustawienia/Konfiguracja.h"
 
 #include <QCoreApplication>
@@ -20,8 +23,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -32,6 +37,7 @@ using namespace zelvok;
 namespace {
 
 const char* const kPomoc = "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJEKT2\n"
+                           "       porownaj_projekty_cli --zrzut [-o PLIK] PROJEKT\n"
                            "Porównuje dwa projekty pakietu \"Zelvok FB\" i wypisuje różnice, które mogą zmienić\n"
                            "wyniki obliczeń stężeń i opadu pyłu.\n"
                            "\n"
@@ -66,6 +72,10 @@ const char* const kPomoc = "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJ
                            "                     STAN: zgodny, rozny, tylko1, tylko2, powtorzony); mapa powstaje,\n"
                            "                     gdy porównanie dojdzie do końca emitorów; raport --format html\n"
                            "                     ma ją na końcu strony\n"
+                           "  --zrzut            zamiast porównania wypisuje tekst jednego projektu: każdą\n"
+                           "                     wartość, którą czyta porównanie, jedną w wierszu, emitory według\n"
+                           "                     symbolu; ten sam projekt daje zawsze te same bajty (dla\n"
+                           "                     diff.zelvok.textconv gita); biblioteka nie jest potrzebna\n"
                            "  --                 kończy opcje: dalej są już tylko pliki projektów\n"
                            "  --help             wyświetla ten opis\n"
                            "  --version          wyświetla wersję programu\n"
@@ -75,15 +85,29 @@ const char* const kPomoc = "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJ
                            "jak porównanie się skończyło (ukończone, zatrzymane lub przerwane i których sekcji nie\n"
                            "porównano, niewykonane, przerwane błędem).\n"
                            "Jako program różnic gita (diff.zelvok.command, plik .gitattributes z wierszem\n"
-                           "\"*.zelvok diff=zelvok\") porównuje obie wersje projektu i kończy się kodem 0.\n"
+                           "\"*.zelvok diff=zelvok\") porównuje obie wersje projektu i kończy się kodem 0;\n"
+                           "opcje (np. --biblioteka PLIK) można podać w diff.zelvok.command przed argumentami\n"
+                           "gita. Nagłówek podaje plik, wersje i bibliotekę; po udanym porównaniu standardowe\n"
+                           "wyjście błędów jest puste.\n"
                            "Kod wyjścia: 0 - brak różnic, 1 - są różnice, 2 - porównania nie można było wykonać,\n"
                            "130, 143, 129 - porównanie przerwane sygnałem SIGINT, SIGTERM, SIGHUP (wypisane są\n"
-                           "różnice znalezione do tej chwili).\n";
+                           "różnice znalezione do tej chwili). Z --zrzut: 0 - tekst wypisany, 2 - błąd.\n";
 
 void Na_stderr(const QString& t) {
     QString s = t;
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     std::fprintf(stderr, "%s\n", s.toUtf8().constData());
+}
+
+// Straight to standard output, before the list (git's header lines); false after a write error,
+// which is then reported.
+bool Na_stdout(const QByteArray& dane) {
+    if (std::fwrite(dane.constData(), 1, static_cast<std::size_t>(dane.size()), stdout) ==
+            static_cast<std::size_t>(dane.size()) &&
+        std::fflush(stdout) == 0)
+        return true;
+    Na_stderr(QStringLiteral("Błąd zapisu na standardowe wyjście: ") + QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
 }
 
 // How much the command line says while it works.
@@ -184,30 +208,57 @@ class RaportKonsoli : public IRaport {
     QElapsedTimer zegar_;
 };
 
-// git's external diff program gets seven arguments: path, old file, old hex, old mode, new file,
-// new hex, new mode (a missing side as /dev/null with "." for its hex and mode).
-struct WywolanieGita {
-    QString sciezka, stary, nowy, stary_hex, nowy_hex;
-    bool dodany = false, usuniety = false;
-};
-
-std::optional<WywolanieGita> Jako_wywolanie_gita(const QStringList& a) {
-    if (a.size() != 7) return std::nullopt;
-    static const QRegularExpression hex(QStringLiteral("^([0-9a-f]{40}|[0-9a-f]{64}|\\.)$"));
-    static const QRegularExpression tryb(QStringLiteral("^([0-7]{6}|\\.)$"));
-    if (!hex.match(a[2]).hasMatch() || !hex.match(a[5]).hasMatch() || !tryb.match(a[3]).hasMatch() ||
-        !tryb.match(a[6]).hasMatch())
-        return std::nullopt;
-    WywolanieGita g{a[0], a[1], a[4], a[2], a[5]};
-    g.dodany = a[2] == QLatin1String(".");
-    g.usuniety = a[5] == QLatin1String(".");
-    return g;
-}
-
 int Blad_uzycia(const QString& tekst) {
     Na_stderr(tekst);
     Na_stderr(QStringLiteral("Opis opcji: porownaj_projekty_cli --help"));
     return 2;
+}
+
+// --zrzut PROJEKT: the project's text on standard output (or to -o), for git's textconv.
+int Zrzut(const OpcjeProgramu& opcje, const std::vector<QByteArray>& surowe) {
+    for (const char* inna : {"format", "separator", "mapa", "nowe-emitory"})
+        if (opcje.Jest(QLatin1String(inna)))
+            return Blad_uzycia(QStringLiteral("Opcja --") + QLatin1String(inna) +
+                               QStringLiteral(" nie działa z --zrzut."));
+    if (opcje.Pozycyjne().size() != 1) return Blad_uzycia(QStringLiteral("Po --zrzut podaj jeden plik projektu."));
+    const QString projekt = Sciezka_do_otwarcia(Bajty_pozycyjnych(opcje.Pozycyjne(), surowe).front());
+    const QString nazwa = opcje.Pozycyjne().front(); // for the messages
+    if (!QFileInfo(projekt).isFile()) {
+        Na_stderr(QStringLiteral("Nie znaleziono pliku: ") + nazwa);
+        return 2;
+    }
+    WyjscieCli wyjscie(opcje.Jest(QStringLiteral("o")) ? opcje.Wartosc(QStringLiteral("o")) : QString());
+    if (opcje.Jest(QStringLiteral("o")) && opcje.Wartosc(QStringLiteral("o")).isEmpty())
+        return Blad_uzycia(QStringLiteral("Brak nazwy pliku po -o"));
+    if (const QString blad = wyjscie.Przygotuj({{projekt, QStringLiteral("plikiem projektu")}}); !blad.isEmpty()) {
+        Na_stderr(blad);
+        return 2;
+    }
+    std::vector<Wiadomosc> wiadomosci;
+    const UstawieniaPorownania ustawienia = UstawieniaPorownania::Z_plikow_ustawien(&wiadomosci);
+    for (const Wiadomosc& w : wiadomosci) Na_stderr(w.tytul + QStringLiteral(": ") + w.tekst);
+    UstawieniaStrazy straz;
+    straz.bez_postepu_s = std::max(ustawienia.parametry.czas_oczekiwania, 1);
+    straz.projekt1 = projekt;
+    Uruchom_straz(straz);
+    QByteArray tekst;
+    try {
+        Baza baza;
+        baza.Ustaw_role(RolaPliku::Projekt1);
+        baza.Polacz(projekt, ustawienia.parametry);
+        tekst = Zrzut_projektu(baza);
+    } catch (const BladBazy& b) {
+        wyjscie.Porzuc();
+        const QString zastoj = Opis_zastoju();
+        Na_stderr(QStringLiteral("Błąd odczytu pliku projektu \"") + nazwa + QStringLiteral("\": ") +
+                  (zastoj.isEmpty() ? b.Komunikat() : zastoj));
+        return Otrzymany_sygnal() != 0 ? 128 + Otrzymany_sygnal() : 2;
+    }
+    if (const QString blad = wyjscie.Zapisz(tekst); !blad.isEmpty()) {
+        Na_stderr(blad);
+        return 2;
+    }
+    return 0;
 }
 
 } // namespace
@@ -232,47 +283,48 @@ int Glowna(int argc, char** argv) {
     bool nowe_emitory = false;
     QStringList projekty;
     RaportKonsoli raport;
-    QStringList args = app.arguments().mid(1);
-    // As git's diff driver (diff.zelvok.command): the readable report of the two versions, exit 0.
-    const std::optional<WywolanieGita> git = Jako_wywolanie_gita(args);
-    if (git) {
-        const QString krotki_stary = git->stary_hex.left(7), krotki_nowy = git->nowy_hex.left(7);
-        if (git->dodany || git->usuniety) {
-            std::printf("%s\n",
-                        (git->dodany
-                             ? QStringLiteral("Nowy plik projektu: %1 (%2)").arg(git->sciezka, krotki_nowy)
-                             : QStringLiteral("Usunięty plik projektu: %1 (%2)").arg(git->sciezka, krotki_stary))
-                            .toUtf8()
-                            .constData());
-            return 0;
-        }
-        std::printf("%s\n", QStringLiteral("Porównanie projektu %1: %2 (projekt 1) -> %3 (projekt 2)")
-                                .arg(git->sciezka, krotki_stary, krotki_nowy)
-                                .toUtf8()
-                                .constData());
-        std::fflush(stdout);
-        args = {QStringLiteral("--tak"),
-                QStringLiteral("-q"),
-                QStringLiteral("--format"),
-                QStringLiteral("tekst"),
-                QStringLiteral("--"),
-                git->stary,
-                git->nowy};
-    }
+    // The arguments as bytes: a file name need not be valid UTF-8, and QCoreApplication::arguments()
+    // would keep such a name only with U+FFFD in place of its bytes.
+    std::vector<QByteArray> surowe;
+    for (int i = 1; i < argc; ++i) surowe.emplace_back(argv[i]);
+    QStringList args;
+    for (const QByteArray& a : surowe) args << QFile::decodeName(a);
+    // As git's diff driver (diff.zelvok.command, with options of its own before git's arguments):
+    // the readable report of the two versions, exit 0.
+    const std::optional<WywolanieGita> git = Jako_wywolanie_gita(surowe);
+    if (git) args = args.mid(0, args.size() - git->liczba_argumentow);
     OpcjeProgramu opcje(QStringLiteral("porownaj_projekty_cli"),
                         {{{QStringLiteral("tak")}},
                          {{QStringLiteral("szczegoly")}},
                          {{QStringLiteral("q")}},
                          {{QStringLiteral("nowe-emitory")}},
+                         {{QStringLiteral("zrzut")}},
                          {{QStringLiteral("biblioteka")}, QStringLiteral("PLIK")},
                          {{QStringLiteral("format")}, QStringLiteral("FORMAT")},
                          {{QStringLiteral("separator")}, QStringLiteral("ZNAK")},
                          {{QStringLiteral("o")}, QStringLiteral("PLIK")},
                          {{QStringLiteral("mapa")}, QStringLiteral("PLIK")}},
-                        0, 2);
+                        0, git ? 0 : 2);
     if (const QString blad = opcje.Czytaj(args); !blad.isEmpty()) {
         Na_stderr(blad);
         return 2;
+    }
+    if (opcje.Jest(QStringLiteral("zrzut"))) {
+        if (git)
+            return Blad_uzycia(QStringLiteral("Opcja --zrzut nie działa w wywołaniu przez git jako "
+                                              "diff.zelvok.command; podaj ją w diff.zelvok.textconv."));
+        return Zrzut(opcje, surowe);
+    }
+    if (git) {
+        if (opcje.Jest(QStringLiteral("o")) || opcje.Jest(QStringLiteral("mapa")))
+            return Blad_uzycia(QStringLiteral("Opcje -o i --mapa nie działają w wywołaniu przez git "
+                                              "(diff.zelvok.command): różnice trafiają na standardowe wyjście."));
+        if (git->dodany || git->usuniety) {
+            Na_stdout((git->dodany ? QByteArray("Nowy plik projektu: ") : QByteArray("Usunięty plik projektu: ")) +
+                      Nazwa_jak_w_gicie(git->sciezka) + " (" +
+                      (git->dodany ? git->nowy_hex : git->stary_hex).left(7).toLatin1() + ")\n");
+            return 0;
+        }
     }
     raport.tak = opcje.Jest(QStringLiteral("tak"));
     if (opcje.Jest(QStringLiteral("szczegoly"))) raport.gadatliwosc = Gadatliwosc::Wszystko;
@@ -311,8 +363,15 @@ int Glowna(int argc, char** argv) {
         if (!wyjscie.isEmpty() && QFileInfo(plik_mapy).absoluteFilePath() == QFileInfo(wyjscie).absoluteFilePath())
             return Blad_uzycia(QStringLiteral("Opcje -o i --mapa wskazują ten sam plik"));
     }
-    projekty = opcje.Pozycyjne();
-    if (projekty.size() != 2) return Blad_uzycia(QStringLiteral("Podaj dwa pliki projektów."));
+    if (git) {
+        raport.tak = true;
+        if (raport.gadatliwosc == Gadatliwosc::Zwykle) raport.gadatliwosc = Gadatliwosc::Cicho;
+        if (!opcje.Jest(QStringLiteral("format"))) format = FormatRaportu::Tekst;
+        projekty = {Sciezka_do_otwarcia(git->stary), Sciezka_do_otwarcia(git->nowy)};
+    } else {
+        if (opcje.Pozycyjne().size() != 2) return Blad_uzycia(QStringLiteral("Podaj dwa pliki projektów."));
+        for (const QByteArray& b : Bajty_pozycyjnych(opcje.Pozycyjne(), surowe)) projekty << Sciezka_do_otwarcia(b);
+    }
 
     std::vector<Wiadomosc> wiadomosci;
     UstawieniaPorownania ustawienia = UstawieniaPorownania::Z_plikow_ustawien(&wiadomosci);
@@ -326,6 +385,31 @@ int Glowna(int argc, char** argv) {
     ustawienia.nowe_emitory = nowe_emitory;
     ustawienia.mapa = !plik_mapy.isEmpty() || format == FormatRaportu::Html; // the HTML report holds the map
     Porownanie porownanie(ustawienia);
+    if (git) {
+        // Which project, which versions and which library: git shows no header of its own for it.
+        QByteArray naglowek = "Porównanie projektu ";
+        if (git->Przeniesiony()) {
+            naglowek += Nazwa_jak_w_gicie(git->nowa_sciezka) +
+                        (git->Skopiowany() ? QByteArray(" (kopia: ") : QByteArray(" (dawniej: ")) +
+                        Nazwa_jak_w_gicie(git->sciezka);
+            if (const int p = git->Podobienstwo(); p >= 0) naglowek += ", podobieństwo " + QByteArray::number(p) + '%';
+            naglowek += ')';
+        } else {
+            naglowek += Nazwa_jak_w_gicie(git->sciezka);
+        }
+        naglowek += ": " + git->stary_hex.left(7).toLatin1() + " (projekt 1) -> " + git->nowy_hex.left(7).toLatin1() +
+                    " (projekt 2)\n";
+        if (git->stary_hex == git->nowy_hex) { // moved or copied as it was: nothing to compare
+            Na_stdout(naglowek + "Treść pliku bez zmian.\n");
+            return 0;
+        }
+        const QString plik_biblioteki = porownanie.Ustawienia().plik_biblioteki;
+        naglowek += "Biblioteka: " +
+                    Nazwa_jak_w_gicie(QFile::encodeName(
+                        plik_biblioteki.isEmpty() ? plik_biblioteki : QFileInfo(plik_biblioteki).absoluteFilePath())) +
+                    '\n';
+        if (!Na_stdout(naglowek)) return 2;
+    }
 
     WyjscieCli wyjscie_cli(wyjscie);
     if (const QString blad_wyjscia =
@@ -363,7 +447,11 @@ int Glowna(int argc, char** argv) {
     raport.Wyczysc_linie();
     if (wynik.stan == StanKonca::Blad) Na_stderr(QStringLiteral("Błąd: ") + Opis_bledu_przebiegu(wynik.przyczyna));
     if (!wynik.podsumowanie.isEmpty() && raport.gadatliwosc != Gadatliwosc::Cicho) Na_stderr(wynik.podsumowanie);
-    Na_stderr(wynik.Opis_konca());
+    // For git the list on standard output ends with the same line; standard error, which git shows
+    // outside its pager, says something only when the comparison could not be done.
+    if (!git || wynik.stan == StanKonca::Blad || wynik.stan == StanKonca::Niewykonany ||
+        raport.gadatliwosc == Gadatliwosc::Wszystko)
+        Na_stderr(wynik.Opis_konca());
 
     const QByteArray dane = Raport_w_formacie(format, wynik);
     if (const QString blad_zapisu = wyjscie_cli.Zapisz(dane); !blad_zapisu.isEmpty()) {
