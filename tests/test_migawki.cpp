@@ -117,8 +117,9 @@ TEST_F(Migawki, KazdeDzialanieZostawiaPlikiBezZmian) {
     }
     // No snapshot is left behind by any of them.
     const QString migawki = Folder_migawek();
-    if (!migawki.isEmpty())
+    if (!migawki.isEmpty()) {
         EXPECT_EQ(QDir(migawki).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
 }
 
 // A file that changes while it is copied is copied again; one that changes all the time is not

@@ -148,74 +148,14 @@ QByteArray Nazwa_jak_w_gicie(const QByteArray& nazwa) {
     return cytowac ? '"' + w + '"' : w;
 }
 
-namespace {
-
-// The folder of this process's copies, removed with them when the process ends.
-struct FolderKopii {
-    QByteArray folder;
-    std::vector<QByteArray> pliki;
-    ~FolderKopii() {
-        for (const QByteArray& p : pliki) ::unlink(p.constData());
-        if (!folder.isEmpty()) ::rmdir(folder.constData());
-    }
-};
-
-// A copy of the file `zrodlo` named `cel` that nobody changed while it was read.
-bool Kopiuj(const QByteArray& zrodlo, const QByteArray& cel) {
-    const int we = ::open(zrodlo.constData(), O_RDONLY | O_CLOEXEC);
-    struct stat przed {
-    }, po{};
-    if (we < 0 || ::fstat(we, &przed) != 0 || !S_ISREG(przed.st_mode)) {
-        if (we >= 0) ::close(we);
-        return false;
-    }
-    const int wy = ::open(cel.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    bool ok = wy >= 0;
-    char bufor[1 << 16];
-    while (ok) {
-        const ssize_t n = ::read(we, bufor, sizeof bufor);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        for (ssize_t zapisano = 0; ok && zapisano < n;) {
-            const ssize_t z = ::write(wy, bufor + zapisano, static_cast<size_t>(n - zapisano));
-            if (z < 0 && errno == EINTR) continue;
-            ok = z > 0;
-            if (ok) zapisano += z;
-        }
-    }
-    ok = ::fstat(we, &po) == 0 && po.st_size == przed.st_size && po.st_mtim.tv_sec == przed.st_mtim.tv_sec &&
-         po.st_mtim.tv_nsec == przed.st_mtim.tv_nsec && ok;
-    ::close(we);
-    if (wy >= 0) ok = ::close(wy) == 0 && ok;
-    return ok;
-}
-
-} // namespace
-
 QString Sciezka_do_otwarcia(const QByteArray& bajty) {
     const QString tekst = QFile::decodeName(bajty);
     if (QFile::encodeName(tekst) == bajty) return tekst;
-    // Neither a link nor /proc/self/fd/N helps: the engine resolves them back to the name's bytes and
-    // refuses them. A private copy under a plain name: the file itself is only read.
-    static FolderKopii kopie;
-    if (kopie.folder.isEmpty()) {
-        QByteArray baza = QFile::encodeName(QDir::tempPath());
-        if (baza.contains(':')) baza = "/tmp"; // the engine would read "host:file"
-        QByteArray wzor = baza + "/porownaj_projekty_cli-XXXXXX";
-        if (!::mkdtemp(wzor.data())) return tekst;
-        kopie.folder = wzor;
-    }
-    const QByteArray cel =
-        kopie.folder + '/' + QByteArray::number(static_cast<qulonglong>(kopie.pliki.size() + 1)) + ".zelvok";
-    if (!Kopiuj(bajty, cel)) {
-        ::unlink(cel.constData());
-        return tekst;
-    }
-    kopie.pliki.push_back(cel);
-    return QFile::decodeName(cel);
+    // The file is opened here by its bytes and named through the descriptor, which this process
+    // keeps open to its end. The engine never gets the name: it reads a snapshot under a plain name.
+    const int fd = ::open(bajty.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return tekst;
+    return QStringLiteral("/proc/self/fd/") + QString::number(fd);
 }
 
 std::vector<QByteArray> Bajty_pozycyjnych(const QStringList& pozycyjne, const std::vector<QByteArray>& argumenty) {

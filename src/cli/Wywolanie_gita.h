@@ -37,10 +37,8 @@ QByteArray Nazwa_jak_w_gicie(const QByteArray& nazwa);
 
 // The path under which this process opens the file named by `bajty`. Qt reads file names as UTF-8
 // and turns a byte that is not valid UTF-8 into U+FFFD, so such a name would no longer name the
-// file, and the engine refuses such a name even through a link or /proc/self/fd. The file is then
-// copied (unchanged while it is read) into a private folder of this process, removed at its end,
-// and the copy is read; the file itself is only read. Other names come back as they are, and so
-// does a name that cannot be copied (the messages then say the file is missing).
+// file: it is then opened by its bytes and named as /proc/self/fd/N (the descriptor stays open to the
+// process's end). Other names, and a name that cannot be opened, come back as they are.
 QString Sciezka_do_otwarcia(const QByteArray& bajty);
 
 // The positional arguments as the bytes of the command line: each one's argument, matched from the
