@@ -9,6 +9,7 @@
 #include "Generator.h"
 #include "Schemat.h"
 #include "baza/Baza.h"
+#include "baza/Migawka.h"
 #include "baza/Silnik.h"
 #include "mapa/MapaSvg.h"
 #include "narzedzia/Opcje_programu.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -273,6 +275,16 @@ int Pomiar(const Para& p, int powtorzenia, const std::optional<Para>& duza = std
     std::printf("pelny odczyt warstwa bazy: %.3f s\n", odczyt);
     std::printf("czytnik per emitor: %s%.3f s\n", wiersze_ref < 0 ? "ponad " : "", per_emitor);
     std::printf("szczyt pamieci porownania: %.1f MB\n", rss);
+    // The snapshots every comparison takes of the three files (the engine never reads the user's
+    // files): their part of the comparison's time.
+    std::vector<double> migawki;
+    for (int i = 0; i < std::max(3, powtorzenia); ++i)
+        migawki.push_back(Czas([&] {
+            for (const QString& plik : {p.p1, p.p2, p.lib}) (void)Migawka::Utworz(plik);
+        }));
+    const qint64 bajty = QFileInfo(p.p1).size() + QFileInfo(p.p2).size() + QFileInfo(p.lib).size();
+    std::printf("migawki plikow (%.0f MB): %.3f s, %.1f%% porownania\n", bajty / 1048576.0, Mediana(migawki),
+                100 * Mediana(migawki) / porownanie);
     const double przerwanie = Opoznienie_przerwania_ms(p, porownanie);
     std::printf("najgorsze opoznienie przerwania: %.0f ms\n", przerwanie);
     QString duza_para;
