@@ -1,5 +1,6 @@
 #include "proces/Protokol.h"
 
+#include "narzedzia/LICZEBN.h"
 #include "raport/ModelRaportu.h"
 
 #include <array>
@@ -129,8 +130,10 @@ std::optional<Wiadomosc> Odczytaj(const QByteArray& linia, Nadawca nadawca, QStr
         if (r.nadawca != nadawca)
             return zle(QStringLiteral("wiadomość \"%1\" wysłana przez niewłaściwą stronę").arg(w.rodzaj));
         if (w.pola.size() != r.pol)
-            return zle(
-                QStringLiteral("wiadomość \"%1\" ma %2 pól zamiast %3").arg(w.rodzaj).arg(w.pola.size()).arg(r.pol));
+            return zle(QStringLiteral("wiadomość \"%1\" ma %2 zamiast %3")
+                           .arg(w.rodzaj, Ile(static_cast<int>(w.pola.size()), QStringLiteral("pole"),
+                                              QStringLiteral("pola"), QStringLiteral("pól")))
+                           .arg(r.pol));
         return w;
     }
     return zle(QStringLiteral("nieznana wiadomość \"%1\"").arg(w.rodzaj.left(40)));
