@@ -1,5 +1,6 @@
 #include "narzedzia/Bibl.h"
 #include "narzedzia/LICZEBN.h"
+#include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Zapis_zwiezly.h"
 
 #include "Drukuj.h"
@@ -162,6 +163,24 @@ TEST(Slowa, FormyPoLiczbie) {
         EXPECT_EQ(Z_ilu(n, QStringLiteral("wiersza"), QStringLiteral("wierszy")), QString::fromUtf8(s)) << n;
     EXPECT_EQ(Forma_liczebnika(3, QStringLiteral("pole"), QStringLiteral("pola"), QStringLiteral("pól")),
               QStringLiteral("pola"));
+}
+
+// The window's options are read before QApplication: Qt's own are left out, ours and the files stay.
+TEST(Opcje, BezOpcjiQt) {
+    const struct {
+        QStringList argumenty, nasze;
+    } przypadki[] = {
+        {{u"-platform"_s, u"xcb"_s, u"--foo"_s}, {u"--foo"_s}},
+        {{u"--platform"_s, u"offscreen"_s, u"a.zelvok"_s}, {u"a.zelvok"_s}},
+        {{u"-style=fusion"_s, u"-reverse"_s, u"--testuj"_s, u"a"_s, u"b"_s}, {u"--testuj"_s, u"a"_s, u"b"_s}},
+        {{u"--"_s, u"-platform"_s, u"x"_s}, {u"--"_s, u"-platform"_s, u"x"_s}},
+        {{u"-platformx"_s, u"-q"_s}, {u"-platformx"_s, u"-q"_s}},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(Bez_opcji_qt(p.argumenty), p.nasze) << p.argumenty.join(u' ').toStdString();
+    OpcjeProgramu opcje(QStringLiteral("porownaj_projekty"), {{{QStringLiteral("testuj")}}}, 0, 2);
+    EXPECT_EQ(opcje.Czytaj(Bez_opcji_qt({u"-platform"_s, u"xcb"_s, u"--foo"_s})),
+              QStringLiteral("Nieznana opcja: --foo\nOpis opcji: porownaj_projekty --help"));
 }
 
 TEST(Napisy, DopelnijPodzielICudzyslowy) {
