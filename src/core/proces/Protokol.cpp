@@ -1,6 +1,5 @@
 #include "proces/Protokol.h"
 
-#include "narzedzia/LICZEBN.h"
 #include "raport/ModelRaportu.h"
 
 #include <array>
@@ -129,10 +128,10 @@ std::optional<Wiadomosc> Odczytaj(const QByteArray& linia, Nadawca nadawca, QStr
         if (w.rodzaj != QLatin1String(r.nazwa)) continue;
         if (r.nadawca != nadawca)
             return zle(QStringLiteral("wiadomość \"%1\" wysłana przez niewłaściwą stronę").arg(w.rodzaj));
-        if (w.pola.size() != r.pol)
-            return zle(QStringLiteral("wiadomość \"%1\" ma %2 zamiast %3")
-                           .arg(w.rodzaj, Ile(static_cast<int>(w.pola.size()), QStringLiteral("pole"),
-                                              QStringLiteral("pola"), QStringLiteral("pól")))
+        if (w.pola.size() != r.pol) // a count without a noun after it: right for every number
+            return zle(QStringLiteral("wiadomość \"%1\": liczba pól %2 zamiast %3")
+                           .arg(w.rodzaj)
+                           .arg(w.pola.size())
                            .arg(r.pol));
         return w;
     }
