@@ -1,5 +1,6 @@
 #include "narzedzia/Bibl.h"
 #include "narzedzia/LICZEBN.h"
+#include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Zapis_zwiezly.h"
 
 #include "Drukuj.h"
@@ -138,6 +139,48 @@ TEST(Slowa, LiczebnikiWedlugPrzykladow) {
                                                       {21, "substancji"}, {24, "substancje"}, {11, "substancji"}};
     for (const auto& [n, s] : substancje) EXPECT_EQ(Slowo_substancja(n), QString::fromUtf8(s)) << n;
     EXPECT_EQ(Slowo_punkt(3), QStringLiteral("punkty"));
+}
+
+// Every text with a count takes its form from one routine: 1 / 2-4 but not 12-14 / 0 and 5 and more;
+// after "z" the genitive, singular only for 1.
+TEST(Slowa, FormyPoLiczbie) {
+    const auto zrodla = [](int n) {
+        return Ile(n, QStringLiteral("źródło liniowe"), QStringLiteral("źródła liniowe"),
+                   QStringLiteral("źródeł liniowych"));
+    };
+    const std::pair<int, const char*> przypadki[] = {
+        {0, "0 źródeł liniowych"},     {1, "1 źródło liniowe"},
+        {2, "2 źródła liniowe"},       {4, "4 źródła liniowe"},
+        {5, "5 źródeł liniowych"},     {11, "11 źródeł liniowych"},
+        {12, "12 źródeł liniowych"},   {14, "14 źródeł liniowych"},
+        {21, "21 źródeł liniowych"},   {22, "22 źródła liniowe"},
+        {101, "101 źródeł liniowych"}, {112, "112 źródeł liniowych"},
+        {123, "123 źródła liniowe"},   {1000000, "1000000 źródeł liniowych"}};
+    for (const auto& [n, s] : przypadki) EXPECT_EQ(zrodla(n), QString::fromUtf8(s)) << n;
+    const std::pair<int, const char*> po_z[] = {
+        {0, "z 0 wierszy"}, {1, "z 1 wiersza"}, {2, "z 2 wierszy"}, {5, "z 5 wierszy"}, {21, "z 21 wierszy"}};
+    for (const auto& [n, s] : po_z)
+        EXPECT_EQ(Z_ilu(n, QStringLiteral("wiersza"), QStringLiteral("wierszy")), QString::fromUtf8(s)) << n;
+    EXPECT_EQ(Forma_liczebnika(3, QStringLiteral("pole"), QStringLiteral("pola"), QStringLiteral("pól")),
+              QStringLiteral("pola"));
+}
+
+// The window's options are read before QApplication: Qt's own are left out, ours and the files stay.
+TEST(Opcje, BezOpcjiQt) {
+    const struct {
+        QStringList argumenty, nasze;
+    } przypadki[] = {
+        {{u"-platform"_s, u"xcb"_s, u"--foo"_s}, {u"--foo"_s}},
+        {{u"--platform"_s, u"offscreen"_s, u"a.zelvok"_s}, {u"a.zelvok"_s}},
+        {{u"-style=fusion"_s, u"-reverse"_s, u"--testuj"_s, u"a"_s, u"b"_s}, {u"--testuj"_s, u"a"_s, u"b"_s}},
+        {{u"--"_s, u"-platform"_s, u"x"_s}, {u"--"_s, u"-platform"_s, u"x"_s}},
+        {{u"-platformx"_s, u"-q"_s}, {u"-platformx"_s, u"-q"_s}},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(Bez_opcji_qt(p.argumenty), p.nasze) << p.argumenty.join(u' ').toStdString();
+    OpcjeProgramu opcje(QStringLiteral("porownaj_projekty"), {{{QStringLiteral("testuj")}}}, 0, 2);
+    EXPECT_EQ(opcje.Czytaj(Bez_opcji_qt({u"-platform"_s, u"xcb"_s, u"--foo"_s})),
+              QStringLiteral("Nieznana opcja: --foo\nOpis opcji: porownaj_projekty --help"));
 }
 
 TEST(Napisy, DopelnijPodzielICudzyslowy) {

@@ -10,9 +10,15 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -367,6 +373,121 @@ TEST_F(WierszPolecen, SciezkaZDwukropkiemToPlikLokalny) {
     const QString prywatny =
         QDir::tempPath() + QStringLiteral("/porownaj_projekty-pliki-") + QString::number(geteuid());
     EXPECT_EQ(QDir(prywatny).entryList(QDir::Files), QStringList());
+}
+
+// The command line with its standard output on a pseudo-terminal (raw: the bytes as written, no
+// CR added before LF) and standard error in a pipe; what the terminal got.
+WynikCli Na_terminalu(const QStringList& argumenty) {
+    WynikCli w;
+    int glowny = -1, podrzedny = -1;
+    if (openpty(&glowny, &podrzedny, nullptr, nullptr, nullptr) != 0) {
+        ADD_FAILURE() << "openpty: " << std::strerror(errno);
+        return w;
+    }
+    ::fcntl(glowny, F_SETFD, FD_CLOEXEC);
+    ::fcntl(podrzedny, F_SETFD, FD_CLOEXEC);
+    termios t{};
+    ::tcgetattr(podrzedny, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(podrzedny, TCSANOW, &t);
+    QProcess p;
+    p.setProgram(test::Sciezka_cli());
+    p.setArguments(argumenty);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setChildProcessModifier([podrzedny] { ::dup2(podrzedny, STDOUT_FILENO); });
+    p.start();
+    ::close(podrzedny);
+    // Read until the program's end closes the terminal (EIO), so that a long list never blocks it.
+    for (;;) {
+        pollfd pf{glowny, POLLIN, 0};
+        if (::poll(&pf, 1, 60000) <= 0) {
+            ADD_FAILURE() << "the terminal got nothing for a minute";
+            break;
+        }
+        char bufor[4096];
+        const ssize_t n = ::read(glowny, bufor, sizeof bufor);
+        if (n <= 0) break;
+        w.wyjscie.append(bufor, n);
+    }
+    ::close(glowny);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    w.kod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    w.bledy = p.readAllStandardError();
+    return w;
+}
+
+// A person at a terminal reads the rows as aligned text (a CR inside a tsv description would move
+// the cursor back over the row); a file, a pipe, -o and --format get exactly what they got before.
+TEST_F(WierszPolecen, NaTerminaluTekstWPotokuTsv) {
+    Projekty_z_roznicami(1);
+    const WynikCli tekst = Uruchom_cli(Argumenty({u"--tak"_s, u"--format"_s, u"tekst"_s}));
+    const WynikCli tsv = Uruchom_cli(Argumenty({u"--tak"_s}));
+    ASSERT_EQ(tekst.kod, 1) << tekst.bledy.toStdString();
+    ASSERT_EQ(tsv.kod, 1) << tsv.bledy.toStdString();
+    ASSERT_TRUE(tsv.wyjscie.contains("\r\t")); // the description with a CR of its own
+    ASSERT_FALSE(tekst.wyjscie.contains('\r'));
+
+    const QString plik = Plik(u"lista.tsv"_s);
+    const struct {
+        QStringList opcje;
+        const QByteArray* na_terminalu; // nullptr: nothing on the terminal
+    } przypadki[] = {
+        {{}, &tekst.wyjscie},
+        {{u"--format"_s, u"tsv"_s}, &tsv.wyjscie},
+        {{u"--format=tekst"_s}, &tekst.wyjscie},
+        {{u"-o"_s, plik}, nullptr},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opcje.join(u' ').toStdString());
+        const WynikCli w = Na_terminalu(Argumenty(QStringList{u"--tak"_s} + p.opcje));
+        EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
+        EXPECT_EQ(w.wyjscie, p.na_terminalu ? *p.na_terminalu : QByteArray()) << w.wyjscie.toStdString();
+    }
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), tsv.wyjscie); // -o on a terminal: the file as before
+    // Into a pipe and into a file the default stays the clipboard's bytes.
+    EXPECT_EQ(tsv.wyjscie, QByteArray("Liczba emitor\xC3\xB3w \t2\t1\r\nE1 Wysoko\xC5\x9b\x63i \t10\t12,5\r\n"
+                                      "   Wsp\xC3\xB3\xC5\x82rz\xC4\x99\x64na X\r\t2\t3\r\n"
+                                      "Brak w projekcie nr 2 emitora o symbolu: \"E2\"\t\t\r\n"));
+    OpcjeCli do_pliku;
+    do_pliku.plik_wyjscia = Plik(u"przekierowane.tsv"_s);
+    EXPECT_EQ(Uruchom_cli(Argumenty({u"--tak"_s}), do_pliku).kod, 1);
+    QFile przekierowane(do_pliku.plik_wyjscia);
+    ASSERT_TRUE(przekierowane.open(QIODevice::ReadOnly));
+    EXPECT_EQ(przekierowane.readAll(), tsv.wyjscie);
+}
+
+// Every message once: a run that could not be done shows its reason whole and then ends with the
+// bare "Porównania nie wykonano."; a question left without --tak says how it was answered.
+TEST_F(WierszPolecen, KazdyKomunikatRaz) {
+    Projekty_z_roznicami(1);
+    const struct {
+        QStringList argumenty;
+        const char* komunikat;
+    } przypadki[] = {
+        {{u"--biblioteka"_s, Plik(u"nie_ma.fb"_s), p1, p2},
+         "Nie mo\xC5\xBCna si\xC4\x99 po\xC5\x82\xC4\x85\x63zy\xC4\x87 do biblioteki"},
+        {{u"--biblioteka"_s, lib, Plik(u"nie_ma.zelvok"_s), p2}, "Nie znaleziono pliku: "},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.komunikat);
+        const WynikCli w = Uruchom_cli(p.argumenty);
+        EXPECT_EQ(w.kod, 2);
+        EXPECT_EQ(w.bledy.count(p.komunikat), 1) << w.bledy.toStdString();
+        EXPECT_TRUE(w.bledy.endsWith("\nPor\xC3\xB3wnania nie wykonano.\n")) << w.bledy.toStdString();
+    }
+
+    const WynikCli bez_tak = Uruchom_cli(Argumenty());
+    EXPECT_EQ(bez_tak.kod, 1);
+    const QList<QByteArray> linie = bez_tak.bledy.split('\n');
+    const auto pytanie =
+        std::find_if(linie.begin(), linie.end(), [](const QByteArray& l) { return l.startsWith("Potwierdzenie: "); });
+    ASSERT_NE(pytanie, linie.end()) << bez_tak.bledy.toStdString();
+    EXPECT_TRUE(pytanie->contains("mimo r\xC3\xB3\xC5\xBCnej ich liczby?")) << pytanie->toStdString();
+    EXPECT_TRUE(pytanie->contains("bez opcji --tak wiersz polece\xC5\x84 odpowiada \"Nie\"")) << pytanie->toStdString();
+    EXPECT_EQ(bez_tak.bledy.count("Potwierdzenie"), 1) << bez_tak.bledy.toStdString();
+    EXPECT_FALSE(Uruchom_cli(Argumenty({u"--tak"_s})).bledy.contains("Potwierdzenie"));
 }
 
 // Option errors end with exit code 2, a Polish message and the hint to --help, before any work;

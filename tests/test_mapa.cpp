@@ -390,6 +390,42 @@ class PlotnoZasiegu : public Plotno {
     void Bez_przyciecia() override {}
 };
 
+// The map's notes with a count take the form that number needs.
+TEST(Mapa, UwagiZLiczbaWeWlasciwejFormie) {
+    const struct {
+        int ile;
+        const char* uwaga;
+    } zrodla[] = {{1, "1 źródło liniowe lub powierzchniowe (wielokąty"},
+                  {2, "2 źródła liniowe lub powierzchniowe (wielokąty"},
+                  {5, "5 źródeł liniowych lub powierzchniowych (wielokąty"}};
+    for (const auto& z : zrodla) {
+        SCOPED_TRACE(z.ile);
+        DaneMapy d;
+        for (int i = 0; i < z.ile; ++i) {
+            GeometriaEmitora g = Punkt(100 * i, 50);
+            g.model = Powierzchniowy; // a shape without a size: drawn at its point only
+            d.emitory.push_back({u"P"_s + QString::number(i), StanEmitora::Tylko1, g, std::nullopt});
+        }
+        EXPECT_TRUE(Uloz_mape(d).uwagi.join(u'\n').contains(QString::fromUtf8(z.uwaga)))
+            << Uloz_mape(d).uwagi.join(u'\n').toStdString();
+    }
+    // The list of emitters left out names ten and counts the rest in the genitive.
+    const struct {
+        int zer;
+        const char* koniec;
+    } listy[] = {{11, ", E9 i 1 innego."}, {12, ", E9 i 2 innych."}, {15, ", E9 i 5 innych."}};
+    for (const auto& l : listy) {
+        SCOPED_TRACE(l.zer);
+        DaneMapy d;
+        d.emitory = {{u"A"_s, StanEmitora::Zgodny, Punkt(500000, 5600000), Punkt(500000, 5600000)},
+                     {u"B"_s, StanEmitora::Zgodny, Punkt(501000, 5601000), Punkt(501000, 5601000)}};
+        for (int i = 0; i < l.zer; ++i)
+            d.emitory.push_back({u"E"_s + QString::number(i), StanEmitora::Tylko1, Punkt(0, 0), std::nullopt});
+        const QString uwagi = Uloz_mape(d).uwagi.join(u'\n');
+        EXPECT_TRUE(uwagi.contains(QString::fromUtf8(l.koniec))) << uwagi.toStdString();
+    }
+}
+
 // Zoomed in as far as the window lets: a long line, a big circle and a move far out of sight reach
 // the surface with coordinates near the area (a surface given a million-pixel-wide shape may crawl).
 TEST(Mapa, PrzyDuzymPowiekszeniuNicNieWychodziDaleko) {

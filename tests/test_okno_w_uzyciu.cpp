@@ -2,6 +2,7 @@
 // copy, the keyboard, dropped files, the library, the standard dialogs.
 #include "ArgumentyOkna.h"
 #include "Czekaj_okno.h"
+#include "DialogZapisu.h"
 #include "Gdy_pokazane.h"
 #include "Komunikaty.h"
 #include "ListaRoznic.h"
@@ -552,7 +553,77 @@ TEST_F(OknoWUzyciu, WyborBibliotekiZOkna) {
     EXPECT_EQ(okno.Plik_biblioteki(), inna);
     EXPECT_EQ(Odczytaj_plik_biblioteki(), inna);
     EXPECT_EQ(okno.Biblioteka->Tekst(), QStringLiteral("Biblioteka: ") + inna + QStringLiteral(" (5 substancji)"));
+    // The rows still shown were compared with the library before.
+    EXPECT_EQ(Caly_tekst(okno.InfoLbl), QStringLiteral("Wybrano bibliotekę ") + inna +
+                                            QStringLiteral(". Lista pochodzi z porównania z poprzednią biblioteką (") +
+                                            lib +
+                                            QStringLiteral("); porównaj projekty ponownie przyciskiem \"Testuj\"."));
+    ASSERT_EQ(okno.ListView->Liczba_wierszy(), 2);
     EXPECT_EQ(TfrmPorownaj().Plik_biblioteki(), inna); // the next start uses it
+}
+
+// "Testuj" with an empty field names that field, starts nothing and leaves nothing to save.
+TEST_F(OknoWUzyciu, PustePoleSciezkiNazwane) {
+    Projekty_z_roznicami();
+    const struct {
+        QStringList pola;
+        QString komunikat;
+    } przypadki[] = {
+        {{QString(), p2}, u"Nie podano ścieżki pliku projektu nr 1."_s},
+        {{u"   "_s, p2}, u"Nie podano ścieżki pliku projektu nr 1."_s},
+        {{p1, QString()}, u"Nie podano ścieżki pliku projektu nr 2."_s},
+        {{QString(), QString()}, u"Nie podano ścieżki pliku projektu nr 1."_s},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.pola.join(u'|').toStdString());
+        Komunikaty k;
+        TfrmPorownaj okno(p.pola);
+        okno.TestujBtnClick();
+        EXPECT_FALSE(okno.W_trakcie());
+        Gotowe_do_nastepnego(okno);
+        ASSERT_EQ(k.pokazane.size(), 1u);
+        EXPECT_EQ(k.pokazane[0], std::make_pair(u"Informacja"_s, p.komunikat));
+        EXPECT_EQ(Caly_tekst(okno.InfoLbl), u"Porównania nie wykonano. "_s + p.komunikat);
+        EXPECT_FALSE(okno.ZapiszRaportBtn->isEnabled());
+        EXPECT_EQ(okno.Historia_porownan().Wpisy(), QStringList());
+    }
+}
+
+// Before any run both status labels show four dots, also after the window got its size.
+TEST_F(OknoWUzyciu, EtykietyStanuNaStarcie) {
+    TfrmPorownaj okno({p1, p2});
+    okno.show();
+    okno.resize(okno.width() + 40, okno.height());
+    QTest::qWait(50);
+    for (QLabel* l : {okno.InfoLbl, okno.Info2}) {
+        EXPECT_EQ(l->text(), u"...."_s);
+        EXPECT_EQ(l->accessibleName(), u"...."_s);
+    }
+}
+
+// "Zapisz raport…" only after a run that compared something; the status then names the file.
+TEST_F(OknoWUzyciu, ZapisRaportuTylkoGdyJestCoZapisac) {
+    Komunikaty k;
+    QFile::remove(p1);
+    QFile::remove(p2);
+    TfrmPorownaj okno({p1, p2});
+    test::Testuj(okno);
+    ASSERT_TRUE(Caly_tekst(okno.InfoLbl).startsWith(u"Porównania nie wykonano."_s));
+    EXPECT_FALSE(okno.ZapiszRaportBtn->isEnabled());
+
+    Projekty_z_roznicami();
+    test::Testuj(okno);
+    ASSERT_EQ(Caly_tekst(okno.InfoLbl), u"Porównanie ukończone."_s);
+    ASSERT_TRUE(okno.ZapiszRaportBtn->isEnabled());
+    test::OdpowiedzDialogu d;
+    d.plik = Plik(u"raport"_s);
+    d.filtr = u"Arkusz CSV (*.csv)"_s;
+    d.Uzbroj();
+    okno.ZapiszRaportBtn->click();
+    ASSERT_TRUE(test::Czekaj_na_zapis(okno));
+    EXPECT_TRUE(QFileInfo(Plik(u"raport.csv"_s)).isFile());
+    EXPECT_EQ(Caly_tekst(okno.InfoLbl), u"Porównanie ukończone. Raport zapisano w pliku: "_s + Plik(u"raport.csv"_s));
+    EXPECT_TRUE(okno.ZapiszRaportBtn->isEnabled()); // it may be saved again, in another form
 }
 
 TEST_F(OknoWUzyciu, OstrzezenieONumerachSubstancjiSpozaBiblioteki) {

@@ -23,6 +23,10 @@ void Zabezpiecz_deskryptory_standardowe() {
     }
 }
 
+FormatRaportu Format_domyslny(bool do_pliku, bool terminal) {
+    return !do_pliku && terminal ? FormatRaportu::Tekst : FormatRaportu::Tsv;
+}
+
 QString WyjscieCli::Przygotuj(const std::vector<std::pair<QString, QString>>& wejscia) {
     if (sciezka_.isEmpty()) return QString();
     auto ten_sam = [&](const QString& sciezka) -> QString {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "narzedzia/Zapis_pliku.h"
+#include "raport/Formaty.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,6 +18,11 @@ namespace zelvok {
 // file opened later (a database!) takes its number and receives the list; a closed standard output
 // is then reported as a write error.
 void Zabezpiecz_deskryptory_standardowe();
+
+// The list's form when no --format was given: tsv (the clipboard's bytes, with a CR inside some
+// descriptions) into a file or a pipe, and aligned text when a person reads standard output on a
+// terminal, where such a CR would overwrite the beginning of the row.
+FormatRaportu Format_domyslny(bool do_pliku, bool terminal);
 
 class WyjscieCli {
   public:

@@ -47,16 +47,16 @@ const char* const kPomoc = "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJ
                            "  --tak              odpowiada \"Tak\" na pytanie o porównanie emitorów mimo różnej\n"
                            "                     ich liczby (bez tej opcji: \"Nie\", a przy terminalu pyta)\n"
                            "  --format FORMAT    postać listy różnic:\n"
-                           "                       tsv   (domyślna) jak po \"Kopiuj\": opis, wartość w projekcie 1,\n"
-                           "                             wartość w projekcie 2, rozdzielone tabulatorem, wiersz\n"
-                           "                             kończy CR LF; opisy zachowują znaki CR\n"
+                           "                       tsv   (domyślna do pliku i potoku) jak po \"Kopiuj\": opis,\n"
+                           "                             wartość w projekcie 1, wartość w projekcie 2, rozdzielone\n"
+                           "                             tabulatorem, wiersz kończy CR LF; opisy zachowują znaki CR\n"
                            "                       csv   dla arkuszy: RFC 4180, pola rozdziela ';', UTF-8 ze znakiem\n"
                            "                             BOM; kolumny sekcja, emitor, opis, projekt 1, projekt 2;\n"
                            "                             na końcu wiersze sekcji \"przebieg\" z podsumowaniem\n"
                            "                       html  jedna strona do wydruku: ścieżki, rozmiary i daty plików,\n"
                            "                             biblioteka, data porównania, wersja, wynik, różnice\n"
                            "                             według sekcji i emitorów\n"
-                           "                       tekst wyrównane kolumny dla terminala, bez znaków CR\n"
+                           "                       tekst (domyślna na terminalu) wyrównane kolumny, bez znaków CR\n"
                            "                       json  obiekt: wiersze (opis, projekt1, projekt2, sekcja, emitor),\n"
                            "                             podsumowanie, wynik, koniec, nieporownane, naglowek, blad\n"
                            "  --szczegoly        wypisuje każdy komunikat o postępie w osobnym wierszu (także\n"
@@ -165,7 +165,13 @@ class RaportKonsoli : public IRaport {
             return ID_OK;
         }
         if (tak) return ID_TAK;
-        if (!isatty(STDIN_FILENO)) return ID_NIE;
+        if (!isatty(STDIN_FILENO)) {
+            // Nobody to ask: the run goes on as after "Nie", and says why it stopped.
+            if (gadatliwosc != Gadatliwosc::Cicho)
+                Na_stderr(tytul + QStringLiteral(": ") + Jedna_linia(tekst) +
+                          QStringLiteral(" - bez opcji --tak wiersz poleceń odpowiada \"Nie\" (z --tak: \"Tak\")."));
+            return ID_NIE;
+        }
         std::fprintf(stderr, "%s: %s [t/N] ", tytul.toUtf8().constData(), tekst.toUtf8().constData());
         QByteArray odp;
         if (!Czytaj_linie_przerywalnie(odp)) return ID_NIE;
@@ -334,6 +340,7 @@ int Glowna(int argc, char** argv) {
         biblioteka = opcje.Wartosc(QStringLiteral("biblioteka"));
         if (biblioteka.isEmpty()) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po --biblioteka"));
     }
+    format = Format_domyslny(opcje.Jest(QStringLiteral("o")), isatty(STDOUT_FILENO) != 0);
     if (opcje.Jest(QStringLiteral("format"))) {
         const std::optional<FormatRaportu> f = Format_z_nazwy(opcje.Wartosc(QStringLiteral("format")));
         if (!f) return Blad_uzycia(QStringLiteral("Opcja --format przyjmuje tsv, csv, html, tekst albo json"));
@@ -451,7 +458,7 @@ int Glowna(int argc, char** argv) {
     // outside its pager, says something only when the comparison could not be done.
     if (!git || wynik.stan == StanKonca::Blad || wynik.stan == StanKonca::Niewykonany ||
         raport.gadatliwosc == Gadatliwosc::Wszystko)
-        Na_stderr(wynik.Opis_konca());
+        Na_stderr(wynik.Opis_konca(false)); // a run not done: its message stands above, whole
 
     const QByteArray dane = Raport_w_formacie(format, wynik);
     if (const QString blad_zapisu = wyjscie_cli.Zapisz(dane); !blad_zapisu.isEmpty()) {

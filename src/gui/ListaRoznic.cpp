@@ -1,4 +1,5 @@
 #include "ListaRoznic.h"
+#include "narzedzia/LICZEBN.h"
 
 #include <QAction>
 #include <QApplication>
@@ -142,7 +143,8 @@ void ListaRoznic::Kopiuj_widoczne() const { Do_schowka(Widoczne()); }
 
 QString ListaRoznic::Komunikat_pustej() const {
     if (model_->rowCount() == 0 || filtr_model_->rowCount() > 0) return QString();
-    return QStringLiteral("Żaden z %1 wierszy nie pasuje do filtra.").arg(model_->rowCount());
+    return QStringLiteral("Żaden ") + Z_ilu(model_->rowCount(), QStringLiteral("wiersza"), QStringLiteral("wierszy")) +
+           QStringLiteral(" nie pasuje do filtra.");
 }
 
 void ListaRoznic::paintEvent(QPaintEvent* e) {

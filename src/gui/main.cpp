@@ -7,6 +7,7 @@
 #include "baza/Silnik.h"
 #include "baza/Sygnaly.h"
 #include "narzedzia/Bibl.h"
+#include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Pomoc_programu.h"
 #include "porownaj_projekty_u.h"
 #include "ustawienia/Konfiguracja.h"
@@ -37,6 +38,17 @@ class Aplikacja : public QApplication {
 
 int main(int argc, char** argv) {
     if (zelvok::Pomoc_lub_wersja(argc, argv, zelvok::gui::kPomocOkna)) return 0;
+    {
+        // A wrong option is refused before QApplication, which without a display would end the
+        // program with its own message; Qt's options (-platform ...) are left for it.
+        QStringList wstepne;
+        for (int i = 1; i < argc; ++i) wstepne << QString::fromLocal8Bit(argv[i]);
+        const QString blad = zelvok::gui::Czytaj_argumenty_okna(zelvok::Bez_opcji_qt(wstepne)).blad;
+        if (!blad.isEmpty()) {
+            std::fprintf(stderr, "%s\n", blad.toUtf8().constData());
+            return 2;
+        }
+    }
 
     const QString blad_silnika = zelvok::Przygotuj_silnik_wbudowany();
     zelvok::Przejmij_sygnaly();

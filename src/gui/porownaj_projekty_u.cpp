@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -117,6 +118,8 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     KopiujBtn->setToolTip(QStringLiteral("Kopiuj komunikaty z testowania"));
     InfoLbl = etykieta(QStringLiteral("...."), 8, 160);
     Info2 = etykieta(QStringLiteral("...."), 432, 160);
+    // A label's whole text is its accessible name (Tekst_etykiety), which a new width cuts again.
+    for (QLabel* l : {InfoLbl, Info2}) l->setAccessibleName(l->text());
 
     ListView = new ListaRoznic(this);
     ListView->setObjectName(QStringLiteral("ListView"));
@@ -252,7 +255,12 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     odswiez_sekcje_->setSingleShot(true);
     odswiez_sekcje_->setInterval(250);
     connect(odswiez_sekcje_, &QTimer::timeout, this, &TfrmPorownaj::Odswiez_sekcje);
-    connect(zapis_, &ZapisWTle::zakonczono, this, [this] { Przyciski_w_trakcie(W_trakcie()); });
+    connect(zapis_, &ZapisWTle::zakonczono, this, [this](const QString& plik) {
+        Przyciski_w_trakcie(W_trakcie());
+        if (!plik.isEmpty())
+            Tekst_etykiety(InfoLbl, koniec_przebiegu_ + QStringLiteral(" Raport zapisano w pliku: ") +
+                                        QDir::toNativeSeparators(plik));
+    });
     NoweEmitoryChk = Utworz_opcje_nowych_emitorow(this);
 
     Biblioteka = new PanelBiblioteki(this);
@@ -375,6 +383,28 @@ void TfrmPorownaj::TestujBtnClick() {
     Status(QString());
     Biblioteka->Ostrzezenie(QString());
     Info2_tekst(QString());
+    koniec_przebiegu_.clear();
+    // An empty field would be looked for as a file named "" ("Nie znaleziono pliku: ").
+    QString brak;
+    if (fn1ed->text().trimmed().isEmpty())
+        brak = QStringLiteral("Nie podano ścieżki pliku projektu nr 1.");
+    else if (fn2ed->text().trimmed().isEmpty())
+        brak = QStringLiteral("Nie podano ścieżki pliku projektu nr 2.");
+    else if (ustawienia_.plik_biblioteki.trimmed().isEmpty())
+        brak = QStringLiteral("Nie podano ścieżki biblioteki substancji i róż wiatrów; wskaż ją przyciskiem obok "
+                              "nazwy biblioteki.");
+    if (!brak.isEmpty()) {
+        ProgressBar1->setRange(0, 100);
+        ProgressBar1->setValue(0);
+        ZapiszRaportBtn->setEnabled(false);
+        Tekst_etykiety(InfoLbl, QStringLiteral("Porównania nie wykonano. ") + brak);
+        if (fn1ed->text().trimmed().isEmpty())
+            fn1ed->setFocus();
+        else if (fn2ed->text().trimmed().isEmpty())
+            fn2ed->setFocus();
+        Pokaz_komunikat(QStringLiteral("Informacja"), brak, MB_OK, this);
+        return;
+    }
     QStringList argumenty{QStringLiteral("--separator"), QString(Separator_dziesietny()),
                           QStringLiteral("--biblioteka"), ustawienia_.plik_biblioteki};
     if (NoweEmitoryChk->isChecked()) argumenty << QStringLiteral("--nowe-emitory");
@@ -402,7 +432,7 @@ void TfrmPorownaj::Przyciski_w_trakcie(bool w_trakcie) {
     TestujBtn->setEnabled(!w_trakcie);
     Biblioteka->Przycisk()->setEnabled(!w_trakcie);
     RozaBtn->setEnabled(!w_trakcie);
-    ZapiszRaportBtn->setEnabled(!w_trakcie && raport_.naglowek.data.isValid() && !zapis_->W_toku());
+    ZapiszRaportBtn->setEnabled(!w_trakcie && Jest_co_zapisac() && !zapis_->W_toku());
 }
 
 void TfrmPorownaj::Zakonczono(const proces::WynikProcesu& w) {
@@ -422,6 +452,13 @@ void TfrmPorownaj::Zakonczono(const proces::WynikProcesu& w) {
         if (w.stan == StanKonca::Ukonczony) {
             Biblioteka->Pokaz(ustawienia_.plik_biblioteki, w.substancje);
             Biblioteka->Ostrzezenie(QString());
+            // The rows shown were compared with the library used before.
+            if (Jest_co_zapisac() && raport_.naglowek.biblioteka.sciezka != ustawienia_.plik_biblioteki)
+                Tekst_etykiety(InfoLbl, QStringLiteral("Wybrano bibliotekę ") +
+                                            QDir::toNativeSeparators(ustawienia_.plik_biblioteki) +
+                                            QStringLiteral(". Lista pochodzi z porównania z poprzednią biblioteką (") +
+                                            QDir::toNativeSeparators(raport_.naglowek.biblioteka.sciezka) +
+                                            QStringLiteral("); porównaj projekty ponownie przyciskiem \"Testuj\"."));
         } else if (!w.komunikat.isEmpty()) {
             Pokaz_komunikat(QStringLiteral("Błąd"), w.komunikat, MB_OK, this);
         }
@@ -468,6 +505,7 @@ void TfrmPorownaj::Koniec_przebiegu(const proces::WynikProcesu& w) {
     if (w.zakonczony_przez_okno)
         status += QStringLiteral(" Proces porównania nie zatrzymał się w czasie i został zakończony.");
     if (!w.ostrzezenie.isEmpty()) status = w.ostrzezenie + QLatin1Char(' ') + status;
+    koniec_przebiegu_ = status;
     Tekst_etykiety(InfoLbl, status);
     Odswiez_sekcje();
     const int wierszy = ListView->Liczba_wierszy();
@@ -643,8 +681,13 @@ ModelRaportu TfrmPorownaj::Ostatni_raport() const {
     return m;
 }
 
+bool TfrmPorownaj::Jest_co_zapisac() const {
+    // A run not done has no list and no files compared: such a report would say nothing.
+    return raport_.naglowek.data.isValid() && raport_.stan != StanKonca::Niewykonany;
+}
+
 void TfrmPorownaj::ZapiszRaportBtnClick() {
-    if (zapis_->W_toku()) return;
+    if (zapis_->W_toku() || !Jest_co_zapisac()) return;
     const QFileInfo projekt(raport_.naglowek.projekt1.sciezka);
     const QString plik = Wybierz_plik_raportu(projekt.isFile() ? projekt.absolutePath() : QString(), this);
     if (plik.isEmpty()) return;

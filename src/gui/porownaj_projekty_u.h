@@ -103,7 +103,8 @@ class TfrmPorownaj : public QWidget {
     void Przyciski_w_trakcie(bool w_trakcie);
     void Odswiez_sekcje();
     void Odswiez_licznik_filtra();
-    void Dopasuj_kolumny(); // the description column takes the list's spare width
+    void Dopasuj_kolumny();       // the description column takes the list's spare width
+    bool Jest_co_zapisac() const; // "Zapisz raport…": a run that got as far as the files
 
     UstawieniaPorownania ustawienia_;
     proces::KlientProcesu klient_;
@@ -114,6 +115,7 @@ class TfrmPorownaj : public QWidget {
     ModelRaportu raport_;    // how the last run ended; its rows are the list's (ListView->Wiersze())
     Historia historia_;
     QString podsumowanie_;        // the run's own summary text
+    QString koniec_przebiegu_;    // the status line at the run's end (the saved report's file follows it)
     QString sciezka1_, sciezka2_; // the paths the current run compares
     bool Przerwac_ = false;
     bool zamknij_po_powrocie_ = false;

@@ -199,6 +199,19 @@ CzasMapy Czas_mapy() {
 
 int main(int argc, char** argv) {
     if (Pomoc_lub_wersja(argc, argv, kPomoc)) return 0;
+    const auto opcje_programu = [] {
+        return OpcjeProgramu(u"porownaj_projekty_bench_okna"_s,
+                             {{{u"powtorzenia"_s}, u"N"_s}, {{u"emitory"_s}, u"N"_s}, {{u"rozne"_s}}}, 0, 3);
+    };
+    {
+        // Before QApplication, which with "-platform xcb" and no display would end the program itself.
+        QStringList wstepne;
+        for (int i = 1; i < argc; ++i) wstepne << QString::fromLocal8Bit(argv[i]);
+        if (const QString blad = opcje_programu().Czytaj(Bez_opcji_qt(wstepne)); !blad.isEmpty()) {
+            std::fprintf(stderr, "%s\n", blad.toUtf8().constData());
+            return 2;
+        }
+    }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     Przygotuj_silnik_wbudowany();
@@ -209,8 +222,7 @@ int main(int argc, char** argv) {
     qputenv("ZELVOK_FOLDER_UZYTKOWNIKA", QFile::encodeName(dir.filePath(u"uzytkownik"_s)));
     qputenv("ZELVOK_FOLDER_WSPOLNY", QFile::encodeName(dir.filePath(u"wspolny"_s)));
     Start_programu(u"porownaj_projekty"_s);
-    OpcjeProgramu opcje(u"porownaj_projekty_bench_okna"_s,
-                        {{{u"powtorzenia"_s}, u"N"_s}, {{u"emitory"_s}, u"N"_s}, {{u"rozne"_s}}}, 0, 3);
+    OpcjeProgramu opcje = opcje_programu();
     if (const QString blad = opcje.Czytaj(app.arguments().mid(1)); !blad.isEmpty()) {
         std::fprintf(stderr, "%s\n", blad.toUtf8().constData());
         return 2;

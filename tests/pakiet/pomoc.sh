@@ -51,6 +51,23 @@ for program in "$@"; do
     grep -q -- "Opis opcji: $nazwa --help" "$TMP/bledy" || blad "$nazwa --nie-ma-takiej: brak wskazówki --help"
     rm -rf "$TMP/dom" "$TMP/tmp"
 done
+# The same without any display and without QT_QPA_PLATFORM: the options are read before Qt would
+# need a display (and end with its own English message); Qt's own options are no error.
+for program in "$@"; do
+    nazwa=$(basename "$program")
+    for argumenty in "--foo" "-platform xcb --foo" "--style=fusion -reverse --foo"; do
+        mkdir -p "$TMP/dom" "$TMP/tmp"
+        # shellcheck disable=SC2086 # the options are split on purpose
+        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u FIREBIRD \
+            HOME="$TMP/dom" TMPDIR="$TMP/tmp" ZELVOK_FOLDER_UZYTKOWNIKA="$TMP/dom/ustawienia" \
+            ZELVOK_FOLDER_WSPOLNY="$TMP/dom/wspolny" \
+            "$program" $argumenty > "$TMP/wyjscie" 2> "$TMP/bledy" < /dev/null
+        kod=$?
+        [ "$kod" = 2 ] || blad "$nazwa $argumenty bez ekranu: kod wyjścia $kod: $(head -c 300 "$TMP/bledy")"
+        grep -q -- '^Nieznana opcja: ' "$TMP/bledy" || blad "$nazwa $argumenty bez ekranu: $(head -c 300 "$TMP/bledy")"
+        rm -rf "$TMP/dom" "$TMP/tmp"
+    done
+done
 # The generator's help explains the share of changed emitters.
 for program in "$@"; do
     if [ "$(basename "$program")" = porownaj_projekty_generator ]; then

@@ -2,6 +2,7 @@
 
 #include "baza/BladBazy.h"
 #include "narzedzia/Folder_prywatny.h"
+#include "narzedzia/LICZEBN.h"
 #include "narzedzia/Zapis_pliku.h"
 
 #include <QDir>
@@ -16,10 +17,10 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <ibase.h>
 #include <linux/fs.h>
 #include <linux/magic.h>
 #include <mutex>
-#include <ibase.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -155,8 +156,8 @@ bool Ten_sam_stan(const struct stat& a, const struct stat& b) {
 enum class Kopia { Gotowa, Zmieniona, BrakMiejsca, Blad };
 
 struct Stan {
-    int kod = 0;        // errno of Blad
-    qint64 wolne = 0;   // free bytes of BrakMiejsca
+    int kod = 0;      // errno of Blad
+    qint64 wolne = 0; // free bytes of BrakMiejsca
 };
 
 // Copies `rozmiar` bytes in the kernel, or through a buffer where the kernel cannot copy between
@@ -203,7 +204,8 @@ Kopia Kopiuj_dane(int we, int wy, qint64 rozmiar, Stan& stan) {
 // One attempt: the copy `nazwa` in `folder` of the file open as `we`, kept only when it is
 // consistent.
 Kopia Sprobuj(int we, int folder, const QByteArray& nazwa, const OpcjeMigawki& opcje, int proba, Stan& stan) {
-    struct stat przed {}, po{};
+    struct stat przed {
+    }, po{};
     if (::fstat(we, &przed) != 0) {
         stan.kod = errno;
         return Kopia::Blad;
@@ -308,8 +310,9 @@ Migawka Migawka::Utworz(const QString& sciezka, const OpcjeMigawki& opcje) {
 
     Migawka m;
     // The engine treats a file as read-only for root as well when nobody may write it.
-    m.tylko_do_odczytu_ = ::access(zrodlo.constData(), W_OK) != 0 ? (errno == EACCES || errno == EROFS || errno == EPERM)
-                                                                  : ::geteuid() == 0 && (st.st_mode & 0222) == 0;
+    m.tylko_do_odczytu_ = ::access(zrodlo.constData(), W_OK) != 0
+                              ? (errno == EACCES || errno == EROFS || errno == EPERM)
+                              : ::geteuid() == 0 && (st.st_mode & 0222) == 0;
 
     QString blad_folderu;
     std::shared_ptr<FolderMigawek> tymczasowy = Folder_tymczasowy(&blad_folderu);
@@ -328,7 +331,8 @@ Migawka Migawka::Utworz(const QString& sciezka, const OpcjeMigawki& opcje) {
     if (!tymczasowy || duzy_w_pamieci) dodaj_dyskowy(true);
     if (foldery.empty()) throw BladBazy(blad_folderu);
 
-    const QByteArray nazwa = QByteArray::number(++g_numer) + '-' + QByteArray::number(qulonglong(st.st_ino), 16) + ".fdb";
+    const QByteArray nazwa =
+        QByteArray::number(++g_numer) + '-' + QByteArray::number(qulonglong(st.st_ino), 16) + ".fdb";
     QString bez_miejsca;
     for (std::size_t i = 0; i < foldery.size(); ++i) {
         const FolderPrywatny& folder = foldery[i]->Procesu();
@@ -345,12 +349,12 @@ Migawka Migawka::Utworz(const QString& sciezka, const OpcjeMigawki& opcje) {
             m.kopia_ = folder.Sciezka() + QLatin1Char('/') + QFile::decodeName(nazwa);
             return m;
         case Kopia::Zmieniona:
-            throw BladBazy(QStringLiteral("Plik \"%1\" zmieniał się podczas każdej z %2 prób wykonania jego kopii do "
+            throw BladBazy(QStringLiteral("Plik \"%1\" zmieniał się podczas każdej %2 wykonania jego kopii do "
                                           "porównania: zapisuje go właśnie inny program. Porównanie nie zostało "
                                           "wykonane, aby nie porównywać niespójnej kopii. Spróbuj ponownie, gdy "
                                           "tamten program skończy zapis.")
                                .arg(sciezka)
-                               .arg(std::max(1, opcje.proby)));
+                               .arg(Z_ilu(std::max(1, opcje.proby), QStringLiteral("próby"), QStringLiteral("prób"))));
         case Kopia::BrakMiejsca:
             if (bez_miejsca.isEmpty())
                 bez_miejsca = QStringLiteral("Za mało miejsca na kopię pliku \"%1\" do porównania w folderze \"%2\": "

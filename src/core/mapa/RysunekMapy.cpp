@@ -1,6 +1,7 @@
 #include "mapa/RysunekMapy.h"
 
 #include "narzedzia/Bibl.h"
+#include "narzedzia/LICZEBN.h"
 #include "rekordy/emitor_v.h"
 #include "rekordy/siatka_v.h"
 
@@ -131,7 +132,10 @@ QString Liczba_osi(double v, double krok) {
 QString Lista_symboli(const QStringList& s) {
     constexpr int kNajwyzej = 10;
     QString t = s.mid(0, kNajwyzej).join(QStringLiteral(", "));
-    if (s.size() > kNajwyzej) t += QStringLiteral(" i %1 innych").arg(s.size() - kNajwyzej);
+    if (s.size() > kNajwyzej) { // after "nie narysowano": the genitive
+        const int reszta = static_cast<int>(s.size()) - kNajwyzej;
+        t += QStringLiteral(" i %1 ").arg(reszta) + (reszta == 1 ? QStringLiteral("innego") : QStringLiteral("innych"));
+    }
     return t;
 }
 
@@ -358,14 +362,17 @@ UkladMapy Uloz_mape(const DaneMapy& d) {
                 else
                     u.uwagi << ktora + QStringLiteral(": w projekcie nie ma zapisanych punktów tej siatki.");
             } else if (pominiete > 0) {
-                u.uwagi << ktora + QStringLiteral(": pominięto %1 punktów, które nie są liczbami albo leżą daleko od "
-                                                  "emitorów (także w (0, 0), daleko od pozostałych).")
-                                       .arg(pominiete);
+                u.uwagi << ktora + QStringLiteral(": pominięto ") +
+                               Ile(pominiete, QStringLiteral("punkt, który nie jest liczbą albo leży"),
+                                   QStringLiteral("punkty, które nie są liczbami albo leżą"),
+                                   QStringLiteral("punktów, które nie są liczbami albo leżą")) +
+                               QStringLiteral(" daleko od emitorów (także w (0, 0), daleko od pozostałych).");
             }
             if (s->ile_punktow > static_cast<int>(s->punkty.size()))
-                u.uwagi << ktora + QStringLiteral(": zadeklarowano %1 punktów, w projekcie zapisano %2.")
-                                       .arg(s->ile_punktow)
-                                       .arg(s->punkty.size());
+                u.uwagi << ktora + QStringLiteral(": zadeklarowano ") +
+                               Ile(s->ile_punktow, QStringLiteral("punkt"), QStringLiteral("punkty"),
+                                   QStringLiteral("punktów")) +
+                               QStringLiteral(", w projekcie zapisano %1.").arg(s->punkty.size());
             if (s->rodzaj < sPrzeplot || s->rodzaj > sNieregularna)
                 u.uwagi << ktora + QStringLiteral(": rodzaj nieznany programowi; narysowano tylko zapisane punkty.");
         }
@@ -391,10 +398,11 @@ UkladMapy Uloz_mape(const DaneMapy& d) {
         u.uwagi << QStringLiteral("Położenia emitorów nie odczytano (projekty czytano po jednym emitorze): ") +
                        Lista_symboli(nieodczytane) + QLatin1Char('.');
     if (tylko_punkt > 0)
-        u.uwagi << QStringLiteral("%1 źródeł liniowych lub powierzchniowych (wielokąty, prostokąty, linie łamane, "
-                                  "kształty bez wymiarów) narysowano tylko w ich punkcie (X, Y): wierzchołków "
-                                  "program nie odczytuje.")
-                       .arg(tylko_punkt);
+        u.uwagi << Ile(tylko_punkt, QStringLiteral("źródło liniowe lub powierzchniowe"),
+                       QStringLiteral("źródła liniowe lub powierzchniowe"),
+                       QStringLiteral("źródeł liniowych lub powierzchniowych")) +
+                       QStringLiteral(" (wielokąty, prostokąty, linie łamane, kształty bez wymiarów) narysowano tylko "
+                                      "w punkcie (X, Y): wierzchołków program nie odczytuje.");
     if (!jest) zasieg = QRectF(-50, -50, 100, 100);
     if (zasieg.width() < 1 && zasieg.height() < 1) zasieg.adjust(-50, -50, 50, 50);
     u.zasieg = zasieg;

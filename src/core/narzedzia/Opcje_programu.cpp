@@ -13,6 +13,48 @@ OpcjeProgramu::OpcjeProgramu(QString program, const std::vector<OpcjaProgramu>& 
     for (const OpcjaProgramu& o : opcje) parser_.addOption(QCommandLineOption(o.nazwy, QString(), o.wartosc));
 }
 
+QStringList Bez_opcji_qt(const QStringList& argumenty) {
+    // QGuiApplication's and QApplication's own options, with one dash or two.
+    static const QStringList z_wartoscia = {QStringLiteral("platform"),
+                                            QStringLiteral("platformpluginpath"),
+                                            QStringLiteral("platformtheme"),
+                                            QStringLiteral("plugin"),
+                                            QStringLiteral("qwindowgeometry"),
+                                            QStringLiteral("qwindowicon"),
+                                            QStringLiteral("qwindowtitle"),
+                                            QStringLiteral("geometry"),
+                                            QStringLiteral("title"),
+                                            QStringLiteral("display"),
+                                            QStringLiteral("name"),
+                                            QStringLiteral("session"),
+                                            QStringLiteral("style"),
+                                            QStringLiteral("stylesheet"),
+                                            QStringLiteral("qmljsdebugger"),
+                                            QStringLiteral("screen")};
+    static const QStringList przelaczniki = {QStringLiteral("reverse"),     QStringLiteral("nograb"),
+                                             QStringLiteral("dograb"),      QStringLiteral("sync"),
+                                             QStringLiteral("widgetcount"), QStringLiteral("testability")};
+    QStringList wynik;
+    for (qsizetype i = 0; i < argumenty.size(); ++i) {
+        const QString& a = argumenty[i];
+        if (a == QLatin1String("--")) {
+            wynik += argumenty.mid(i);
+            break;
+        }
+        const QString nazwa = a.startsWith(QLatin1String("--")) ? a.mid(2)
+                              : a.startsWith(QLatin1Char('-'))  ? a.mid(1)
+                                                                : QString();
+        const QString bez_wartosci = nazwa.section(QLatin1Char('='), 0, 0);
+        if (!nazwa.isEmpty() && z_wartoscia.contains(bez_wartosci)) {
+            if (!nazwa.contains(QLatin1Char('='))) ++i; // its value is the next argument
+            continue;
+        }
+        if (!nazwa.isEmpty() && przelaczniki.contains(nazwa)) continue;
+        wynik << a;
+    }
+    return wynik;
+}
+
 QString OpcjeProgramu::Blad(const QString& tekst) const {
     return tekst + QStringLiteral("\nOpis opcji: ") + program_ + QStringLiteral(" --help");
 }

@@ -17,6 +17,11 @@ struct OpcjaProgramu {
     QString wartosc = QString(); // the name of its value; empty for a switch
 };
 
+// The arguments of a program whose QGuiApplication is not built yet, without the options Qt takes
+// for itself ("-platform NAZWA", "--style=NAZWA", "-reverse", ...): they can then be checked before
+// anything needs a display. Nothing after "--" is taken out.
+QStringList Bez_opcji_qt(const QStringList& argumenty);
+
 class OpcjeProgramu {
   public:
     // `program` names the program in the hint to its --help; the positional arguments allowed

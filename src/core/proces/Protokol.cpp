@@ -128,9 +128,11 @@ std::optional<Wiadomosc> Odczytaj(const QByteArray& linia, Nadawca nadawca, QStr
         if (w.rodzaj != QLatin1String(r.nazwa)) continue;
         if (r.nadawca != nadawca)
             return zle(QStringLiteral("wiadomość \"%1\" wysłana przez niewłaściwą stronę").arg(w.rodzaj));
-        if (w.pola.size() != r.pol)
-            return zle(
-                QStringLiteral("wiadomość \"%1\" ma %2 pól zamiast %3").arg(w.rodzaj).arg(w.pola.size()).arg(r.pol));
+        if (w.pola.size() != r.pol) // a count without a noun after it: right for every number
+            return zle(QStringLiteral("wiadomość \"%1\": liczba pól %2 zamiast %3")
+                           .arg(w.rodzaj)
+                           .arg(w.pola.size())
+                           .arg(r.pol));
         return w;
     }
     return zle(QStringLiteral("nieznana wiadomość \"%1\"").arg(w.rodzaj.left(40)));

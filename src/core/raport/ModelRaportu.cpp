@@ -85,7 +85,7 @@ bool ModelRaportu::Porownana(Sekcja s) const {
     return static_cast<int>(s) < static_cast<int>(*sekcja_konca);
 }
 
-QString ModelRaportu::Opis_konca() const {
+QString ModelRaportu::Opis_konca(bool z_przyczyna) const {
     QString t;
     const QString w_sekcji = sekcja_konca
                                  ? QStringLiteral(" (sekcja: ") + Nazwa_sekcji(*sekcja_konca) + QStringLiteral(").")
@@ -101,7 +101,7 @@ QString ModelRaportu::Opis_konca() const {
         break;
     case StanKonca::Niewykonany:
         t = QStringLiteral("Porównania nie wykonano.");
-        if (!przyczyna.isEmpty()) t += QLatin1Char(' ') + Jedna_linia(przyczyna);
+        if (z_przyczyna && !przyczyna.isEmpty()) t += QLatin1Char(' ') + Jedna_linia(przyczyna);
         return t;
     case StanKonca::Blad:
         t = QStringLiteral("Porównanie przerwał błąd") + w_sekcji;

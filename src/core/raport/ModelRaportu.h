@@ -65,7 +65,9 @@ struct ModelRaportu {
     bool Porownana(Sekcja s) const; // compared in full
     // How the run ended, e.g. "Porównanie zatrzymane (sekcja: okresy obliczeniowe).
     // Nie porównano: emitory, ...".
-    QString Opis_konca() const;
+    QString Opis_konca() const { return Opis_konca(true); }
+    // Without the reason of a run not done, for a front that has shown that message already.
+    QString Opis_konca(bool z_przyczyna) const;
     // The rows as the window's list and the clipboard show them.
     TListaRoznic Lista() const;
 

@@ -1,6 +1,7 @@
 #include "rekordy/roza.h"
 
 #include "narzedzia/Bibl.h"
+#include "narzedzia/LICZEBN.h"
 
 #include <QRegularExpression>
 
@@ -36,8 +37,9 @@ QStringList Linie_eksportu_rozy(const QString& zapisana_roza) {
         throw BladRozy(QStringLiteral("Informacja"), QStringLiteral("Brak danych o róży wiatrów"));
     if (we.size() < kPotrzebnychLinii)
         throw BladRozy(QStringLiteral("Informacja"), QStringLiteral("Zapisana róża wiatrów jest niepełna: ma ") +
-                                                         QString::number(we.size()) +
-                                                         QStringLiteral(" linii, a potrzeba ") +
+                                                         Ile(static_cast<int>(we.size()), QStringLiteral("linię"),
+                                                             QStringLiteral("linie"), QStringLiteral("linii")) +
+                                                         QStringLiteral(", a potrzeba ") +
                                                          QString::number(kPotrzebnychLinii) + QLatin1Char('.'));
     QStringList wy = we.mid(0, kLiniiNaglowka);
     const bool procent = we[2] == QLatin1String("P");
