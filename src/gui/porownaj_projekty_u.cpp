@@ -442,7 +442,22 @@ void TfrmPorownaj::Zakonczono(const proces::WynikProcesu& w) {
     // the library action read.
     const bool nowa_biblioteka =
         d == Dzialanie::Biblioteka ? w.stan == StanKonca::Ukonczony : d == Dzialanie::Porownanie;
+    const QString poprzednia = ustawienia_.plik_biblioteki;
     if (nowa_biblioteka && !w.plik_biblioteki.isEmpty()) ustawienia_.plik_biblioteki = w.plik_biblioteki;
+    // The process never writes settings. A library it opened and read (the one chosen with
+    // "Biblioteka…", or another file chosen when the library did not open) is stored here.
+    const bool zapamietac = d == Dzialanie::Biblioteka
+                                ? w.stan == StanKonca::Ukonczony
+                                : d == Dzialanie::Porownanie && w.substancje >= 0 && w.plik_biblioteki != poprzednia;
+    if (zapamietac && !w.plik_biblioteki.isEmpty()) {
+        std::optional<Wiadomosc> blad;
+        const bool zapisano = Zapisz_plik_biblioteki(w.plik_biblioteki, &blad);
+        if (blad) Pokaz_komunikat(blad->tytul, blad->tekst, blad->flagi, this);
+        if (!zapisano && !blad)
+            Pokaz_komunikat(QStringLiteral("Błąd"),
+                            QStringLiteral("Nie można zapisać ścieżki biblioteki w pliku ustawień:\r") + Plik_zelvok_ini(),
+                            MB_OK, this);
+    }
     switch (d) {
     case Dzialanie::Porownanie:
         Koniec_przebiegu(w);
