@@ -218,7 +218,8 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
 
     raport.Poczatek_sekcji(Sekcja::Emitory);
     const WynikTestu emitory = Testuj_emitory(k);
-    if (emitory != WynikTestu::Ukonczony) return emitory;
+    // A stop asked for during the question about the emitter counts ends the run as stopped.
+    if (emitory != WynikTestu::Ukonczony) return raport.Przerwac() ? WynikTestu::Przerwany : emitory;
     if (raport.Przerwac()) return WynikTestu::Przerwany;
 
     raport.Poczatek_sekcji(Sekcja::Siatka);
