@@ -36,7 +36,10 @@ done
 for program in porownaj_projekty porownaj_projekty_cli porownaj_projekty_przyklady; do
     [ "$(readlink "$P/bin/$program")" = "../libexec/porownaj_projekty/$program" ] ||
         blad "bin/$program: link '$(readlink "$P/bin/$program")'"
-    "$P/bin/$program" --help | head -n 1 | grep -q "^Użycie: $program" || blad "zainstalowany $program --help"
+    # Read whole, not through head: head leaves after one line, and the rest of a help longer than
+    # one buffer then meets a closed pipe (SIGPIPE, which pipefail counts as a failure).
+    "$P/bin/$program" --help > "$TMP/pomoc_$program" && head -n 1 "$TMP/pomoc_$program" | grep -q "^Użycie: $program" ||
+        blad "zainstalowany $program --help"
 done
 
 # Desktop entry: valid; its command, icon and file type are the installed ones.
@@ -103,7 +106,8 @@ dpkg-deb -e "$DEB" "$TMP/control.d"
 grep -q 'MIRTAL KV/Zelvok' "$TMP/control.d/postinst" 2>/dev/null || blad "postinst nie tworzy folderu wspólnego"
 # The packaged programs run from the package's own links.
 dpkg-deb -x "$DEB" "$TMP/rozpakowany"
-"$TMP/rozpakowany/usr/bin/porownaj_projekty_cli" --help | head -n 1 | grep -q '^Użycie: porownaj_projekty_cli' ||
+"$TMP/rozpakowany/usr/bin/porownaj_projekty_cli" --help > "$TMP/pomoc_z_pakietu" &&
+    head -n 1 "$TMP/pomoc_z_pakietu" | grep -q '^Użycie: porownaj_projekty_cli' ||
     blad "porownaj_projekty_cli z pakietu nie odpowiada na --help"
 "$TMP/rozpakowany/usr/bin/porownaj_projekty" --version | grep -q '^porownaj_projekty ' ||
     blad "porownaj_projekty z pakietu nie odpowiada na --version"
