@@ -151,6 +151,10 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     // FormCreate
     fn1ed->setText(argumenty.value(0));
     fn2ed->setText(argumenty.value(1));
+    // A server on another machine opens the library by its path there; this one may lack the file.
+    const QString host = ustawienia_.parametry.serwer.section(QLatin1Char('/'), 0, 0).trimmed();
+    Biblioteka->Sprawdzaj_plik(host.isEmpty() || host == QLatin1String("localhost") ||
+                               host.startsWith(QLatin1String("127.")));
     Biblioteka->Pokaz(ustawienia_.plik_biblioteki, -1);
     Wczytaj_historie();
     RozaBtn->setVisible(Przelacznik_rozy());
