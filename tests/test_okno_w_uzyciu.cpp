@@ -16,6 +16,7 @@
 #include "SekcjeListy.h"
 #include "Tlista.h"
 #include "WidokMapy.h"
+#include "mapa/DaneMapy.h"
 #include "narzedzia/Komunikat.h"
 #include "odczyt/numery_substancji.h"
 #include "porownaj_projekty_u.h"
@@ -32,6 +33,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,6 +45,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -350,6 +353,69 @@ printf 'koniec\tukonczony\tprzebieg\t\t\t\t-1\t\t\n'
         QTest::qWait(30);
         EXPECT_DOUBLE_EQ(mapa->Biezacy_widok().skala, powiekszona);
     }
+}
+
+// Emitters on one stack (E2, K7 and L1 at one point): one marker, a tooltip naming each with its
+// status, and a click shows the rows of all of them (K7, equal, has none); the list's filter takes
+// the symbols as the map gives them.
+TEST_F(OknoWUzyciu, MapaEmitoryWJednymPunkcieKlikniecieFiltrujeWszystkie) {
+    Projekty_z_roznicami();
+    const QString skrypt = Plik(u"proces.sh"_s);
+    {
+        QFile f(skrypt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(uR"(#!/bin/bash
+printf 'zelvok-protokol\t2\nsekcja\temitory\n'
+printf 'wiersz_emitora\tE2\tE2 Wysokości \t10\t12,5\n'
+printf 'wiersz_emitora\tE2\t    Współrzędna X\t100\t300\n'
+printf 'wiersz_emitora\tL1\tL1 Nowy emitor \t\tjest\n'
+printf 'wiersz_emitora\tE20\tE20 Wysokości \t7\t8\n'
+printf 'mapa_emitor\tK7\tzgodny\t0 0 300 500 0 0 0 0 0\t0 0 300 500 0 0 0 0 0\n'
+printf 'mapa_emitor\tE2\trozny\t0 0 300 500 0 0 0 0 0\t0 0 300 500 0 0 0 0 0\n'
+printf 'mapa_emitor\tL1\ttylko2\t\t0 0 300 500 0 0 0 0 0\n'
+printf 'mapa_emitor\tE20\trozny\t0 0 900 900 0 0 0 0 0\t0 0 900 900 0 0 0 0 0\n'
+printf 'koniec\tukonczony\tprzebieg\t\t\t\t-1\t\t\n'
+)"_s.toUtf8());
+    }
+    QFile::setPermissions(skrypt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Komunikaty k;
+    TfrmPorownaj okno({p1, p2});
+    okno.resize(1000, 600);
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    qputenv("POROWNAJ_PROJEKTY_PROCES", QFile::encodeName(skrypt));
+    test::Testuj(okno);
+    qunsetenv("POROWNAJ_PROJEKTY_PROCES");
+    ASSERT_EQ(okno.ListView->Liczba_wierszy(), 4);
+    okno.MapaBtn->click();
+    WidokMapy* mapa = okno.MapaPanel->Widok_mapy();
+    ASSERT_NE(mapa->Mapa(), nullptr);
+    ASSERT_EQ(mapa->Uklad().stosy.size(), 1u);
+    QTest::qWait(50);
+    const QPoint stos = mapa->Biezacy_widok().Na_ekran({300, 500}).toPoint();
+    EXPECT_EQ(mapa->Emitor_w(stos), std::optional<QString>(u"E2, L1, K7"_s));
+    // The tooltip: each of them with its status.
+    QHelpEvent pomoc(QEvent::ToolTip, stos, mapa->mapToGlobal(stos));
+    QApplication::sendEvent(mapa, &pomoc);
+    const QString podpowiedz = QToolTip::text();
+    EXPECT_TRUE(podpowiedz.startsWith(u"3 emitory w jednym punkcie"_s)) << podpowiedz.toStdString();
+    for (const QString& s :
+         {u"E2 — "_s + Opis_stanu_emitora(StanEmitora::Rozny), u"L1 — "_s + Opis_stanu_emitora(StanEmitora::Tylko2),
+          u"K7 — "_s + Opis_stanu_emitora(StanEmitora::Zgodny)})
+        EXPECT_TRUE(podpowiedz.contains(s)) << s.toStdString();
+    QToolTip::hideText();
+    // A click: the rows of every emitter there, all three ringed.
+    QTest::mouseClick(mapa, Qt::LeftButton, {}, stos);
+    EXPECT_EQ(okno.FiltrEd->text(), u"E2, L1, K7"_s);
+    EXPECT_EQ(okno.ListView->Liczba_widocznych(), 3);
+    EXPECT_EQ(mapa->Wyroznione().size(), 3u);
+    // A single emitter still filters to itself alone; a text with ", " that names no emitter is
+    // looked for as text.
+    QTest::mouseClick(mapa, Qt::LeftButton, {}, mapa->Biezacy_widok().Na_ekran({900, 900}).toPoint());
+    EXPECT_EQ(okno.FiltrEd->text(), u"E20"_s);
+    EXPECT_EQ(okno.ListView->Liczba_widocznych(), 1);
+    okno.FiltrEd->setText(u"X9, Y9"_s);
+    EXPECT_EQ(okno.ListView->Liczba_widocznych(), 0);
 }
 
 TEST_F(OknoWUzyciu, PasekPostepuZajetyOdStartuIZerowanyNaKoniec) {
