@@ -218,7 +218,10 @@ Widok Widok::Dopasowany(const QRectF& zasieg, const QRectF& obszar, QSizeF legen
     // narrow area); the data never lie under it.
     const bool obok = obszar.width() - legenda.width() >= obszar.width() * 0.6;
     const double wolne_x = obok ? obszar.width() - legenda.width() : obszar.width();
-    const double wolne_y = obok ? obszar.height() : std::max(obszar.height() - legenda.height(), obszar.height() * 0.3);
+    // Above them only when that leaves half of the height; otherwise the data take the whole area
+    // and the legend goes to a corner free of them, if there is one.
+    const bool nad = !obok && obszar.height() - legenda.height() >= obszar.height() * 0.5;
+    const double wolne_y = nad ? obszar.height() - legenda.height() : obszar.height();
     const double szer = std::max(zasieg.width(), 1.0), wys = std::max(zasieg.height(), 1.0);
     // A margin of a few per cent and of the largest marker's size, so that no marker is cut.
     constexpr double kZnacznik = 2 * 14;

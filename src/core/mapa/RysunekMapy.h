@@ -30,7 +30,7 @@ struct Widok {
     QRectF Widoczny_swiat() const; // the world rectangle the area shows
     // The whole of `zasieg` in `obszar`, with a margin that keeps markers whole; a legend of
     // `legenda` pixels is kept clear of the data: beside it on the right when that leaves most of
-    // the width, otherwise above the data.
+    // the width, otherwise above the data when that leaves half of the height.
     static Widok Dopasowany(const QRectF& zasieg, const QRectF& obszar, QSizeF legenda = {});
 };
 
