@@ -341,7 +341,11 @@ printf 'koniec\tukonczony\tprzebieg\t\t\t\t-1\t\t\n'
         const double skala = mapa->Biezacy_widok().skala;
         okno.resize(okno.width() - 100, okno.height() - 100);
         QTest::qWait(30);
-        EXPECT_LT(mapa->Biezacy_widok().skala, skala);
+        // Fitted again: the whole plant in the new area, as a fresh map would show it.
+        const Widok caly = Widok::Dopasowany(mapa->Uklad().zasieg, mapa->Biezacy_widok().obszar,
+                                             Miejsce_legendy(*mapa->Mapa(), mapa->Uklad()));
+        EXPECT_NE(mapa->Biezacy_widok().skala, skala);
+        EXPECT_DOUBLE_EQ(mapa->Biezacy_widok().skala, caly.skala);
         EXPECT_TRUE(mapa->Biezacy_widok().Widoczny_swiat().contains(mapa->Uklad().zasieg));
         // Zoomed in by the user: a new size keeps the scale.
         QWheelEvent kolko(QPointF(mapa->rect().center()), mapa->mapToGlobal(QPointF(mapa->rect().center())), {},
