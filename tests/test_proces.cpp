@@ -515,13 +515,14 @@ TEST_F(Kontrakt, ZaDlugiWierszWBezpiecznejPamieci) {
     ASSERT_TRUE(k.Czekaj_na(u"komunikat"_s));
     const qint64 przed = Szczyt_pamieci_kb(k.Pid());
     ASSERT_GT(przed, 0);
-    k.Pisz(QByteArray(64 * 1024 * 1024, 'x') + '\n');
+    // As long as the line that once grew the process to 310 MB; kept, it would take 200 MB.
+    k.Pisz(QByteArray(200 * 1024 * 1024, 'x') + '\n');
     QElapsedTimer czas;
     czas.start();
     while (!k.Bledy().contains("bajtów; pominięto") && czas.elapsed() < 30000) {
     }
     ASSERT_TRUE(k.Bledy().contains("bajtów; pominięto")) << k.Bledy().toStdString();
-    EXPECT_LT(Szczyt_pamieci_kb(k.Pid()) - przed, 32 * 1024);
+    EXPECT_LT(Szczyt_pamieci_kb(k.Pid()) - przed, 100 * 1024);
     k.Pisz("przycisk\t7\n");
     ASSERT_TRUE(k.Czekaj_na(u"koniec"_s));
     EXPECT_EQ(k.Wierszy(), Wierszy_po_nie());

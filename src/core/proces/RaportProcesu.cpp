@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -59,27 +60,31 @@ struct RaportProcesu::Wspolne {
     void Czytaj() {
         QByteArray linia;
         bool za_dluga = false;
-        char blok[4096];
+        char blok[65536];
         for (;;) {
             const ssize_t n = read(fd_we, blok, sizeof blok);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
-            for (ssize_t i = 0; i < n; ++i) {
-                if (blok[i] != '\n') {
-                    // A line past the limit is not kept: what follows up to its line feed is dropped.
-                    if (linia.size() < kNajdluzszaLinia)
-                        linia += blok[i];
-                    else
-                        za_dluga = true;
-                    continue;
-                }
+            const char* p = blok;
+            const char* const koniec = blok + n;
+            while (p < koniec) {
+                const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(koniec - p)));
+                const char* do_ = lf ? lf : koniec;
+                // A line past the limit is not kept: what follows up to its line feed is dropped.
+                if (!za_dluga && linia.size() + (do_ - p) <= kNajdluzszaLinia)
+                    linia.append(p, do_ - p);
+                else
+                    za_dluga = true;
+                if (!lf) break;
                 if (za_dluga)
                     Blad_protokolu(QStringLiteral("wiersz dłuższy niż %1 bajtów; pominięto").arg(kNajdluzszaLinia));
                 else
                     Przyjmij(linia);
                 linia.clear();
                 za_dluga = false;
+                p = lf + 1;
             }
+            if (za_dluga) linia = QByteArray(); // its memory goes at once
         }
         // The window has gone or closed our input: stop as after "Przerwij".
         const std::lock_guard l(mutex);
