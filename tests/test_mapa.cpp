@@ -212,6 +212,119 @@ TEST(Mapa, SvgPoElemencie) {
     EXPECT_TRUE(t.teksty.contains(u"siatka obu projektów"_s));
 }
 
+// A surface that keeps what each emitter's element holds (the outline of its shapes), every text
+// with the place it takes, and the frames drawn outside emitters (the area's, the legend's).
+class PlotnoZapisu : public Plotno {
+  public:
+    struct Element {
+        QString klasa, tytul;
+        QRectF obrys;
+    };
+    std::vector<Element> elementy;
+    std::vector<std::pair<QString, QRectF>> teksty;
+    std::vector<QRectF> ramki;
+    void Linia(QPointF a, QPointF b, const Pioro&) override { Dodaj(QRectF(a, b).normalized()); }
+    void Lamana(const std::vector<QPointF>& p, bool, const Pioro&, std::optional<Kolor>) override {
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        for (QPointF q : p) {
+            x0 = std::min(x0, q.x());
+            x1 = std::max(x1, q.x());
+            y0 = std::min(y0, q.y());
+            y1 = std::max(y1, q.y());
+        }
+        Dodaj(QRectF(QPointF(x0, y0), QPointF(x1, y1)));
+    }
+    void Okrag(QPointF c, double r, const Pioro&, std::optional<Kolor>) override {
+        Dodaj(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+    }
+    void Kropki(const std::vector<QPointF>&, double, Kolor, bool) override {}
+    void Tekst(QPointF p, const QString& t, double rozmiar, Wyrownanie w, Kolor, bool) override {
+        const double szer = Szerokosc_tekstu(t, rozmiar);
+        const double x = w == Wyrownanie::DoLewej ? p.x() : w == Wyrownanie::Srodek ? p.x() - szer / 2 : p.x() - szer;
+        teksty.emplace_back(t, QRectF(x, p.y() - rozmiar + 1, szer, rozmiar));
+    }
+    void Prostokat(const QRectF& r, const Pioro& p, std::optional<Kolor> wypelnienie) override {
+        if (!biezacy_ && p.kolor == 0xb0b0b0 && wypelnienie) ramki.push_back(r);
+        Plotno::Prostokat(r, p, wypelnienie);
+    }
+    void Przytnij(const QRectF&) override {}
+    void Bez_przyciecia() override {}
+    void Poczatek_emitora(const QString& klasa, const QString& tytul) override {
+        elementy.push_back({klasa, tytul, {}});
+        biezacy_ = true;
+    }
+    void Koniec_emitora() override { biezacy_ = false; }
+
+  private:
+    void Dodaj(const QRectF& r) {
+        if (biezacy_) elementy.back().obrys = elementy.back().obrys.isNull() ? r : elementy.back().obrys.united(r);
+    }
+    bool biezacy_ = false;
+};
+
+// Several emitters on one stack: one marker with their number, a wedge per emitter in its status's
+// colour (each still its own SVG element with class and title), one label; the legend says what
+// the disc means. Near the area's edges, in a wide and a narrow area: no marker cut, no label
+// over a marker or out of the area, the legend over no marker.
+TEST(Mapa, EmitoryWJednymPunkcie) {
+    DaneMapy d;
+    d.emitory = {{u"A1"_s, StanEmitora::Zgodny, Punkt(0, 0), Punkt(0, 0)},
+                 {u"K7"_s, StanEmitora::Zgodny, Punkt(500, 500), Punkt(500, 500)},
+                 {u"E2"_s, StanEmitora::Rozny, Punkt(500, 500), Punkt(500, 500)},
+                 {u"L1"_s, StanEmitora::Tylko2, std::nullopt, Punkt(500, 500)},
+                 {u"B3_DLUGI_SYMBOL"_s, StanEmitora::Rozny, Punkt(1000, 1000), Punkt(1000, 1000)},
+                 {u"B4"_s, StanEmitora::Tylko1, Punkt(1000, 980), std::nullopt},
+                 {u"C5"_s, StanEmitora::Zgodny, Punkt(1000, 0), Punkt(1000, 0)}};
+    const UkladMapy u = Uloz_mape(d);
+    ASSERT_EQ(u.stosy.size(), 1u);
+    EXPECT_EQ(u.stosy[0], (std::vector<int>{2, 3, 1})); // the differing one first, the equal one last
+    EXPECT_EQ(u.stos, (std::vector<int>{-1, 0, 0, 0, -1, -1, -1}));
+
+    // Every emitter one SVG element with its class and title, the stack's too.
+    const Svg svg = Czytaj_svg(Mapa_svg(d));
+    ASSERT_TRUE(svg.poprawny);
+    ASSERT_EQ(svg.emitory.size(), d.emitory.size());
+    std::map<QString, QString> klasy;
+    for (const ElementSvg& e : svg.emitory) klasy[e.tytul] = e.klasa;
+    for (const ElementMapy& e : d.emitory) EXPECT_EQ(klasy[e.symbol], u"emitor "_s + Klucz_stanu_emitora(e.stan));
+    EXPECT_TRUE(svg.teksty.contains(u"3"_s));
+    EXPECT_TRUE(svg.teksty.contains(u"E2 +2"_s));
+    EXPECT_TRUE(svg.teksty.contains(u"kilka emitorów w jednym punkcie"_s));
+
+    for (const QRectF obszar : {QRectF(78, 22, 700, 500), QRectF(78, 22, 260, 300), QRectF(78, 22, 420, 200)}) {
+        SCOPED_TRACE(testing::Message() << obszar.width() << "x" << obszar.height());
+        PlotnoZapisu p;
+        Rysuj_mape(d, u, Widok::Dopasowany(u.zasieg, obszar, Miejsce_legendy(d, u)), p);
+        ASSERT_EQ(p.elementy.size(), d.emitory.size());
+        std::map<QString, QRectF> znacznik;
+        for (const auto& e : p.elementy) {
+            EXPECT_TRUE(obszar.contains(e.obrys)) << e.tytul.toStdString() << " is cut at the edge";
+            znacznik[e.tytul] = e.obrys;
+        }
+        // The stack's three wedges make one disc.
+        const QRectF tarcza = znacznik[u"E2"_s].united(znacznik[u"L1"_s]).united(znacznik[u"K7"_s]);
+        EXPECT_NEAR(tarcza.width(), 20, 0.5);
+        EXPECT_NEAR(tarcza.height(), 20, 0.5);
+        ASSERT_GE(p.ramki.size(), 1u);
+        const QRectF legenda = p.ramki.size() > 1 ? p.ramki[1] : QRectF();
+        int etykiety = 0;
+        for (const auto& [tekst, miejsce] : p.teksty) {
+            const QString symbol = tekst.section(u' ', 0, 0);
+            if (!znacznik.contains(symbol) || miejsce.top() > obszar.bottom()) continue; // axes, legend
+            if (legenda.contains(miejsce)) continue;
+            ++etykiety;
+            EXPECT_TRUE(obszar.contains(miejsce)) << tekst.toStdString();
+            for (const auto& [inny, z] : znacznik)
+                EXPECT_FALSE(z.intersects(miejsce)) << tekst.toStdString() << " covers " << inny.toStdString();
+        }
+        EXPECT_GE(etykiety, 3);
+        if (!legenda.isNull()) {
+            for (const auto& [symbol, z] : znacznik)
+                EXPECT_FALSE(z.intersects(legenda)) << "the legend covers " << symbol.toStdString();
+        }
+    }
+}
+
 // Symbols with what XML 1.0 cannot carry still give a well-formed document.
 TEST(Mapa, ZnakiSpozaXml) {
     DaneMapy d;

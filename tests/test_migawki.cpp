@@ -58,7 +58,9 @@ class Migawki : public test::Przebieg {
     std::optional<proces::WynikProcesu> Proces(const QStringList& argumenty) {
         std::optional<proces::WynikProcesu> wynik;
         proces::ObslugaProcesu o;
-        o.komunikat = [](const QString&, const QString&, int) { return int(ID_TAK); };
+        o.komunikat = [](const QString&, const QString&, int flagi) {
+            return int(flagi == MB_YESNO_PYTANIE ? ID_TAK : ID_OK);
+        };
         o.koniec = [&wynik](const proces::WynikProcesu& w) { wynik = w; };
         proces::KlientProcesu k(o);
         proces::ZadanieProcesu z;

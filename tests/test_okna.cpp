@@ -3,6 +3,7 @@
 #include "Komunikaty.h"
 #include "Lista.h"
 #include "Okna.h"
+#include "PanelBiblioteki.h"
 #include "PlikEdit.h"
 #include "Plik_IB.h"
 #include "Pomoc.h"
@@ -17,12 +18,15 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <sys/stat.h>
@@ -225,6 +229,96 @@ TEST_F(Okno, KomunikatPokazujeCalyTekst) {
     gui::Pokaz_komunikat(u"Błąd podczas próby połączenia"_s,
                          u"Nie można się połączyć do biblioteki substancji i róż wiatrów:\r"_s + sciezka, MB_OK);
     EXPECT_GE(szerokosc, potrzebna);
+}
+
+// On a small screen (the test screen: 800 pixels) a long message wraps and the box stays on the
+// screen: no line runs past the box's right edge, no line is cut at the bottom.
+TEST_F(Okno, KomunikatZawijaSieNaMalymEkranie) {
+    const QString wskazowka =
+        u"Biblioteka substancji i róż wiatrów to baza pakietu Zelvok FB (zwykle plik SUBST_WSK_ROZE.FB; jego "
+        u"położenie podaje plik zelvok.ini pakietu). Po odpowiedzi \"Tak\" na następne pytanie można ją wskazać od "
+        u"razu, później przyciskiem \"Biblioteka…\"."_s;
+    const struct {
+        const char* co;
+        QString tekst;
+        int flagi;
+    } przypadki[] = {
+        {"library message",
+         u"Nie można się połączyć do biblioteki substancji i róż wiatrów:\r/dane/SUBST.FB\r\r"_s + wskazowka, MB_OK},
+        {"question", wskazowka + u"\r\rPonowić?"_s, MB_YESNO_PYTANIE},
+        {"path without blanks", u"Nie znaleziono pliku: /"_s + QString(40, u'k').append(u'/').repeated(6) + u"a.FB"_s,
+         MB_OK_WYKRZYKNIK},
+    };
+    const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LE(ekran.width(), 1024) << "the test screen is meant to be small";
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.co);
+        bool pokazane = false;
+        QRect pudelko, etykieta;
+        int potrzebna_wysokosc = 0, najdluzsza_linia = 0;
+        test::Gdy_pokazane<QMessageBox>(
+            [&](QMessageBox* box) {
+                pokazane = true;
+                pudelko = box->frameGeometry();
+                if (auto* e = box->findChild<QLabel*>(u"qt_msgbox_label"_s)) {
+                    etykieta = QRect(e->mapTo(box, QPoint()), e->size());
+                    potrzebna_wysokosc = e->heightForWidth(e->width());
+                    for (const QString& linia : p.tekst.split(u'\r'))
+                        najdluzsza_linia = std::max(najdluzsza_linia, QFontMetrics(e->font()).horizontalAdvance(linia));
+                }
+                box->done(0);
+            },
+            [] {}, 100);
+        gui::Pokaz_komunikat(u"Błąd"_s, p.tekst, p.flagi);
+        ASSERT_TRUE(pokazane);
+        EXPECT_LE(pudelko.width(), ekran.width());
+        EXPECT_LE(pudelko.height(), ekran.height());
+        EXPECT_GT(etykieta.width(), 0);
+        EXPECT_LE(etykieta.right(), pudelko.width() - 1) << "the text runs past the box's right edge";
+        EXPECT_LE(potrzebna_wysokosc, etykieta.height()) << "the wrapped text is cut at the bottom";
+        EXPECT_LT(etykieta.width(), najdluzsza_linia) << "the long line was meant to wrap";
+    }
+}
+
+// A first start without a library: the label says so at once, in red, with what to do, before any
+// run; a library that is there shows its path.
+TEST_F(Okno, BibliotekaBezPlikuWidacPrzedPrzebiegiem) {
+    const struct {
+        const char* co;
+        QString plik;
+        bool brak;
+        QString w_etykiecie;
+    } przypadki[] = {
+        {"not named", QString(), true, u"Brak biblioteki: "_s},
+        {"missing file", Plik(u"nie_ma/SUBST_WSK_ROZE.FB"_s), true, u"Brak "_s},
+        {"there", lib, false, u"Biblioteka: "_s},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.co);
+        ASSERT_TRUE(Zapisz_plik_biblioteki(p.plik));
+        TfrmPorownaj okno({p1, p2});
+        const QLabel* e = okno.Biblioteka->Etykieta();
+        okno.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        EXPECT_EQ(okno.Biblioteka->Brak_pliku(), p.brak);
+        EXPECT_TRUE(e->text().startsWith(p.w_etykiecie)) << e->text().toStdString();
+        EXPECT_EQ(e->palette().color(QPalette::WindowText) == QColor(0xB0, 0x00, 0x00), p.brak);
+        if (p.brak) {
+            EXPECT_TRUE(e->toolTip().contains(u"Wybierz"_s));
+            if (!p.plik.isEmpty()) {
+                EXPECT_TRUE(e->toolTip().contains(p.plik));
+            }
+            // The whole short text fits the label at the window's designed width.
+            EXPECT_TRUE(e->text().contains(u"\"Biblioteka…\""_s)) << e->text().toStdString();
+            EXPECT_FALSE(e->text().endsWith(QChar(0x2026))) << e->text().toStdString();
+            // A wider window gives the label room for the whole instruction.
+            okno.resize(1280, 600);
+            QTest::qWait(20);
+            EXPECT_TRUE(e->text().contains(u"przyciskiem \"Biblioteka…\""_s)) << e->text().toStdString();
+            EXPECT_TRUE(e->text().startsWith(p.plik.isEmpty() ? u"Brak biblioteki"_s : u"Brak pliku biblioteki"_s));
+        }
+        EXPECT_EQ(okno.InfoLbl->text(), u"...."_s); // nothing was run
+    }
 }
 
 TEST(Historia, DodawanieDuplikatyIKolejnosc) {

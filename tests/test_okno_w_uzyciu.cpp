@@ -3,6 +3,7 @@
 #include "ArgumentyOkna.h"
 #include "Czekaj_okno.h"
 #include "DialogZapisu.h"
+#include "Ekrany.h"
 #include "Gdy_pokazane.h"
 #include "Komunikaty.h"
 #include "ListaRoznic.h"
@@ -15,6 +16,7 @@
 #include "SekcjeListy.h"
 #include "Tlista.h"
 #include "WidokMapy.h"
+#include "mapa/DaneMapy.h"
 #include "narzedzia/Komunikat.h"
 #include "odczyt/numery_substancji.h"
 #include "porownaj_projekty_u.h"
@@ -30,16 +32,22 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -267,6 +275,151 @@ printf 'koniec\tukonczony\tprzebieg\t\t\t\t-1\t\t\n'
     EXPECT_EQ(mapa->Mapa()->emitory[1].stan, StanEmitora::Zgodny);
     EXPECT_TRUE(mapa->Mapa()->siatka1.has_value());
     EXPECT_EQ(okno.Ostatni_raport().mapa.get(), mapa->Mapa()); // the reports get the same map
+}
+
+// With the map open the window stays on a laptop's screen, and the list's three columns share the
+// list's width so that "Projekt 2" stays in view, down to the narrowest list the splitter allows.
+// The map fits itself to a new size until it is zoomed.
+TEST_F(OknoWUzyciu, MapaNaMalymEkranieOknoIKolumnyMieszczaSie) {
+    Projekty_z_roznicami();
+    const QString skrypt = Plik(u"proces.sh"_s);
+    {
+        QFile f(skrypt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(uR"(#!/bin/bash
+printf 'zelvok-protokol\t2\nsekcja\temitory\n'
+printf 'wiersz_emitora\tE2\tE2 Wysokości \t10\t12,5\n'
+printf 'mapa_emitor\tE1\tzgodny\t0 0 0 0 0 0 0 0 0\t0 0 0 0 0 0 0 0 0\n'
+printf 'mapa_emitor\tE2\trozny\t0 0 100 500 0 0 0 0 0\t0 0 300 500 0 0 0 0 0\n'
+printf 'koniec\tukonczony\tprzebieg\t\t\t\t-1\t\t\n'
+)"_s.toUtf8());
+    }
+    QFile::setPermissions(skrypt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto projekt2_widac = [](const TfrmPorownaj& okno) {
+        const QHeaderView* h = okno.ListView->header();
+        return h->sectionViewportPosition(2) >= 0 &&
+               h->sectionViewportPosition(2) + h->sectionSize(2) <= okno.ListView->viewport()->width();
+    };
+    const struct {
+        int ekran;
+        QSize okno; // before the map: the designed size, and a window as wide as the screen
+    } przypadki[] = {{1366, {848, 510}}, {1024, {848, 510}}, {1366, {1340, 700}}, {1024, {1000, 700}}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(testing::Message() << p.ekran << " " << p.okno.width());
+        QScreen* ekran = test::Ekran_o_szerokosci(p.ekran);
+        ASSERT_NE(ekran, nullptr) << "the window tests' screens are set up in main_testow.cpp";
+        Komunikaty k;
+        TfrmPorownaj okno({p1, p2});
+        // Placed well right of the screen's left edge: the wider window must move left.
+        test::Na_ekranie(okno, ekran, {std::max(0, p.ekran - p.okno.width() - 10), 10});
+        okno.resize(p.okno);
+        okno.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        ASSERT_EQ(okno.screen(), ekran);
+        qputenv("POROWNAJ_PROJEKTY_PROCES", QFile::encodeName(skrypt));
+        test::Testuj(okno);
+        qunsetenv("POROWNAJ_PROJEKTY_PROCES");
+        okno.MapaBtn->click();
+        QTest::qWait(30);
+        const QRect dostepne = ekran->availableGeometry();
+        EXPECT_TRUE(dostepne.contains(okno.frameGeometry()))
+            << okno.frameGeometry().x() << "+" << okno.frameGeometry().width();
+        EXPECT_GE(okno.width(), std::min(p.okno.width() + 300, dostepne.width() - 40)); // room for the map
+        EXPECT_GE(okno.MapaPanel->width(), 300);
+        EXPECT_TRUE(projekt2_widac(okno)) << okno.ListView->width();
+        // The list as narrow as the splitter lets it be.
+        okno.Podzial->setSizes({0, okno.width()});
+        QTest::qWait(30);
+        EXPECT_LE(okno.ListView->width(), 260);
+        EXPECT_TRUE(projekt2_widac(okno)) << okno.ListView->width();
+        EXPECT_GE(okno.ListView->columnWidth(0), okno.ListView->columnWidth(1));
+
+        // The map follows the window's size while it shows the whole plant.
+        WidokMapy* mapa = okno.MapaPanel->Widok_mapy();
+        okno.Podzial->setSizes({okno.width() / 2, okno.width() / 2});
+        QTest::qWait(30);
+        const double skala = mapa->Biezacy_widok().skala;
+        okno.resize(okno.width() - 100, okno.height() - 100);
+        QTest::qWait(30);
+        // Fitted again: the whole plant in the new area, as a fresh map would show it.
+        const Widok caly = Widok::Dopasowany(mapa->Uklad().zasieg, mapa->Biezacy_widok().obszar,
+                                             Miejsce_legendy(*mapa->Mapa(), mapa->Uklad()));
+        EXPECT_NE(mapa->Biezacy_widok().skala, skala);
+        EXPECT_DOUBLE_EQ(mapa->Biezacy_widok().skala, caly.skala);
+        EXPECT_TRUE(mapa->Biezacy_widok().Widoczny_swiat().contains(mapa->Uklad().zasieg));
+        // Zoomed in by the user: a new size keeps the scale.
+        QWheelEvent kolko(QPointF(mapa->rect().center()), mapa->mapToGlobal(QPointF(mapa->rect().center())), {},
+                          {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(mapa, &kolko);
+        const double powiekszona = mapa->Biezacy_widok().skala;
+        EXPECT_GT(powiekszona, mapa->Biezacy_widok().skala * 0.99);
+        okno.resize(okno.width() + 60, okno.height());
+        QTest::qWait(30);
+        EXPECT_DOUBLE_EQ(mapa->Biezacy_widok().skala, powiekszona);
+    }
+}
+
+// Emitters on one stack (E2, K7 and L1 at one point): one marker, a tooltip naming each with its
+// status, and a click shows the rows of all of them (K7, equal, has none); the list's filter takes
+// the symbols as the map gives them.
+TEST_F(OknoWUzyciu, MapaEmitoryWJednymPunkcieKlikniecieFiltrujeWszystkie) {
+    Projekty_z_roznicami();
+    const QString skrypt = Plik(u"proces.sh"_s);
+    {
+        QFile f(skrypt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(uR"(#!/bin/bash
+printf 'zelvok-protokol\t2\nsekcja\temitory\n'
+printf 'wiersz_emitora\tE2\tE2 Wysokości \t10\t12,5\n'
+printf 'wiersz_emitora\tE2\t    Współrzędna X\t100\t300\n'
+printf 'wiersz_emitora\tL1\tL1 Nowy emitor \t\tjest\n'
+printf 'wiersz_emitora\tE20\tE20 Wysokości \t7\t8\n'
+printf 'mapa_emitor\tK7\tzgodny\t0 0 300 500 0 0 0 0 0\t0 0 300 500 0 0 0 0 0\n'
+printf 'mapa_emitor\tE2\trozny\t0 0 300 500 0 0 0 0 0\t0 0 300 500 0 0 0 0 0\n'
+printf 'mapa_emitor\tL1\ttylko2\t\t0 0 300 500 0 0 0 0 0\n'
+printf 'mapa_emitor\tE20\trozny\t0 0 900 900 0 0 0 0 0\t0 0 900 900 0 0 0 0 0\n'
+printf 'koniec\tukonczony\tprzebieg\t\t\t\t-1\t\t\n'
+)"_s.toUtf8());
+    }
+    QFile::setPermissions(skrypt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Komunikaty k;
+    TfrmPorownaj okno({p1, p2});
+    okno.resize(1000, 600);
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    qputenv("POROWNAJ_PROJEKTY_PROCES", QFile::encodeName(skrypt));
+    test::Testuj(okno);
+    qunsetenv("POROWNAJ_PROJEKTY_PROCES");
+    ASSERT_EQ(okno.ListView->Liczba_wierszy(), 4);
+    okno.MapaBtn->click();
+    WidokMapy* mapa = okno.MapaPanel->Widok_mapy();
+    ASSERT_NE(mapa->Mapa(), nullptr);
+    ASSERT_EQ(mapa->Uklad().stosy.size(), 1u);
+    QTest::qWait(50);
+    const QPoint stos = mapa->Biezacy_widok().Na_ekran({300, 500}).toPoint();
+    EXPECT_EQ(mapa->Emitor_w(stos), std::optional<QString>(u"E2, L1, K7"_s));
+    // The tooltip: each of them with its status.
+    QHelpEvent pomoc(QEvent::ToolTip, stos, mapa->mapToGlobal(stos));
+    QApplication::sendEvent(mapa, &pomoc);
+    const QString podpowiedz = QToolTip::text();
+    EXPECT_TRUE(podpowiedz.startsWith(u"3 emitory w jednym punkcie"_s)) << podpowiedz.toStdString();
+    for (const QString& s :
+         {u"E2 — "_s + Opis_stanu_emitora(StanEmitora::Rozny), u"L1 — "_s + Opis_stanu_emitora(StanEmitora::Tylko2),
+          u"K7 — "_s + Opis_stanu_emitora(StanEmitora::Zgodny)})
+        EXPECT_TRUE(podpowiedz.contains(s)) << s.toStdString();
+    QToolTip::hideText();
+    // A click: the rows of every emitter there, all three ringed.
+    QTest::mouseClick(mapa, Qt::LeftButton, {}, stos);
+    EXPECT_EQ(okno.FiltrEd->text(), u"E2, L1, K7"_s);
+    EXPECT_EQ(okno.ListView->Liczba_widocznych(), 3);
+    EXPECT_EQ(mapa->Wyroznione().size(), 3u);
+    // A single emitter still filters to itself alone; a text with ", " that names no emitter is
+    // looked for as text.
+    QTest::mouseClick(mapa, Qt::LeftButton, {}, mapa->Biezacy_widok().Na_ekran({900, 900}).toPoint());
+    EXPECT_EQ(okno.FiltrEd->text(), u"E20"_s);
+    EXPECT_EQ(okno.ListView->Liczba_widocznych(), 1);
+    okno.FiltrEd->setText(u"X9, Y9"_s);
+    EXPECT_EQ(okno.ListView->Liczba_widocznych(), 0);
 }
 
 TEST_F(OknoWUzyciu, PasekPostepuZajetyOdStartuIZerowanyNaKoniec) {

@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
@@ -74,6 +76,9 @@ TEST(Protokol, KazdaWiadomoscZeSwojejStrony) {
         {"awaria", 1, Nadawca::Proces},
         {"naglowek", 11, Nadawca::Proces},
         {"koniec", 8, Nadawca::Proces},
+        {"mapa_emitor", 4, Nadawca::Proces},
+        {"mapa_siatka", 11, Nadawca::Proces},
+        {"mapa_punkty", 3, Nadawca::Proces},
         {"stop", 0, Nadawca::Okno},
         {"przycisk", 1, Nadawca::Okno},
         {"plik", 1, Nadawca::Okno},
@@ -101,6 +106,8 @@ TEST(Protokol, ZleWierszeOdrzucone) {
         {"status\tzły \\x znak", "pole nr 2"},
         {"status\t\xff\xfe", "pole nr 2"},
         {"status\ta\rb", "pole nr 2"},
+        // The count is checked before any field is decoded.
+        {"status\tzły \\x\tznak \\y", "pól"},
     };
     for (const auto& [linia, powod] : zle) {
         SCOPED_TRACE(linia.toStdString());
@@ -355,6 +362,180 @@ TEST_F(NiekonczacaSieInstrukcja, WierszPolecenSygnalIBrakPostepu) {
         EXPECT_TRUE(bledy.contains(u"odczyt pliku projektu nr 1: "_s + p1 +
                                    u" nie postępował przez 1 s i został przerwany. Plik może być uszkodzony."_s))
             << bledy.toStdString();
+    }
+}
+
+// A client of the real process written from docs/protokol.md alone: lines in, lines out.
+class SurowyKlient {
+  public:
+    explicit SurowyKlient(const QStringList& argumenty) {
+        p_.setProgram(KlientProcesu::Program_domyslny());
+        p_.setArguments(argumenty);
+        p_.start();
+        EXPECT_TRUE(p_.waitForStarted());
+    }
+    ~SurowyKlient() {
+        if (p_.state() != QProcess::NotRunning) {
+            p_.kill();
+            p_.waitForFinished(5000);
+        }
+    }
+    // The messages up to the first of kind `rodzaj` (that one included); nothing when the process
+    // ends or 30 s pass first.
+    std::optional<proces::Wiadomosc> Czekaj_na(const QString& rodzaj) {
+        QElapsedTimer czas;
+        czas.start();
+        while (czas.elapsed() < 30000) {
+            while (p_.canReadLine()) {
+                const QByteArray linia = p_.readLine().chopped(1);
+                QString blad;
+                const std::optional<proces::Wiadomosc> w = Odczytaj(linia, Nadawca::Proces, &blad);
+                EXPECT_TRUE(w) << blad.toStdString();
+                if (!w) return std::nullopt;
+                odebrane.push_back(*w);
+                if (w->rodzaj == rodzaj) return w;
+            }
+            if (p_.state() == QProcess::NotRunning) return std::nullopt;
+            p_.waitForReadyRead(100);
+        }
+        return std::nullopt;
+    }
+    void Pisz(const QByteArray& dane) {
+        p_.write(dane);
+        p_.waitForBytesWritten(30000);
+    }
+    int Wierszy() const {
+        return int(std::count_if(odebrane.begin(), odebrane.end(), [](const proces::Wiadomosc& w) {
+            return w.rodzaj == u"wiersz"_s || w.rodzaj == u"wiersz_emitora"_s;
+        }));
+    }
+    QByteArray Bledy() {
+        p_.waitForReadyRead(20); // lets the process object take what both channels hold
+        return bledy_ += p_.readAllStandardError();
+    }
+    qint64 Pid() const { return p_.processId(); }
+    int Kod() {
+        p_.waitForFinished(30000);
+        return p_.exitCode();
+    }
+    std::vector<proces::Wiadomosc> odebrane;
+
+  private:
+    QProcess p_;
+    QByteArray bledy_;
+};
+
+// The peak memory of a process (kB), from /proc.
+qint64 Szczyt_pamieci_kb(qint64 pid) {
+    QFile f(u"/proc/%1/status"_s.arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& w : f.readAll().split('\n'))
+        if (w.startsWith("VmHWM:")) return w.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// What a client that is not our window may rely on: the process with a pair whose emitter counts
+// differ asks whether to compare anyway.
+class Kontrakt : public test::Przebieg {
+  protected:
+    void SetUp() override {
+        Przebieg::SetUp();
+        test::Projekty_z_roznicami(p1, p2, 1);
+    }
+    QStringList Porownaj() const { return {u"--biblioteka"_s, lib, u"--"_s, u"porownaj"_s, p1, p2}; }
+    // Rows of the same pair answered "Nie", from the run itself.
+    int Wierszy_po_nie() {
+        test::RaportTestowy r;
+        r.odpowiedz_tak = false;
+        Uruchom(r);
+        return int(r.wiersze.size());
+    }
+};
+
+// "stop" while the question is open: the question counts as answered "Nie", the rows so far are
+// kept, "koniec" follows at once and still says how many substances were read.
+TEST_F(Kontrakt, StopPodczasPytania) {
+    SurowyKlient k(Porownaj());
+    const std::optional<proces::Wiadomosc> pytanie = k.Czekaj_na(u"komunikat"_s);
+    ASSERT_TRUE(pytanie);
+    EXPECT_EQ(pytanie->pola[0], QString::number(MB_YESNO_PYTANIE));
+    const int przed = k.Wierszy();
+    EXPECT_GT(przed, 0);
+    QElapsedTimer czas;
+    czas.start();
+    k.Pisz("stop\n");
+    const std::optional<proces::Wiadomosc> koniec = k.Czekaj_na(u"koniec"_s);
+    ASSERT_TRUE(koniec) << k.Bledy().toStdString();
+    EXPECT_LT(czas.elapsed(), 10000);
+    EXPECT_EQ(koniec->pola[0], u"przerwany"_s);
+    EXPECT_EQ(koniec->pola[5], u"3"_s); // the library's substances were read before the question
+    EXPECT_GE(k.Wierszy(), przed);
+    EXPECT_EQ(k.Kod(), 0);
+}
+
+// An answer counts only for the open question and only with a value its buttons allow; anything
+// else is a protocol error line on standard error that names what was expected and what came, and
+// is ignored. A line may end with CR LF.
+TEST_F(Kontrakt, OdpowiedzTylkoNaOtwartePytanie) {
+    SurowyKlient k(Porownaj());
+    ASSERT_TRUE(k.Czekaj_na(u"komunikat"_s));
+    // OK to a Yes/No question, then "Nie" with CR LF, then one answer too many.
+    k.Pisz("przycisk\t1\nprzycisk\t7\r\nprzycisk\t6\n");
+    ASSERT_TRUE(k.Czekaj_na(u"koniec"_s)) << k.Bledy().toStdString();
+    EXPECT_EQ(k.Kod(), 0);
+    const QString bledy = QString::fromUtf8(k.Bledy());
+    EXPECT_TRUE(bledy.contains(u"oczekiwano \"przycisk\" z wartością 6 albo 7, otrzymano \"przycisk 1\"; pominięto"_s))
+        << bledy.toStdString();
+    EXPECT_TRUE(bledy.contains(u"odpowiedź \"przycisk 6\", gdy żadne pytanie nie czeka na odpowiedź"_s))
+        << bledy.toStdString();
+    EXPECT_EQ(k.Wierszy(), Wierszy_po_nie());
+}
+
+// An answer before any question (here an action that asks nothing) is ignored with its error line;
+// the process never writes the user's settings (the window stores the library it reports).
+TEST_F(Kontrakt, WczesnaOdpowiedzIUstawieniaNietkniete) {
+    const QString ini = Plik_zelvok_ini();
+    QFile::remove(ini);
+    SurowyKlient k({u"--"_s, u"biblioteka"_s, lib});
+    k.Pisz("przycisk\t6\n");
+    const std::optional<proces::Wiadomosc> koniec = k.Czekaj_na(u"koniec"_s);
+    ASSERT_TRUE(koniec) << k.Bledy().toStdString();
+    EXPECT_EQ(koniec->pola[0], u"ukonczony"_s);
+    EXPECT_EQ(koniec->pola[4], lib);
+    EXPECT_EQ(koniec->pola[5], u"3"_s);
+    EXPECT_EQ(k.Kod(), 0);
+    EXPECT_TRUE(QString::fromUtf8(k.Bledy()).contains(u"gdy żadne pytanie nie czeka"_s)) << k.Bledy().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ini));
+}
+
+// A line longer than the limit is dropped as it comes, in bounded memory, with its error line;
+// the process goes on and takes the next line.
+TEST_F(Kontrakt, ZaDlugiWierszWBezpiecznejPamieci) {
+    SurowyKlient k(Porownaj());
+    ASSERT_TRUE(k.Czekaj_na(u"komunikat"_s));
+    const qint64 przed = Szczyt_pamieci_kb(k.Pid());
+    ASSERT_GT(przed, 0);
+    // As long as the line that once grew the process to 310 MB; kept, it would take 200 MB.
+    k.Pisz(QByteArray(200 * 1024 * 1024, 'x') + '\n');
+    QElapsedTimer czas;
+    czas.start();
+    while (!k.Bledy().contains("bajtów; pominięto") && czas.elapsed() < 30000) {
+    }
+    ASSERT_TRUE(k.Bledy().contains("bajtów; pominięto")) << k.Bledy().toStdString();
+    EXPECT_LT(Szczyt_pamieci_kb(k.Pid()) - przed, 100 * 1024);
+    k.Pisz("przycisk\t7\n");
+    ASSERT_TRUE(k.Czekaj_na(u"koniec"_s));
+    EXPECT_EQ(k.Wierszy(), Wierszy_po_nie());
+}
+
+// Options are checked as the command line checks them, before the process says anything.
+TEST_F(Kontrakt, ZlySeparatorOdrzucony) {
+    for (const QString& zly : {u"5"_s, u"ab"_s, u"x"_s, u" "_s}) {
+        SCOPED_TRACE(zly.toStdString());
+        SurowyKlient k({u"--separator"_s, zly, u"--biblioteka"_s, lib, u"--"_s, u"porownaj"_s, p1, p2});
+        EXPECT_FALSE(k.Czekaj_na(u"zelvok-protokol"_s));
+        EXPECT_EQ(k.Kod(), 2);
+        EXPECT_TRUE(k.Bledy().contains("--separator")) << k.Bledy().toStdString();
     }
 }
 

@@ -346,19 +346,8 @@ int Glowna(int argc, char** argv) {
         if (!f) return Blad_uzycia(QStringLiteral("Opcja --format przyjmuje tsv, csv, html, tekst albo json"));
         format = *f;
     }
-    if (opcje.Jest(QStringLiteral("separator"))) {
-        const QString s = opcje.Wartosc(QStringLiteral("separator"));
-        // A digit, a letter, a sign, a blank or a control character would make another number
-        // or break the columns.
-        const auto mylacy = [](QChar z) {
-            return z.isLetterOrNumber() || z.isSpace() || z.category() == QChar::Other_Control ||
-                   z == QLatin1Char('-') || z == QLatin1Char('+') || z == QLatin1Char('"');
-        };
-        if (s.size() != 1 || mylacy(s.at(0)))
-            return Blad_uzycia(QStringLiteral("Opcja --separator przyjmuje jeden znak, który nie jest cyfrą, "
-                                              "literą, znakiem plus ani minus, cudzysłowem ani odstępem"));
-        Ustaw_separator_dziesietny(s.at(0));
-    }
+    if (opcje.Jest(QStringLiteral("separator")) && !Ustaw_separator_z_opcji(opcje.Wartosc(QStringLiteral("separator"))))
+        return Blad_uzycia(Opis_separatora_z_opcji());
     if (opcje.Jest(QStringLiteral("o"))) {
         wyjscie = opcje.Wartosc(QStringLiteral("o"));
         if (wyjscie.isEmpty()) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po -o"));

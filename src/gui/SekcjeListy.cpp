@@ -1,5 +1,7 @@
 #include "SekcjeListy.h"
 
+#include <algorithm>
+
 namespace zelvok::gui {
 
 std::vector<bool> Widoczne_wiersze(const std::vector<OpisWiersza>& wiersze, const QString& tekst, int sekcja) {
@@ -8,13 +10,24 @@ std::vector<bool> Widoczne_wiersze(const std::vector<OpisWiersza>& wiersze, cons
     const QString szukany = tekst.trimmed();
     auto w_sekcji = [&](const OpisWiersza& w) { return sekcja < 0 || static_cast<int>(w.sekcja) == sekcja; };
 
-    bool jest_symbolem = false;
-    if (!szukany.isEmpty())
-        for (const OpisWiersza& w : wiersze)
-            if (!w.symbol.isEmpty() && w.symbol.trimmed().compare(szukany, Qt::CaseInsensitive) == 0) {
-                jest_symbolem = true;
-                break;
-            }
+    // A symbol, or several (", " between them, as a click on a stack on the map sets them), shows
+    // every row of those emitters.
+    const auto symbol_listy = [&](const QString& s) {
+        return std::any_of(wiersze.begin(), wiersze.end(), [&](const OpisWiersza& w) {
+            return !w.symbol.isEmpty() && w.symbol.trimmed().compare(s, Qt::CaseInsensitive) == 0;
+        });
+    };
+    QStringList symbole;
+    if (!szukany.isEmpty()) {
+        if (symbol_listy(szukany)) {
+            symbole << szukany;
+        } else if (szukany.contains(QStringLiteral(", "))) {
+            const QStringList czesci = szukany.split(QStringLiteral(", "));
+            if (std::any_of(czesci.begin(), czesci.end(), symbol_listy))
+                for (const QString& c : czesci) symbole << c.trimmed();
+        }
+    }
+    const bool jest_symbolem = !symbole.isEmpty();
 
     std::size_t pierwszy_grupy = 0; // the first row of the current emitter's run of rows
     for (std::size_t i = 0; i < n; ++i) {
@@ -24,7 +37,7 @@ std::vector<bool> Widoczne_wiersze(const std::vector<OpisWiersza>& wiersze, cons
         if (szukany.isEmpty()) {
             widoczne[i] = true;
         } else if (jest_symbolem) {
-            widoczne[i] = w.symbol.trimmed().compare(szukany, Qt::CaseInsensitive) == 0;
+            widoczne[i] = !w.symbol.isEmpty() && symbole.contains(w.symbol.trimmed(), Qt::CaseInsensitive);
         } else if (w.opis.contains(szukany, Qt::CaseInsensitive) || w.w1.contains(szukany, Qt::CaseInsensitive) ||
                    w.w2.contains(szukany, Qt::CaseInsensitive)) {
             widoczne[i] = true;

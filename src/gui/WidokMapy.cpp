@@ -2,6 +2,7 @@
 
 #include "PlotnoQt.h"
 #include "narzedzia/Bibl.h"
+#include "narzedzia/LICZEBN.h"
 #include "odczyt/odczyt_strumieniowy.h"
 
 #include <QAction>
@@ -38,7 +39,10 @@ WidokMapy::WidokMapy(QWidget* rodzic) : QWidget(rodzic) {
 
 void WidokMapy::Pokaz_legende(bool widoczna) {
     legenda_ = widoczna;
-    Zmieniono_widok();
+    if (caly_)
+        Cala_mapa(); // the room kept for the legend, or not
+    else
+        Zmieniono_widok();
 }
 
 QRectF WidokMapy::Obszar() const { return QRectF(rect()).adjusted(78, 22, -10, -40); }
@@ -53,7 +57,7 @@ void WidokMapy::Ustaw(std::shared_ptr<const DaneMapy> mapa) {
 void WidokMapy::Cala_mapa() {
     caly_ = true;
     // The legend lies over the map's upper right corner: the whole map beside it.
-    widok_ = Widok::Dopasowany(uklad_.zasieg, Obszar(), mapa_ ? Szerokosc_legendy(*mapa_, uklad_) + 16 : 0);
+    widok_ = Widok::Dopasowany(uklad_.zasieg, Obszar(), mapa_ && legenda_ ? Miejsce_legendy(*mapa_, uklad_) : QSizeF());
     Zmieniono_widok();
 }
 
@@ -62,12 +66,23 @@ void WidokMapy::Zmieniono_widok() {
     update();
 }
 
+bool WidokMapy::Jest_symbolem(const QString& tekst) const {
+    const QString klucz = Klucz_symbolu(tekst);
+    return mapa_ && std::any_of(mapa_->emitory.begin(), mapa_->emitory.end(),
+                                [&](const ElementMapy& e) { return Klucz_symbolu(e.symbol) == klucz; });
+}
+
 void WidokMapy::Wyroznij(const QString& symbol) {
     wyroznione_.clear();
     if (mapa_ && !symbol.isEmpty()) {
-        const QString klucz = Klucz_symbolu(symbol);
+        // One symbol, or the symbols of a stack ("E2, K7, L1").
+        QStringList klucze{Klucz_symbolu(symbol)};
+        if (symbol.contains(QStringLiteral(", ")) && !Jest_symbolem(symbol)) {
+            klucze.clear();
+            for (const QString& s : symbol.split(QStringLiteral(", "))) klucze << Klucz_symbolu(s);
+        }
         for (std::size_t i = 0; i < mapa_->emitory.size(); ++i)
-            if (Klucz_symbolu(mapa_->emitory[i].symbol) == klucz) wyroznione_.push_back(static_cast<int>(i));
+            if (klucze.contains(Klucz_symbolu(mapa_->emitory[i].symbol))) wyroznione_.push_back(static_cast<int>(i));
         // The first of them into view, when the view does not show it.
         QPointF p;
         if (!wyroznione_.empty() && Punkt_elementu(*mapa_, uklad_, wyroznione_.front(), &p) &&
@@ -168,32 +183,53 @@ void WidokMapy::mouseDoubleClickEvent(QMouseEvent*) { Cala_mapa(); }
 
 std::optional<QString> WidokMapy::Emitor_w(QPoint p) const {
     if (!mapa_) return std::nullopt;
-    const int i = Element_w_punkcie(*mapa_, uklad_, widok_, p);
-    if (i < 0) return std::nullopt;
-    return mapa_->emitory[static_cast<std::size_t>(i)].symbol;
+    const std::vector<int> el = Elementy_w_punkcie(*mapa_, uklad_, widok_, p);
+    if (el.empty()) return std::nullopt;
+    // Every emitter of a stack, as the list's filter takes several symbols.
+    QStringList symbole;
+    for (int i : el) {
+        const QString s = mapa_->emitory[static_cast<std::size_t>(i)].symbol.trimmed();
+        if (!symbole.contains(s)) symbole << s;
+    }
+    return symbole.size() == 1 ? mapa_->emitory[static_cast<std::size_t>(el.front())].symbol
+                               : symbole.join(QStringLiteral(", "));
 }
 
 bool WidokMapy::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip && mapa_) {
         auto* h = static_cast<QHelpEvent*>(e);
-        const int i = Element_w_punkcie(*mapa_, uklad_, widok_, h->pos());
-        if (i < 0) {
+        const std::vector<int> el = Elementy_w_punkcie(*mapa_, uklad_, widok_, h->pos());
+        if (el.empty()) {
             QToolTip::hideText();
             e->ignore();
             return true;
         }
-        const ElementMapy& m = mapa_->emitory[static_cast<std::size_t>(i)];
         QPointF p;
-        Punkt_elementu(*mapa_, uklad_, i, &p);
+        Punkt_elementu(*mapa_, uklad_, el.front(), &p);
         const auto wsp = [](double x, double y) {
             return QStringLiteral("X = %1, Y = %2")
                 .arg(Kropka_na_separator(QString::number(x, 'f', 1)), Kropka_na_separator(QString::number(y, 'f', 1)));
         };
-        QString t = (m.symbol.trimmed().isEmpty() ? QStringLiteral("(bez symbolu)") : m.symbol) +
-                    QStringLiteral(" — ") + Opis_stanu_emitora(m.stan) + QLatin1Char('\n') + wsp(p.x(), p.y());
-        if (m.g1 && m.g2 && (m.g1->x != m.g2->x || m.g1->y != m.g2->y))
-            t += QStringLiteral("\nw projekcie 1: ") + wsp(m.g1->x, m.g1->y);
-        t += QStringLiteral("\nKliknij, aby pokazać jego różnice na liście. Prawy przycisk: cała mapa, legenda.");
+        const auto nazwa = [](const ElementMapy& m) {
+            return m.symbol.trimmed().isEmpty() ? QStringLiteral("(bez symbolu)") : m.symbol;
+        };
+        QString t;
+        if (el.size() == 1) {
+            const ElementMapy& m = mapa_->emitory[static_cast<std::size_t>(el.front())];
+            t = nazwa(m) + QStringLiteral(" — ") + Opis_stanu_emitora(m.stan) + QLatin1Char('\n') + wsp(p.x(), p.y());
+            if (m.g1 && m.g2 && (m.g1->x != m.g2->x || m.g1->y != m.g2->y))
+                t += QStringLiteral("\nw projekcie 1: ") + wsp(m.g1->x, m.g1->y);
+            t += QStringLiteral("\nKliknij, aby pokazać jego różnice na liście. Prawy przycisk: cała mapa, legenda.");
+        } else {
+            t = Ile(static_cast<int>(el.size()), QStringLiteral("emitor"), QStringLiteral("emitory"),
+                    QStringLiteral("emitorów")) +
+                QStringLiteral(" w jednym punkcie (") + wsp(p.x(), p.y()) + QStringLiteral("):");
+            for (int i : el) {
+                const ElementMapy& m = mapa_->emitory[static_cast<std::size_t>(i)];
+                t += QStringLiteral("\n  ") + nazwa(m) + QStringLiteral(" — ") + Opis_stanu_emitora(m.stan);
+            }
+            t += QStringLiteral("\nKliknij, aby pokazać ich różnice na liście. Prawy przycisk: cała mapa, legenda.");
+        }
         QToolTip::showText(h->globalPos(), t, this);
         return true;
     }

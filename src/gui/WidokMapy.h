@@ -20,14 +20,15 @@ class WidokMapy : public QWidget {
     explicit WidokMapy(QWidget* rodzic = nullptr);
 
     void Ustaw(std::shared_ptr<const DaneMapy> mapa); // null: no map (the text says why)
-    void Wyroznij(const QString& symbol);             // empty: none
+    void Wyroznij(const QString& symbol);             // empty: none; several: ", " between them
     void Cala_mapa();
     void Pokaz_legende(bool widoczna);
     const UkladMapy& Uklad() const { return uklad_; }
     const Widok& Biezacy_widok() const { return widok_; }
     const DaneMapy* Mapa() const { return mapa_.get(); }
     const std::vector<int>& Wyroznione() const { return wyroznione_; }
-    // The symbol of the emitter drawn at a point of the widget, if any.
+    // The symbol of the emitter drawn at a point of the widget, if any; for several emitters at one
+    // point their symbols, ", " between them.
     std::optional<QString> Emitor_w(QPoint p) const;
     // Draws the whole map for the current view into an image; the milliseconds it took.
     double Odrysuj();
@@ -47,7 +48,8 @@ class WidokMapy : public QWidget {
 
   private:
     QRectF Obszar() const;
-    void Zmieniono_widok(); // the image is drawn again at the next paint
+    bool Jest_symbolem(const QString& tekst) const; // the symbol of an emitter on the map
+    void Zmieniono_widok();                         // the image is drawn again at the next paint
 
     std::shared_ptr<const DaneMapy> mapa_;
     UkladMapy uklad_;

@@ -46,8 +46,9 @@ bool Przelacznik_rozy() { return qEnvironmentVariable("POROWNAJ_PROJEKTY_ROZA") 
 
 namespace {
 constexpr int kSzerokosc = 848, kWysokosc = 510, kGornyMargines = 200, kWysokoscPostepu = 10;
-constexpr int kSzerokoscOpisu = 400, kSzerokoscPliku = 569;
-constexpr int kWierszFiltra = 177; // the row between the status labels and the list
+constexpr int kSzerokoscOpisu = 400, kSzerokoscWartosci1 = 200, kSzerokoscWartosci2 = 150, kSzerokoscPliku = 569;
+constexpr int kSzerokoscMapy = 620; // the map beside the list, at most
+constexpr int kWierszFiltra = 177;  // the row between the status labels and the list
 constexpr int kSzerokoscStatusu = 420;
 } // namespace
 
@@ -125,9 +126,12 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     ListView->setObjectName(QStringLiteral("ListView"));
     ListView->setRootIsDecorated(false);
     ListView->setUniformRowHeights(true);
-    ListView->setColumnWidth(0, 400);
-    ListView->setColumnWidth(1, 200);
-    ListView->setColumnWidth(2, 150);
+    ListView->setColumnWidth(0, kSzerokoscOpisu);
+    ListView->setColumnWidth(1, kSzerokoscWartosci1);
+    ListView->setColumnWidth(2, kSzerokoscWartosci2);
+    ListView->header()->setMinimumSectionSize(24);
+    ListView->setMinimumWidth(240); // three columns, each still readable
+    ListView->installEventFilter(this);
     QPalette paleta = ListView->palette();
     paleta.setColor(QPalette::Base, paleta.color(QPalette::ToolTipBase));
     paleta.setColor(QPalette::Text, paleta.color(QPalette::ToolTipText));
@@ -151,6 +155,10 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     // FormCreate
     fn1ed->setText(argumenty.value(0));
     fn2ed->setText(argumenty.value(1));
+    // A server on another machine opens the library by its path there; this one may lack the file.
+    const QString host = ustawienia_.parametry.serwer.section(QLatin1Char('/'), 0, 0).trimmed();
+    Biblioteka->Sprawdzaj_plik(host.isEmpty() || host == QLatin1String("localhost") ||
+                               host.startsWith(QLatin1String("127.")));
     Biblioteka->Pokaz(ustawienia_.plik_biblioteki, -1);
     Wczytaj_historie();
     RozaBtn->setVisible(Przelacznik_rozy());
@@ -170,9 +178,31 @@ void TfrmPorownaj::resizeEvent(QResizeEvent* e) {
     });
 }
 
+bool TfrmPorownaj::eventFilter(QObject* o, QEvent* e) {
+    if (o == ListView && e->type() == QEvent::Resize) Dopasuj_kolumny();
+    return QWidget::eventFilter(o, e);
+}
+
 void TfrmPorownaj::Dopasuj_kolumny() {
+    // The description column takes the spare width of a wider window; a list narrower than the
+    // three designed widths (the map beside it, a small screen) shares its width among them in
+    // their proportions, so that "Projekt 2" always stays in view.
     const int lista = MapaPanel->isVisible() ? ListView->width() : width();
-    ListView->setColumnWidth(0, kSzerokoscOpisu + std::max(0, lista - kSzerokosc));
+    int opis = kSzerokoscOpisu + std::max(0, lista - kSzerokosc);
+    int wartosc1 = kSzerokoscWartosci1, wartosc2 = kSzerokoscWartosci2;
+    // The room inside the frame, less a vertical scroll bar whether shown or not.
+    const int miejsce = ListView->width() - 2 * ListView->frameWidth() -
+                        ListView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView) - 2;
+    const int zaprojektowane = kSzerokoscOpisu + kSzerokoscWartosci1 + kSzerokoscWartosci2;
+    if (miejsce < zaprojektowane) {
+        const int najmniej = ListView->header()->minimumSectionSize();
+        wartosc1 = std::max(najmniej, miejsce * kSzerokoscWartosci1 / zaprojektowane);
+        wartosc2 = std::max(najmniej, miejsce * kSzerokoscWartosci2 / zaprojektowane);
+        opis = std::max(najmniej, miejsce - wartosc1 - wartosc2);
+    }
+    ListView->setColumnWidth(0, opis);
+    ListView->setColumnWidth(1, wartosc1);
+    ListView->setColumnWidth(2, wartosc2);
 }
 
 void TfrmPorownaj::Pokaz_mape(bool widoczna) {
@@ -180,14 +210,24 @@ void TfrmPorownaj::Pokaz_mape(bool widoczna) {
     if (MapaPanel->isVisible() == widoczna) return;
     MapaPanel->setVisible(widoczna);
     if (widoczna) {
-        // The list keeps its width; the window grows for the map as far as the screen lets it.
-        const int lista = width();
+        // The window grows for the map as far as its screen lets it (its frame included) and moves
+        // left when its right edge would leave the screen; the map takes at most 620 pixels and
+        // less than half of the window, the list the rest.
         const QRect ekran = screen() ? screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
-        const int nowa = std::min(ekran.width() - 40, lista + 620);
-        if (!isMaximized() && !isFullScreen() && nowa > width()) resize(nowa, height());
-        Podzial->setSizes({std::max(kSzerokosc - 20, width() - 620), 620});
+        const QRect ramka = frameGeometry();
+        const int obramowanie = std::max(0, ramka.width() - width());
+        const int nowa = std::min(ekran.width() - obramowanie - 16, width() + kSzerokoscMapy);
+        if (!isMaximized() && !isFullScreen()) {
+            if (nowa > width())
+                resize(nowa, std::min(height(), ekran.height() - std::max(0, ramka.height() - height())));
+            const QRect r = frameGeometry();
+            if (r.right() > ekran.right()) move(std::max(ekran.left(), x() - (r.right() - ekran.right())), y());
+        }
+        const int mapa = std::min(kSzerokoscMapy, width() * 45 / 100);
+        Podzial->setSizes({width() - mapa, mapa});
         MapaPanel->Widok_mapy()->Wyroznij(ListView->Emitor_biezacego());
     }
+    Dopasuj_kolumny();
     QTimer::singleShot(0, this, [this] { Dopasuj_kolumny(); });
 }
 
@@ -442,7 +482,22 @@ void TfrmPorownaj::Zakonczono(const proces::WynikProcesu& w) {
     // the library action read.
     const bool nowa_biblioteka =
         d == Dzialanie::Biblioteka ? w.stan == StanKonca::Ukonczony : d == Dzialanie::Porownanie;
+    const QString poprzednia = ustawienia_.plik_biblioteki;
     if (nowa_biblioteka && !w.plik_biblioteki.isEmpty()) ustawienia_.plik_biblioteki = w.plik_biblioteki;
+    // The process never writes settings. A library it opened and read (the one chosen with
+    // "Biblioteka…", or another file chosen when the library did not open) is stored here.
+    const bool zapamietac = d == Dzialanie::Biblioteka
+                                ? w.stan == StanKonca::Ukonczony
+                                : d == Dzialanie::Porownanie && w.substancje >= 0 && w.plik_biblioteki != poprzednia;
+    if (zapamietac && !w.plik_biblioteki.isEmpty()) {
+        std::optional<Wiadomosc> blad;
+        const bool zapisano = Zapisz_plik_biblioteki(w.plik_biblioteki, &blad);
+        if (blad) Pokaz_komunikat(blad->tytul, blad->tekst, blad->flagi, this);
+        if (!zapisano && !blad)
+            Pokaz_komunikat(QStringLiteral("Błąd"),
+                            QStringLiteral("Nie można zapisać ścieżki biblioteki w pliku ustawień:\r") + Plik_zelvok_ini(),
+                            MB_OK, this);
+    }
     switch (d) {
     case Dzialanie::Porownanie:
         Koniec_przebiegu(w);

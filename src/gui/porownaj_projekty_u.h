@@ -89,6 +89,7 @@ class TfrmPorownaj : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override; // the list's new width: its columns again
     void closeEvent(QCloseEvent* e) override;
 
   private:

@@ -62,9 +62,8 @@ int Porownaj(RaportProcesu& r, UstawieniaPorownania u, const QString& p1, const 
                                              QStringList{Czas(n.data), n.wersja});
     // The substance numbers the projects use, against the library the run read.
     QString ostrzezenie;
-    int substancje = -1;
-    if (r.Wczytano_substancje() && !r.Przerwac()) { // a stopped run ends at once
-        substancje = porownanie.Substancje().Count();
+    const int substancje = porownanie.Substancje_wczytane() ? porownanie.Substancje().Count() : -1;
+    if (substancje >= 0 && !r.Przerwac()) { // a stopped run ends at once
         int najwyzszy[2] = {0, 0};
         const QString sciezki[2] = {Sciezka_z_pola(p1), Sciezka_z_pola(p2)};
         for (int i = 0; i < 2; ++i) {
@@ -81,7 +80,7 @@ int Porownaj(RaportProcesu& r, UstawieniaPorownania u, const QString& p1, const 
     return 0;
 }
 
-// A library the user chose: stored in the settings only once it opened and its substances were read.
+// A library the user chose: opened and its substances read; the window stores it when this ends well.
 int Biblioteka(RaportProcesu& r, UstawieniaPorownania u, const QString& sciezka) {
     int ile = 0;
     try {
@@ -98,14 +97,7 @@ int Biblioteka(RaportProcesu& r, UstawieniaPorownania u, const QString& sciezka)
         Wyslij_koniec(r, StanKonca::Niewykonany, tekst, u);
         return 0;
     }
-    u.plik_biblioteki = sciezka;
-    std::optional<Wiadomosc> blad_zapisu;
-    if (!Zapisz_plik_biblioteki(sciezka, &blad_zapisu)) {
-        if (blad_zapisu) r.Komunikat(blad_zapisu->tytul, blad_zapisu->tekst, blad_zapisu->flagi);
-        r.Komunikat(QStringLiteral("Błąd"),
-                    QStringLiteral("Nie można zapisać ścieżki biblioteki w pliku ustawień:\r") + Plik_zelvok_ini(),
-                    MB_OK);
-    }
+    u.plik_biblioteki = sciezka; // stored by the window once this action has ended well
     Wyslij_koniec(r, StanKonca::Ukonczony, QString(), u, ile);
     return 0;
 }
@@ -147,6 +139,11 @@ int Glowna(int argc, char** argv) {
         std::fprintf(stderr, "Nieznane działanie albo zła liczba argumentów; opis: porownaj_projekty_proces --help\n");
         return 2;
     }
+    // The options are checked as the command line checks them, before any work.
+    if (parser.Jest(separator) && !Ustaw_separator_z_opcji(parser.Wartosc(separator))) {
+        std::fprintf(stderr, "%s\n", Opis_separatora_z_opcji().toUtf8().constData());
+        return 2;
+    }
 
     RaportProcesu raport(STDIN_FILENO, STDOUT_FILENO);
     Start_programu(QStringLiteral("porownaj_projekty")); // the window has shown what it says
@@ -154,12 +151,14 @@ int Glowna(int argc, char** argv) {
     if (parser.Jest(biblioteka)) u.plik_biblioteki = parser.Wartosc(biblioteka);
     u.nowe_emitory = parser.Jest(nowe);
     u.mapa = true; // the window shows the map beside the list
+    // The process never writes settings: the library in force goes back in "koniec", and the window
+    // stores it.
+    u.zapisuj_biblioteke = false;
     u.wskazowka_biblioteki =
         QStringLiteral("\r\rBiblioteka substancji i róż wiatrów to baza pakietu Zelvok FB (zwykle plik "
                        "SUBST_WSK_ROZE.FB; jego położenie podaje plik zelvok.ini pakietu). Po odpowiedzi "
                        "\"Tak\" na następne pytanie można ją wskazać od razu, później przyciskiem "
                        "\"Biblioteka…\".");
-    if (const QString s = parser.Wartosc(separator); s.size() == 1) Ustaw_separator_dziesietny(s.at(0));
     if (const QString blad = Przygotuj_silnik_wbudowany(); !blad.isEmpty()) {
         Wyslij_koniec(raport, StanKonca::Blad, blad, u);
         return 2;

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,6 +214,34 @@ void Mapa(int emitory, double zmiany, const QString& nazwa) {
     }
 }
 
+// The sample pair (porownaj_projekty_przyklady, beside this tool) with the map open, in a window
+// of a laptop's size: 848 × 510 (the designed size), 1024 × 768 and 1366 × 768.
+void Mapa_przykladu() {
+    Scena s;
+    const QString przyklady = QCoreApplication::applicationDirPath() + u"/porownaj_projekty_przyklady"_s;
+    QProcess proces;
+    proces.start(przyklady, {s.dir.path(), s.dir.path() + u"/SUBST_WSK_ROZE.FB"_s});
+    if (!proces.waitForFinished(60000) || proces.exitCode() != 0) {
+        g_niezapisane << QStringLiteral("(para przykładowa: ") + przyklady + QLatin1Char(')');
+        return;
+    }
+    Zapisz_plik_biblioteki(s.dir.path() + u"/SUBST_WSK_ROZE.FB"_s);
+    Ustaw_podglad_komunikatow([](const QString&, const QString&, int) { return int(ID_TAK); });
+    for (const QSize rozmiar : {QSize(848, 510), QSize(1024, 768), QSize(1366, 768)}) {
+        TfrmPorownaj okno({s.p1, s.p2});
+        okno.resize(rozmiar);
+        okno.show();
+        if (!QTest::qWaitForWindowExposed(&okno)) g_niezapisane << QStringLiteral("(okno główne nie pokazane)");
+        okno.TestujBtnClick();
+        test::Czekaj_na_koniec(okno);
+        okno.MapaBtn->setChecked(true);
+        // As on a screen of that size: the map is shown within it.
+        okno.resize(rozmiar);
+        QTest::qWait(300);
+        Zapisz(&okno, u"mapa_%1x%2.png"_s.arg(rozmiar.width()).arg(rozmiar.height()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -233,6 +262,7 @@ int main(int argc, char** argv) {
     }
     Okno_po_przebiegu();
     Okno_w_uzyciu();
+    Mapa_przykladu();
     Mapa(80, 0.15, u"mapa_przyklad"_s);
     Mapa(10000, 0.02, u"mapa_10000"_s);
     Duza_para(qEnvironmentVariableIntValue("ZRZUTY_EMITORY") > 0 ? qEnvironmentVariableIntValue("ZRZUTY_EMITORY")

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <ctime>
+#include <pthread.h>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -37,6 +39,9 @@ std::atomic<bool> g_protokol{false};
 std::atomic<bool> g_dziala{false};
 std::atomic<int> g_kod_wyjscia{-1};
 std::atomic<std::int64_t> g_termin_wyjscia_ms{0}; // on the steady clock; 0: none
+
+// The thread writing protocol lines to standard output (0: none).
+std::atomic<pthread_t> g_piszacy{0};
 
 std::mutex g_mutex_zastoju;
 QString g_opis_zastoju;
@@ -76,7 +81,17 @@ extern "C" void Obsluz_awarie(int sygnal) {
         if (r == RolaPliku::Brak && W_wywolaniu(pliki, k)) r = k;
     const int rola = static_cast<int>(r);
     if (t) {
-        if (g_protokol.load()) Pisz(STDOUT_FILENO, t->protokol[static_cast<std::size_t>(rola)]);
+        if (g_protokol.load()) {
+            // Another thread in the middle of its lines finishes them first (bounded: its write may
+            // wait for a window that does not read).
+            for (int i = 0; i < 200; ++i) {
+                const pthread_t piszacy = g_piszacy.load();
+                if (piszacy == 0 || pthread_equal(piszacy, pthread_self())) break;
+                const timespec ms{0, 1000000};
+                nanosleep(&ms, nullptr);
+            }
+            Pisz(STDOUT_FILENO, t->protokol[static_cast<std::size_t>(rola)]);
+        }
         Pisz(STDERR_FILENO, "Błąd: program przerwał nieoczekiwany błąd (");
         Pisz(STDERR_FILENO, Nazwa_awarii(sygnal));
         Pisz(STDERR_FILENO, ")");
@@ -84,6 +99,13 @@ extern "C" void Obsluz_awarie(int sygnal) {
     }
     _exit(2);
 }
+
+} // namespace
+
+ZapisWierszy::ZapisWierszy() noexcept { g_piszacy.store(pthread_self()); }
+ZapisWierszy::~ZapisWierszy() { g_piszacy.store(0); }
+
+namespace {
 
 QByteArray Linia(const QString& s) { return (s + QLatin1Char('\n')).toUtf8(); }
 

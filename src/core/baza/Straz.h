@@ -38,6 +38,17 @@ QString Opis_plikow(unsigned pliki, const QString& projekt1, const QString& proj
 // on a damaged file for ever), it ends with that code at once. Nothing when the guard is not running.
 void Termin_wyjscia(int kod, int ms);
 
+// Held around a write of whole protocol lines to standard output: a crash in another thread waits
+// for its end (at most a fifth of a second) before it writes its own line there, so that the crash
+// line never lands inside another line (a pipe keeps only writes of up to 4 KiB whole).
+class ZapisWierszy {
+  public:
+    ZapisWierszy() noexcept;
+    ~ZapisWierszy();
+    ZapisWierszy(const ZapisWierszy&) = delete;
+    ZapisWierszy& operator=(const ZapisWierszy&) = delete;
+};
+
 // Why the guard interrupted a call that made no progress; empty when it did not.
 QString Opis_zastoju();
 

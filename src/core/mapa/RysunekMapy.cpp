@@ -86,6 +86,27 @@ void Znacznik(Plotno& p, QPointF c, StanEmitora s, bool pusty, bool kreski = fal
     }
 }
 
+constexpr double kPromienStosu = 10;
+
+// One emitter's share of a stack's marker: the k-th of n wedges of a disc, in its status's colour.
+void Klin_stosu(Plotno& p, QPointF c, int k, int n, StanEmitora s) {
+    const double od = -std::numbers::pi / 2 + 2 * std::numbers::pi * k / n;
+    const double kat = 2 * std::numbers::pi / n;
+    std::vector<QPointF> punkty{c};
+    const int krokow = std::max(2, 24 / n);
+    for (int j = 0; j <= krokow; ++j) {
+        const double a = od + kat * j / krokow;
+        punkty.emplace_back(c.x() + kPromienStosu * std::cos(a), c.y() + kPromienStosu * std::sin(a));
+    }
+    p.Lamana(punkty, true, Pioro{kObrys, 0.8, false}, Kolor_stanu(s));
+}
+
+// The number of emitters a stack holds, in its middle.
+void Liczba_stosu(Plotno& p, QPointF c, int n) {
+    p.Okrag(c, 5.5, Pioro{kObrys, 0.6, false}, kTlo);
+    p.Tekst(c + QPointF(0, 3.5), QString::number(n), 9, Wyrownanie::Srodek, kTekst, true);
+}
+
 // A straight line whose ends the record holds (two equal ends hold none).
 bool Rysowana_linia(const GeometriaEmitora& g) {
     return g.model == Liniowy && g.ksztalt == prosty && (g.pocz_x != g.kon_x || g.pocz_y != g.kon_y);
@@ -190,16 +211,26 @@ QRectF Widok::Widoczny_swiat() const {
                   QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
-Widok Widok::Dopasowany(const QRectF& zasieg, const QRectF& obszar, double z_prawej) {
+Widok Widok::Dopasowany(const QRectF& zasieg, const QRectF& obszar, QSizeF legenda) {
     Widok w;
     w.obszar = obszar;
-    // A narrow area is not given up to the legend: the legend lies over the map's corner then.
-    const double wolne = obszar.width() - z_prawej >= obszar.width() * 0.6 ? obszar.width() - z_prawej : obszar.width();
+    // The legend beside the data when that leaves most of the width, otherwise above them (a
+    // narrow area); the data never lie under it.
+    const bool obok = obszar.width() - legenda.width() >= obszar.width() * 0.6;
+    const double wolne_x = obok ? obszar.width() - legenda.width() : obszar.width();
+    // Above them only when that leaves half of the height; otherwise the data take the whole area
+    // and the legend goes to a corner free of them, if there is one.
+    const bool nad = !obok && obszar.height() - legenda.height() >= obszar.height() * 0.5;
+    const double wolne_y = nad ? obszar.height() - legenda.height() : obszar.height();
     const double szer = std::max(zasieg.width(), 1.0), wys = std::max(zasieg.height(), 1.0);
-    w.skala = std::min(wolne * 0.92 / szer, obszar.height() * 0.9 / wys);
+    // A margin of a few per cent and of the largest marker's size, so that no marker is cut.
+    constexpr double kZnacznik = 2 * 14;
+    w.skala = std::min(std::max(wolne_x * 0.92 - kZnacznik, wolne_x * 0.5) / szer,
+                       std::max(wolne_y * 0.9 - kZnacznik, wolne_y * 0.5) / wys);
     if (!(w.skala > 0) || !std::isfinite(w.skala)) w.skala = 1;
     // The extent's centre in the middle of the free part.
-    w.srodek = zasieg.center() + QPointF((obszar.width() - wolne) / 2 / w.skala, 0);
+    w.srodek =
+        zasieg.center() + QPointF((obszar.width() - wolne_x) / 2 / w.skala, (obszar.height() - wolne_y) / 2 / w.skala);
     return w;
 }
 
@@ -412,6 +443,21 @@ UkladMapy Uloz_mape(const DaneMapy& d) {
     std::stable_sort(u.kolejnosc.begin(), u.kolejnosc.end(), [&](int a, int b) {
         return Waga(d.emitory[static_cast<std::size_t>(a)].stan) < Waga(d.emitory[static_cast<std::size_t>(b)].stan);
     });
+
+    // Emitters at one point (several on one stack): one marker for all of them.
+    u.stos.assign(n, -1);
+    QHash<std::pair<double, double>, std::vector<int>> w_punkcie;
+    for (auto it = u.kolejnosc.rbegin(); it != u.kolejnosc.rend(); ++it) {
+        QPointF q;
+        if (Punkt_elementu(d, u, *it, &q)) w_punkcie[{q.x(), q.y()}].push_back(*it);
+    }
+    for (auto it = w_punkcie.cbegin(); it != w_punkcie.cend(); ++it) {
+        if (it.value().size() >= 2) u.stosy.push_back(it.value());
+    }
+    // In the order of their first element, whatever the hash's order.
+    std::sort(u.stosy.begin(), u.stosy.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
+    for (std::size_t k = 0; k < u.stosy.size(); ++k)
+        for (int i : u.stosy[k]) u.stos[static_cast<std::size_t>(i)] = static_cast<int>(k);
     return u;
 }
 
@@ -447,6 +493,14 @@ int Element_w_punkcie(const DaneMapy& d, const UkladMapy& u, const Widok& w, QPo
         }
     }
     return najblizszy;
+}
+
+std::vector<int> Elementy_w_punkcie(const DaneMapy& d, const UkladMapy& u, const Widok& w, QPointF px, double promien) {
+    const int i = Element_w_punkcie(d, u, w, px, promien);
+    if (i < 0) return {};
+    const int k = static_cast<std::size_t>(i) < u.stos.size() ? u.stos[static_cast<std::size_t>(i)] : -1;
+    if (k < 0) return {i};
+    return u.stosy[static_cast<std::size_t>(k)];
 }
 
 namespace {
@@ -606,7 +660,7 @@ void Rysuj_podzialke(const Widok& w, Plotno& p) {
 }
 
 struct PozycjaLegendy {
-    int rodzaj; // 0 status, 1 grid 1, 2 grid 2, 3 additional points, 4 moved
+    int rodzaj; // 0 status, 1 grid 1, 2 grid 2, 3 additional points, 4 moved, 5 a stack
     StanEmitora stan;
     QString tekst;
 };
@@ -619,6 +673,8 @@ std::vector<PozycjaLegendy> Pozycje_legendy(const DaneMapy& d, const UkladMapy& 
         if (ile > 0) pozycje.push_back({0, s, Opis_stanu_emitora(s) + QStringLiteral(" (%1)").arg(ile)});
     }
     if (przesuniete) pozycje.push_back({4, StanEmitora::Rozny, QStringLiteral("położenie w projekcie 1")});
+    if (!u.stosy.empty())
+        pozycje.push_back({5, StanEmitora::Zgodny, QStringLiteral("kilka emitorów w jednym punkcie")});
     if (Te_same_siatki(d)) {
         pozycje.push_back({1, StanEmitora::Zgodny, QStringLiteral("siatka obu projektów")});
     } else {
@@ -663,6 +719,11 @@ void Rysuj_legende(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno
             break;
         case 4:
             Znacznik(p, c, q.stan, true, true);
+            break;
+        case 5:
+            Klin_stosu(p, c, 0, 2, StanEmitora::Rozny);
+            Klin_stosu(p, c, 1, 2, StanEmitora::Zgodny);
+            Liczba_stosu(p, c, 2);
             break;
         }
         p.Tekst({ramka.left() + 34, y}, q.tekst, kCzcionka, Wyrownanie::DoLewej, kTekst);
@@ -716,6 +777,7 @@ void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p
     };
     bool przesuniete = false;
     std::vector<std::pair<int, QPointF>> do_etykiet;
+    std::vector<QRectF> znaczniki; // every marker within the area: no label covers one
     for (int nr : u.kolejnosc) {
         const std::size_t i = static_cast<std::size_t>(nr);
         const ElementMapy& e = d.emitory[i];
@@ -743,9 +805,28 @@ void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p
             }
         }
         Rysuj_ksztalt(glowna, u, w, p, kolor, false);
-        if (widoczne.contains(c)) Znacznik(p, c, e.stan, false);
+        const int stos = u.stos.empty() ? -1 : u.stos[i];
+        if (stos >= 0) {
+            // Its wedge of the stack's disc, at the place its status has among the stack's.
+            const std::vector<int>& g = u.stosy[static_cast<std::size_t>(stos)];
+            const int k = static_cast<int>(std::find(g.begin(), g.end(), nr) - g.begin());
+            if (widoczne.contains(c)) Klin_stosu(p, c, k, static_cast<int>(g.size()), e.stan);
+        } else if (widoczne.contains(c)) {
+            Znacznik(p, c, e.stan, false);
+        }
         p.Koniec_emitora();
-        if (o.etykiety && w.obszar.contains(c)) do_etykiet.emplace_back(nr, c);
+        if (w.obszar.contains(c)) {
+            const double r = stos >= 0 ? kPromienStosu : 7;
+            znaczniki.emplace_back(c.x() - r, c.y() - r, 2 * r, 2 * r);
+            // A stack gets one label, for the emitter that matters most.
+            if (o.etykiety && (stos < 0 || u.stosy[static_cast<std::size_t>(stos)].front() == nr))
+                do_etykiet.emplace_back(nr, c);
+        }
+    }
+    for (const std::vector<int>& g : u.stosy) {
+        QPointF q;
+        if (Punkt_elementu(d, u, g.front(), &q) && widoczne.contains(w.Na_ekran(q)))
+            Liczba_stosu(p, w.Na_ekran(q), static_cast<int>(g.size()));
     }
     for (int nr : o.wyroznione) {
         QPointF q;
@@ -758,22 +839,45 @@ void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p
     if (o.etykiety) {
         // Among many emitters only those that differ get labels; the rest show theirs when zoomed in.
         const bool tylko_rozne = do_etykiet.size() > 400;
+        // Labels cover no marker, no other label and stay inside the area: right of their marker,
+        // else left of it, else none.
         Etykiety miejsca;
+        for (const QRectF& z : znaczniki) miejsca.Zajmij(z);
         constexpr std::size_t kNajwiecej = 3000; // beyond that they would hide the map anyway
         std::size_t postawione = 0;
         for (auto it = do_etykiet.rbegin(); it != do_etykiet.rend() && postawione < kNajwiecej; ++it) {
-            const QString& s = d.emitory[static_cast<std::size_t>(it->first)].symbol;
+            const std::size_t i = static_cast<std::size_t>(it->first);
+            QString s = d.emitory[i].symbol;
             if (s.trimmed().isEmpty()) continue;
-            if (tylko_rozne && d.emitory[static_cast<std::size_t>(it->first)].stan == StanEmitora::Zgodny) continue;
-            const QRectF r(it->second.x() + 8, it->second.y() - 9, Szerokosc_tekstu(s, kCzcionka), 12);
-            if (!miejsca.Wolne(r)) continue;
+            if (tylko_rozne && d.emitory[i].stan == StanEmitora::Zgodny) continue;
+            const int stos = u.stos.empty() ? -1 : u.stos[i];
+            if (stos >= 0) s += QStringLiteral(" +%1").arg(u.stosy[static_cast<std::size_t>(stos)].size() - 1);
+            const double odstep = stos >= 0 ? kPromienStosu + 2 : 8;
+            const double szer = Szerokosc_tekstu(s, kCzcionka);
+            QRectF r(it->second.x() + odstep, it->second.y() - 9, szer, 12);
+            if (!w.obszar.contains(r) || !miejsca.Wolne(r)) r.moveRight(it->second.x() - odstep);
+            if (!w.obszar.contains(r) || !miejsca.Wolne(r)) continue;
             miejsca.Zajmij(r);
             p.Tekst({r.left(), r.bottom() - 2}, s, kCzcionka, Wyrownanie::DoLewej, kTekst);
             ++postawione;
         }
     }
     Rysuj_podzialke(w, p);
-    if (o.legenda && !o.legenda_obok) Rysuj_legende(d, u, w, p, przesuniete, std::nullopt);
+    if (o.legenda && !o.legenda_obok) {
+        // In the upper right corner, or another corner, where it covers no marker; nowhere when
+        // every corner has one (the view was moved or zoomed: the legend comes back with it).
+        const QSizeF l = Miejsce_legendy(d, u) - QSizeF(8, 8);
+        const QRectF o_ = w.obszar;
+        for (QPointF rog : {QPointF(o_.right() - l.width() - 8, o_.top() + 8), QPointF(o_.left() + 8, o_.top() + 8),
+                            QPointF(o_.right() - l.width() - 8, o_.bottom() - l.height() - 8)}) {
+            const QRectF ramka(rog, l);
+            if (std::none_of(znaczniki.begin(), znaczniki.end(),
+                             [&](const QRectF& z) { return z.intersects(ramka); })) {
+                Rysuj_legende(d, u, w, p, przesuniete, rog);
+                break;
+            }
+        }
+    }
     p.Bez_przyciecia();
     Rysuj_osie(w, p);
     if (o.legenda && o.legenda_obok) Rysuj_legende(d, u, w, p, przesuniete, o.legenda_obok);
@@ -801,6 +905,12 @@ QStringList Zawin(const QString& tekst, int szer) {
 
 double Szerokosc_legendy(const DaneMapy& d, const UkladMapy& u) {
     return Szerokosc_pozycji(Pozycje_legendy(d, u, true));
+}
+
+QSizeF Miejsce_legendy(const DaneMapy& d, const UkladMapy& u) {
+    const std::vector<PozycjaLegendy> pozycje = Pozycje_legendy(d, u, true);
+    if (pozycje.empty()) return {};
+    return {Szerokosc_pozycji(pozycje) + 16, 18.0 * static_cast<double>(pozycje.size()) + 10 + 16};
 }
 
 double Rysuj_strone_mapy(const DaneMapy& d, Plotno& p) {

@@ -28,9 +28,10 @@ struct Widok {
         return {srodek.x() + (p.x() - obszar.center().x()) / skala, srodek.y() - (p.y() - obszar.center().y()) / skala};
     }
     QRectF Widoczny_swiat() const; // the world rectangle the area shows
-    // The whole of `zasieg` in `obszar`, with a margin; `z_prawej` pixels on the right kept free
-    // (for the legend) when that leaves most of the area.
-    static Widok Dopasowany(const QRectF& zasieg, const QRectF& obszar, double z_prawej = 0);
+    // The whole of `zasieg` in `obszar`, with a margin that keeps markers whole; a legend of
+    // `legenda` pixels is kept clear of the data: beside it on the right when that leaves most of
+    // the width, otherwise above the data when that leaves half of the height.
+    static Widok Dopasowany(const QRectF& zasieg, const QRectF& obszar, QSizeF legenda = {});
 };
 
 // Why one side of an element is not drawn.
@@ -44,6 +45,10 @@ struct UkladMapy {
     std::array<int, 5> liczby{};            // elements per status (StanEmitora order)
     QStringList uwagi;                      // what the map cannot place, said in words
     std::array<bool, 2> siatka_pominieta{}; // a regular grid not drawn (said in uwagi)
+    // Emitters drawn at one point (several on one stack): each such group, the emitters that matter
+    // most first, and per element the number of its group (-1: alone at its point).
+    std::vector<std::vector<int>> stosy;
+    std::vector<int> stos;
 
     // Coordinates beyond this (metres) mean nothing on a map.
     static constexpr double kZakres = 1e12;
@@ -65,8 +70,9 @@ struct OpcjeRysunku {
     std::vector<int> wyroznione;         // elements ringed (the list's selection)
 };
 
-// How wide the legend of a map is, in pixels.
+// How wide the legend of a map is, in pixels; its size with its margin.
 double Szerokosc_legendy(const DaneMapy& d, const UkladMapy& u);
+QSizeF Miejsce_legendy(const DaneMapy& d, const UkladMapy& u);
 
 void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p, const OpcjeRysunku& o = {});
 
@@ -77,6 +83,10 @@ double Rysuj_strone_mapy(const DaneMapy& d, Plotno& p);
 
 // The element drawn nearest to a pixel, within `promien` pixels; -1 for none.
 int Element_w_punkcie(const DaneMapy& d, const UkladMapy& u, const Widok& w, QPointF px, double promien = 8);
+
+// Every element drawn where the element nearest to a pixel is (all of a stack), or none.
+std::vector<int> Elementy_w_punkcie(const DaneMapy& d, const UkladMapy& u, const Widok& w, QPointF px,
+                                    double promien = 8);
 
 // The point an element is drawn at (project 2's when it has both); false when neither is drawn.
 bool Punkt_elementu(const DaneMapy& d, const UkladMapy& u, int i, QPointF* swiat);

@@ -98,6 +98,21 @@ QString Wyrownaj_w_prawo(const QString& s, int szer) {
 
 QChar Separator_dziesietny() { return g_separator; }
 void Ustaw_separator_dziesietny(QChar s) { g_separator = s; }
+bool Ustaw_separator_z_opcji(const QString& s) {
+    if (s.size() != 1) return false;
+    const QChar z = s.at(0);
+    if (z.isLetterOrNumber() || z.isSpace() || z.category() == QChar::Other_Control || z == QLatin1Char('-') ||
+        z == QLatin1Char('+') || z == QLatin1Char('"'))
+        return false;
+    g_separator = z;
+    return true;
+}
+
+QString Opis_separatora_z_opcji() {
+    return QStringLiteral("Opcja --separator przyjmuje jeden znak, który nie jest cyfrą, literą, znakiem plus ani "
+                          "minus, cudzysłowem ani odstępem");
+}
+
 void Ustaw_separator_z_locale() {
     const QString kropka = QLocale::system().decimalPoint();
     g_separator = kropka.isEmpty() ? QLatin1Char('.') : kropka.at(0);

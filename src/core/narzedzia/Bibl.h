@@ -12,6 +12,12 @@ using Rozszerzona = long double; // extended precision of the number routines
 QChar Separator_dziesietny();
 void Ustaw_separator_dziesietny(QChar s);
 void Ustaw_separator_z_locale(); // from the system locale, at start-up
+// Takes the separator a user asked for (an option); false when it is not one character or is one
+// that would make another number or break the columns (a digit, a letter, a sign, a blank, a
+// quotation mark, a control character): nothing is changed then.
+bool Ustaw_separator_z_opcji(const QString& s);
+// What such an option must be, for its error message.
+QString Opis_separatora_z_opcji();
 
 Rozszerzona Potega10(int n);
 QString Kropka_na_separator(const QString& s);

@@ -17,7 +17,7 @@ namespace {
 // Lines handled in one turn of the event loop; the rest in the next, so that the window repaints.
 constexpr int kLiniiNaRaz = 2000;
 // A line longer than this is not a message of ours.
-constexpr qint64 kNajdluzszaLinia = 16 * 1024 * 1024;
+
 // After its end message the process closes the engine; it is ended if that takes longer.
 constexpr int kCzasNaWyjscie = 3000;
 

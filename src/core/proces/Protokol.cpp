@@ -2,6 +2,7 @@
 
 #include "raport/ModelRaportu.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zelvok::proces {
@@ -114,28 +115,30 @@ std::optional<Wiadomosc> Odczytaj(const QByteArray& linia, Nadawca nadawca, QStr
         if (blad) *blad = powod;
         return std::nullopt;
     };
-    const QList<QByteArray> czesci = linia.split('\t');
+    // The kind and the number of fields are checked before any field is decoded: a long line of
+    // the wrong shape costs no more than counting its tabs.
+    const qsizetype tab = linia.indexOf('\t');
+    const std::optional<QString> rodzaj = Odkoduj_pole(QByteArrayView(linia).first(tab < 0 ? linia.size() : tab));
+    if (!rodzaj) return zle(QStringLiteral("niepoprawnie zapisane pole nr 1"));
+    const auto r = std::find_if(kRodzaje.begin(), kRodzaje.end(),
+                                [&rodzaj](const Rodzaj& k) { return *rodzaj == QLatin1String(k.nazwa); });
+    if (r == kRodzaje.end()) return zle(QStringLiteral("nieznana wiadomość \"%1\"").arg(rodzaj->left(40)));
+    if (r->nadawca != nadawca)
+        return zle(QStringLiteral("wiadomość \"%1\" wysłana przez niewłaściwą stronę").arg(*rodzaj));
+    const qsizetype pol = linia.count('\t');
+    if (pol != r->pol) // a count without a noun after it: right for every number
+        return zle(QStringLiteral("wiadomość \"%1\": liczba pól %2 zamiast %3").arg(*rodzaj).arg(pol).arg(r->pol));
     Wiadomosc w;
-    for (qsizetype i = 0; i < czesci.size(); ++i) {
-        const std::optional<QString> p = Odkoduj_pole(czesci[i]);
-        if (!p) return zle(QStringLiteral("niepoprawnie zapisane pole nr %1").arg(i + 1));
-        if (i == 0)
-            w.rodzaj = *p;
-        else
-            w.pola.append(*p);
+    w.rodzaj = *rodzaj;
+    qsizetype poczatek = tab + 1;
+    for (int i = 0; i < r->pol; ++i) {
+        const qsizetype koniec = i + 1 < r->pol ? linia.indexOf('\t', poczatek) : linia.size();
+        const std::optional<QString> p = Odkoduj_pole(QByteArrayView(linia).sliced(poczatek, koniec - poczatek));
+        if (!p) return zle(QStringLiteral("niepoprawnie zapisane pole nr %1").arg(i + 2));
+        w.pola.append(*p);
+        poczatek = koniec + 1;
     }
-    for (const Rodzaj& r : kRodzaje) {
-        if (w.rodzaj != QLatin1String(r.nazwa)) continue;
-        if (r.nadawca != nadawca)
-            return zle(QStringLiteral("wiadomość \"%1\" wysłana przez niewłaściwą stronę").arg(w.rodzaj));
-        if (w.pola.size() != r.pol) // a count without a noun after it: right for every number
-            return zle(QStringLiteral("wiadomość \"%1\": liczba pól %2 zamiast %3")
-                           .arg(w.rodzaj)
-                           .arg(w.pola.size())
-                           .arg(r.pol));
-        return w;
-    }
-    return zle(QStringLiteral("nieznana wiadomość \"%1\"").arg(w.rodzaj.left(40)));
+    return w;
 }
 
 std::optional<Sekcja> Sekcja_z_klucza(const QString& klucz) {

@@ -16,6 +16,10 @@ inline constexpr int kWersjaProtokolu = 2;
 // The first line the process writes: "zelvok-protokol<TAB>2".
 inline constexpr char kPowitanie[] = "zelvok-protokol";
 
+// The longest line either side accepts (bytes, without the line feed): a longer one is a protocol
+// error, read in bounded memory.
+inline constexpr qint64 kNajdluzszaLinia = 16 * 1024 * 1024;
+
 // Who sends a message: the process (to the window) or the window (to the process).
 enum class Nadawca { Proces, Okno };
 

@@ -1,5 +1,6 @@
 #include "proces/RaportProcesu.h"
 
+#include "baza/Straz.h"
 #include "baza/Sygnaly.h"
 #include "narzedzia/Komunikat.h"
 #include "proces/MapaWProtokole.h"
@@ -11,12 +12,16 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
 
 namespace zelvok::proces {
+
+// The question the run has asked and waits to have answered.
+enum class Pytanie { Brak, Komunikat, Biblioteka };
 
 // Shared by the run's thread, the reader of standard input and the heartbeat. The reader may
 // outlive the report (it waits in read()), so it holds its own reference.
@@ -25,12 +30,17 @@ struct RaportProcesu::Wspolne {
     std::mutex mutex;
     std::condition_variable zmiana;
     QByteArray bufor; // written but not yet sent
-    std::deque<Wiadomosc> odpowiedzi;
+    Pytanie pytanie = Pytanie::Brak;
+    int flagi_pytania = 0;
+    std::optional<Wiadomosc> odpowiedz; // the answer to the open question, once it has come
     std::atomic<bool> stop{false};
     bool koniec_wejscia = false;
     bool koniec_raportu = false;
 
     void Oproznij_zablokowany() {
+        // A crash line from another thread waits for the end of this write, so that it never lands
+        // inside one of these lines (a pipe keeps only writes of up to 4 KiB whole).
+        const ZapisWierszy zapis;
         const char* p = bufor.constData();
         qsizetype n = bufor.size();
         while (n > 0) {
@@ -43,21 +53,38 @@ struct RaportProcesu::Wspolne {
         bufor.clear();
     }
 
+    static void Blad_protokolu(const QString& opis) {
+        std::fprintf(stderr, "Błąd protokołu: %s\n", opis.toUtf8().constData());
+    }
+
     void Czytaj() {
         QByteArray linia;
-        char blok[4096];
+        bool za_dluga = false;
+        char blok[65536];
         for (;;) {
             const ssize_t n = read(fd_we, blok, sizeof blok);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
-            for (ssize_t i = 0; i < n; ++i) {
-                if (blok[i] != '\n') {
-                    linia += blok[i];
-                    continue;
-                }
-                Przyjmij(linia);
+            const char* p = blok;
+            const char* const koniec = blok + n;
+            while (p < koniec) {
+                const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(koniec - p)));
+                const char* do_ = lf ? lf : koniec;
+                // A line past the limit is not kept: what follows up to its line feed is dropped.
+                if (!za_dluga && linia.size() + (do_ - p) <= kNajdluzszaLinia)
+                    linia.append(p, do_ - p);
+                else
+                    za_dluga = true;
+                if (!lf) break;
+                if (za_dluga)
+                    Blad_protokolu(QStringLiteral("wiersz dłuższy niż %1 bajtów; pominięto").arg(kNajdluzszaLinia));
+                else
+                    Przyjmij(linia);
                 linia.clear();
+                za_dluga = false;
+                p = lf + 1;
             }
+            if (za_dluga) linia = QByteArray(); // its memory goes at once
         }
         // The window has gone or closed our input: stop as after "Przerwij".
         const std::lock_guard l(mutex);
@@ -66,29 +93,75 @@ struct RaportProcesu::Wspolne {
         zmiana.notify_all();
     }
 
-    void Przyjmij(const QByteArray& linia) {
+    void Przyjmij(QByteArray linia) {
+        if (linia.endsWith('\r')) linia.chop(1); // a client that ends its lines with CR LF
         QString blad;
-        const std::optional<Wiadomosc> w = Odczytaj(linia, Nadawca::Okno, &blad);
+        std::optional<Wiadomosc> w = Odczytaj(linia, Nadawca::Okno, &blad);
         if (!w) {
-            std::fprintf(stderr, "Błąd protokołu: %s\n", blad.toUtf8().constData());
+            Blad_protokolu(blad + QStringLiteral("; pominięto"));
             return;
         }
+        const std::lock_guard l(mutex);
         if (w->rodzaj == QLatin1String("stop")) {
+            // Honoured at any moment: an open question counts as answered "Nie" (or without a file).
             stop = true;
             Anuluj_operacje();
+            zmiana.notify_all();
+            return;
         }
-        const std::lock_guard l(mutex);
-        if (w->rodzaj != QLatin1String("stop")) odpowiedzi.push_back(*w);
+        const QString oczekiwane = Oczekiwane();
+        if (pytanie == Pytanie::Brak || odpowiedz) {
+            Blad_protokolu(QStringLiteral("odpowiedź \"%1\", gdy żadne pytanie nie czeka na odpowiedź; pominięto")
+                               .arg(Linia_do_opisu(linia)));
+            return;
+        }
+        bool pasuje = false;
+        if (pytanie == Pytanie::Komunikat && w->rodzaj == QLatin1String("przycisk")) {
+            bool liczba = false;
+            const int przycisk = w->pola.value(0).toInt(&liczba);
+            pasuje = liczba && (flagi_pytania == MB_YESNO_PYTANIE ? (przycisk == ID_TAK || przycisk == ID_NIE)
+                                                                  : przycisk == ID_OK);
+        } else if (pytanie == Pytanie::Biblioteka) {
+            pasuje = w->rodzaj == QLatin1String("plik") || w->rodzaj == QLatin1String("brak_pliku");
+        }
+        if (!pasuje) {
+            Blad_protokolu(QStringLiteral("oczekiwano %1, otrzymano \"%2\"; pominięto")
+                               .arg(oczekiwane, Linia_do_opisu(linia)));
+            return;
+        }
+        odpowiedz = std::move(w);
         zmiana.notify_all();
     }
 
-    // The next answer, or nothing when the window has gone.
-    std::optional<Wiadomosc> Odpowiedz() {
+    // What the open question accepts, for the protocol error's text (under the mutex).
+    QString Oczekiwane() const {
+        if (pytanie == Pytanie::Biblioteka) return QStringLiteral("\"plik\" albo \"brak_pliku\"");
+        if (pytanie == Pytanie::Komunikat)
+            return flagi_pytania == MB_YESNO_PYTANIE
+                       ? QStringLiteral("\"przycisk\" z wartością %1 albo %2").arg(ID_TAK).arg(ID_NIE)
+                       : QStringLiteral("\"przycisk\" z wartością %1").arg(ID_OK);
+        return QString();
+    }
+
+    static QString Linia_do_opisu(const QByteArray& linia) {
+        QString t = QString::fromUtf8(linia.left(60)).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        return linia.size() > 60 ? t + QStringLiteral("…") : t;
+    }
+
+    // Asks (the line written under the same lock that opens the question, so that an answer read
+    // after the question always finds it open) and waits for the answer; nothing after a stop or
+    // when the window has gone.
+    std::optional<Wiadomosc> Zapytaj(Pytanie rodzaj, int flagi, const QByteArray& wiersz) {
         std::unique_lock l(mutex);
-        zmiana.wait(l, [this] { return !odpowiedzi.empty() || koniec_wejscia; });
-        if (odpowiedzi.empty()) return std::nullopt;
-        Wiadomosc w = odpowiedzi.front();
-        odpowiedzi.pop_front();
+        pytanie = rodzaj;
+        flagi_pytania = flagi;
+        odpowiedz.reset();
+        bufor += wiersz;
+        Oproznij_zablokowany();
+        zmiana.wait(l, [this] { return odpowiedz.has_value() || koniec_wejscia || stop.load(); });
+        std::optional<Wiadomosc> w = std::move(odpowiedz);
+        odpowiedz.reset();
+        pytanie = Pytanie::Brak;
         return w;
     }
 
@@ -128,7 +201,6 @@ void RaportProcesu::Wyslij(const QString& rodzaj, const QStringList& pola, bool 
 }
 
 void RaportProcesu::Status(const QString& tekst, bool) {
-    if (polaczono_biblioteke_ && tekst.startsWith(QStringLiteral("Znaleziono "))) wczytano_substancje_ = true;
     Wyslij(QStringLiteral("status"), {tekst}, false);
 }
 
@@ -156,35 +228,21 @@ void RaportProcesu::Postep(int pozycja) { Wyslij(QStringLiteral("postep"), {QStr
 
 int RaportProcesu::Komunikat(const QString& tytul, const QString& tekst, int flagi) {
     const int domyslna = flagi == MB_YESNO_PYTANIE ? ID_NIE : ID_OK;
-    Wyslij(QStringLiteral("komunikat"), {QString::number(flagi), tytul, tekst});
-    for (;;) {
-        const std::optional<Wiadomosc> w = w_->Odpowiedz();
-        if (!w) return domyslna;
-        bool liczba = false;
-        const int przycisk = w->pola.value(0).toInt(&liczba);
-        if (w->rodzaj == QLatin1String("przycisk") && liczba &&
-            (przycisk == ID_OK || przycisk == ID_TAK || przycisk == ID_NIE))
-            return przycisk;
-        std::fprintf(stderr, "Błąd protokołu: oczekiwano odpowiedzi na komunikat\n");
-    }
+    const std::optional<Wiadomosc> w = w_->Zapytaj(
+        Pytanie::Komunikat, flagi, Zakoduj(QStringLiteral("komunikat"), {QString::number(flagi), tytul, tekst}));
+    return w ? w->pola.value(0).toInt() : domyslna;
 }
 
 bool RaportProcesu::Wybierz_plik_biblioteki(QString& sciezka) {
-    Wyslij(QStringLiteral("wybierz_biblioteke"), {sciezka});
-    for (;;) {
-        const std::optional<Wiadomosc> w = w_->Odpowiedz();
-        if (!w || w->rodzaj == QLatin1String("brak_pliku")) return false;
-        if (w->rodzaj == QLatin1String("plik")) {
-            sciezka = w->pola.value(0);
-            if (wybrano_biblioteke) wybrano_biblioteke(sciezka);
-            return true;
-        }
-        std::fprintf(stderr, "Błąd protokołu: oczekiwano pliku biblioteki\n");
-    }
+    const std::optional<Wiadomosc> w =
+        w_->Zapytaj(Pytanie::Biblioteka, 0, Zakoduj(QStringLiteral("wybierz_biblioteke"), {sciezka}));
+    if (!w || w->rodzaj != QLatin1String("plik")) return false;
+    sciezka = w->pola.value(0);
+    if (wybrano_biblioteke) wybrano_biblioteke(sciezka);
+    return true;
 }
 
 void RaportProcesu::Dodaj_do_historii(const QString& sciezka1, const QString& sciezka2) {
-    polaczono_biblioteke_ = true;
     Wyslij(QStringLiteral("historia"), {sciezka1, sciezka2});
 }
 

@@ -42,15 +42,10 @@ class RaportProcesu : public IRaport {
     // Called with the file the user chose in the library dialog.
     std::function<void(const QString&)> wybrano_biblioteke;
 
-    // The run got past the library and read its substances (as the window used to tell it).
-    bool Wczytano_substancje() const { return wczytano_substancje_; }
-
   private:
     struct Wspolne;
     std::shared_ptr<Wspolne> w_;
     std::thread serce_;
-    bool polaczono_biblioteke_ = false;
-    bool wczytano_substancje_ = false;
 };
 
 } // namespace zelvok::proces

@@ -137,7 +137,7 @@ Porownanie::Dolaczenie Porownanie::Polacz_sie_z_bibl(PolaczenieWTle& proba, IRap
             if (d == Dolaczenie::Przerwane) return d;
             wynik = d == Dolaczenie::Jest;
             std::optional<Wiadomosc> blad;
-            if (wynik) Zapisz_plik_biblioteki(ustawienia_.plik_biblioteki, &blad);
+            if (wynik && ustawienia_.zapisuj_biblioteke) Zapisz_plik_biblioteki(ustawienia_.plik_biblioteki, &blad);
             if (blad) raport.Komunikat(blad->tytul, blad->tekst, blad->flagi);
         }
     }
@@ -151,6 +151,7 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
         [&raport](const QString& d, const QString& w1, const QString& w2) { raport.Wiersz(d, w1, w2); });
     Zamknij_zapytania();
     wyzwalacze_zgloszone_ = false;
+    substancje_wczytane_ = false;
     raport.Podsumowanie(QString());
 
     const QString sciezka1 = Sciezka_z_pola(tekst1);
@@ -186,6 +187,7 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
         w.Zglos_blad();
         if (!odczytane) return WynikTestu::Niewykonany;
     }
+    substancje_wczytane_ = true;
     const int ile = substancje_.Count();
     raport.Status(QStringLiteral("Znaleziono ") + QString::number(ile) + QLatin1Char(' ') + Slowo_substancja(ile) +
                       QLatin1Char('.'),
@@ -216,7 +218,8 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
 
     raport.Poczatek_sekcji(Sekcja::Emitory);
     const WynikTestu emitory = Testuj_emitory(k);
-    if (emitory != WynikTestu::Ukonczony) return emitory;
+    // A stop asked for during the question about the emitter counts ends the run as stopped.
+    if (emitory != WynikTestu::Ukonczony) return raport.Przerwac() ? WynikTestu::Przerwany : emitory;
     if (raport.Przerwac()) return WynikTestu::Przerwany;
 
     raport.Poczatek_sekcji(Sekcja::Siatka);

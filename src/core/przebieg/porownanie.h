@@ -21,6 +21,9 @@ struct UstawieniaPorownania {
     ParametryPolaczenia parametry;
     // After a failed library connection: ask for another file (the window), or give up (command line).
     bool ponawiaj_biblioteke = true;
+    // A library file chosen after a failed connection is stored in the settings once it has connected
+    // (zelvok.ini); off where another program stores it (the window's comparison process).
+    bool zapisuj_biblioteke = true;
     // Said after a failed library connection: how this program is told another library file.
     QString wskazowka_biblioteki;
     // Emitters read with one pass per table (the default), or with the reference reader that runs
@@ -56,6 +59,8 @@ class Porownanie {
     void Ustaw_plik_biblioteki(const QString& plik) { ustawienia_.plik_biblioteki = plik; }
     // The library's substances as the last run read them.
     const Tlista_sub& Substancje() const { return substancje_; }
+    // The last run read the library's substances (Substancje() is that library's list).
+    bool Substancje_wczytane() const { return substancje_wczytane_; }
     void Ustaw_nowe_emitory(bool wlaczone) { ustawienia_.nowe_emitory = wlaczone; }
 
   private:
@@ -90,6 +95,7 @@ class Porownanie {
     Zapytanie IBQuery1, IBQuery2, qSymbole;
     TZaklad zaklad_;
     Tlista_sub substancje_;
+    bool substancje_wczytane_ = false;
 };
 
 // The message shown for an error that ended a run: a Polish lead and the database's own text.
