@@ -53,7 +53,8 @@ std::vector<QPointF> Punkty(const QString& s) {
     return p;
 }
 
-QPointF Srodek_ramki(const std::vector<QPointF>& p) {
+// The smallest rectangle holding every point.
+QRectF Ramka(const std::vector<QPointF>& p) {
     double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
     for (QPointF q : p) {
         x0 = std::min(x0, q.x());
@@ -61,8 +62,10 @@ QPointF Srodek_ramki(const std::vector<QPointF>& p) {
         y0 = std::min(y0, q.y());
         y1 = std::max(y1, q.y());
     }
-    return {(x0 + x1) / 2, (y0 + y1) / 2};
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
 }
+
+QPointF Srodek_ramki(const std::vector<QPointF>& p) { return Ramka(p).center(); }
 
 Svg Czytaj_svg(const QByteArray& dane) {
     Svg s;
@@ -224,16 +227,7 @@ class PlotnoZapisu : public Plotno {
     std::vector<std::pair<QString, QRectF>> teksty;
     std::vector<QRectF> ramki;
     void Linia(QPointF a, QPointF b, const Pioro&) override { Dodaj(QRectF(a, b).normalized()); }
-    void Lamana(const std::vector<QPointF>& p, bool, const Pioro&, std::optional<Kolor>) override {
-        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-        for (QPointF q : p) {
-            x0 = std::min(x0, q.x());
-            x1 = std::max(x1, q.x());
-            y0 = std::min(y0, q.y());
-            y1 = std::max(y1, q.y());
-        }
-        Dodaj(QRectF(QPointF(x0, y0), QPointF(x1, y1)));
-    }
+    void Lamana(const std::vector<QPointF>& p, bool, const Pioro&, std::optional<Kolor>) override { Dodaj(Ramka(p)); }
     void Okrag(QPointF c, double r, const Pioro&, std::optional<Kolor>) override {
         Dodaj(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
     }

@@ -71,6 +71,22 @@ class OknoWUzyciu : public Przebieg {
         Start_programu(QStringLiteral("porownaj_projekty"));
         Zapisz_plik_biblioteki(lib);
     }
+    // A stand-in for the comparison process: the shell script `tresc`, in the test's folder.
+    QString Zastepczy_proces(const QString& tresc) const {
+        const QString skrypt = Plik(u"proces.sh"_s);
+        QFile f(skrypt);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(tresc.toUtf8());
+        f.close();
+        QFile::setPermissions(skrypt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return skrypt;
+    }
+    // One comparison of the window, done by that stand-in.
+    static void Testuj_przez(TfrmPorownaj& okno, const QString& skrypt) {
+        qputenv("POROWNAJ_PROJEKTY_PROCES", QFile::encodeName(skrypt));
+        test::Testuj(okno);
+        qunsetenv("POROWNAJ_PROJEKTY_PROCES");
+    }
     // A label's whole text: a text cut to the label's width is whole in its tip.
     static QString Caly_tekst(const QLabel* l) { return l->toolTip().isEmpty() ? l->text() : l->toolTip(); }
     static void Gotowe_do_nastepnego(const TfrmPorownaj& okno) {
@@ -180,18 +196,10 @@ printf 'zyje\t3\tprojekt2\n'
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
-        const QString skrypt = Plik(u"proces.sh"_s);
-        {
-            QFile f(skrypt);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write((poczatek + p.koniec_skryptu).toUtf8());
-        }
-        QFile::setPermissions(skrypt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString skrypt = Zastepczy_proces(poczatek + p.koniec_skryptu);
         Komunikaty k;
         TfrmPorownaj okno({p1, p2});
-        qputenv("POROWNAJ_PROJEKTY_PROCES", QFile::encodeName(skrypt));
-        test::Testuj(okno);
-        qunsetenv("POROWNAJ_PROJEKTY_PROCES");
+        Testuj_przez(okno, skrypt);
         Gotowe_do_nastepnego(okno);
         ASSERT_EQ(k.pokazane.size(), 1u);
         EXPECT_EQ(k.pokazane[0].first, u"Błąd"_s);
@@ -211,11 +219,7 @@ printf 'zyje\t3\tprojekt2\n'
 // exactly its rows (not those of E20 too), and a selected row rings its emitter on the map.
 TEST_F(OknoWUzyciu, MapaIListaWskazujaTenSamEmitor) {
     Projekty_z_roznicami();
-    const QString skrypt = Plik(u"proces.sh"_s);
-    {
-        QFile f(skrypt);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(uR"(#!/bin/bash
+    const QString skrypt = Zastepczy_proces(uR"(#!/bin/bash
 printf 'zelvok-protokol\t2\nsekcja\temitory\n'
 printf 'wiersz_emitora\tE2\tE2 Wysokości \t10\t12,5\n'
 printf 'wiersz_emitora\tE2\t    Współrzędna X\t100\t300\n'
@@ -224,17 +228,13 @@ printf 'mapa_emitor\tE1\tzgodny\t0 0 0 0 0 0 0 0 0\t0 0 0 0 0 0 0 0 0\n'
 printf 'mapa_emitor\tE2\trozny\t0 0 100 500 0 0 0 0 0\t0 0 300 500 0 0 0 0 0\n'
 printf 'mapa_emitor\tE20\trozny\t0 0 900 900 0 0 0 0 0\t0 0 900 900 0 0 0 0 0\n'
 printf 'koniec\tukonczony\tprzebieg\t\t\t\t-1\t\t\n'
-)"_s.toUtf8());
-    }
-    QFile::setPermissions(skrypt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+)"_s);
     Komunikaty k;
     TfrmPorownaj okno({p1, p2});
     okno.resize(900, 600);
     okno.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
-    qputenv("POROWNAJ_PROJEKTY_PROCES", QFile::encodeName(skrypt));
-    test::Testuj(okno);
-    qunsetenv("POROWNAJ_PROJEKTY_PROCES");
+    Testuj_przez(okno, skrypt);
     ASSERT_EQ(okno.ListView->Liczba_wierszy(), 3);
     okno.MapaBtn->click();
     ASSERT_TRUE(okno.MapaPanel->isVisible());
@@ -282,19 +282,13 @@ printf 'koniec\tukonczony\tprzebieg\t\t\t\t-1\t\t\n'
 // The map fits itself to a new size until it is zoomed.
 TEST_F(OknoWUzyciu, MapaNaMalymEkranieOknoIKolumnyMieszczaSie) {
     Projekty_z_roznicami();
-    const QString skrypt = Plik(u"proces.sh"_s);
-    {
-        QFile f(skrypt);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(uR"(#!/bin/bash
+    const QString skrypt = Zastepczy_proces(uR"(#!/bin/bash
 printf 'zelvok-protokol\t2\nsekcja\temitory\n'
 printf 'wiersz_emitora\tE2\tE2 Wysokości \t10\t12,5\n'
 printf 'mapa_emitor\tE1\tzgodny\t0 0 0 0 0 0 0 0 0\t0 0 0 0 0 0 0 0 0\n'
 printf 'mapa_emitor\tE2\trozny\t0 0 100 500 0 0 0 0 0\t0 0 300 500 0 0 0 0 0\n'
 printf 'koniec\tukonczony\tprzebieg\t\t\t\t-1\t\t\n'
-)"_s.toUtf8());
-    }
-    QFile::setPermissions(skrypt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+)"_s);
     const auto projekt2_widac = [](const TfrmPorownaj& okno) {
         const QHeaderView* h = okno.ListView->header();
         return h->sectionViewportPosition(2) >= 0 &&
@@ -316,9 +310,7 @@ printf 'koniec\tukonczony\tprzebieg\t\t\t\t-1\t\t\n'
         okno.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
         ASSERT_EQ(okno.screen(), ekran);
-        qputenv("POROWNAJ_PROJEKTY_PROCES", QFile::encodeName(skrypt));
-        test::Testuj(okno);
-        qunsetenv("POROWNAJ_PROJEKTY_PROCES");
+        Testuj_przez(okno, skrypt);
         okno.MapaBtn->click();
         QTest::qWait(30);
         const QRect dostepne = ekran->availableGeometry();
@@ -364,11 +356,7 @@ printf 'koniec\tukonczony\tprzebieg\t\t\t\t-1\t\t\n'
 // the symbols as the map gives them.
 TEST_F(OknoWUzyciu, MapaEmitoryWJednymPunkcieKlikniecieFiltrujeWszystkie) {
     Projekty_z_roznicami();
-    const QString skrypt = Plik(u"proces.sh"_s);
-    {
-        QFile f(skrypt);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(uR"(#!/bin/bash
+    const QString skrypt = Zastepczy_proces(uR"(#!/bin/bash
 printf 'zelvok-protokol\t2\nsekcja\temitory\n'
 printf 'wiersz_emitora\tE2\tE2 Wysokości \t10\t12,5\n'
 printf 'wiersz_emitora\tE2\t    Współrzędna X\t100\t300\n'
@@ -379,17 +367,13 @@ printf 'mapa_emitor\tE2\trozny\t0 0 300 500 0 0 0 0 0\t0 0 300 500 0 0 0 0 0\n'
 printf 'mapa_emitor\tL1\ttylko2\t\t0 0 300 500 0 0 0 0 0\n'
 printf 'mapa_emitor\tE20\trozny\t0 0 900 900 0 0 0 0 0\t0 0 900 900 0 0 0 0 0\n'
 printf 'koniec\tukonczony\tprzebieg\t\t\t\t-1\t\t\n'
-)"_s.toUtf8());
-    }
-    QFile::setPermissions(skrypt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+)"_s);
     Komunikaty k;
     TfrmPorownaj okno({p1, p2});
     okno.resize(1000, 600);
     okno.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
-    qputenv("POROWNAJ_PROJEKTY_PROCES", QFile::encodeName(skrypt));
-    test::Testuj(okno);
-    qunsetenv("POROWNAJ_PROJEKTY_PROCES");
+    Testuj_przez(okno, skrypt);
     ASSERT_EQ(okno.ListView->Liczba_wierszy(), 4);
     okno.MapaBtn->click();
     WidokMapy* mapa = okno.MapaPanel->Widok_mapy();

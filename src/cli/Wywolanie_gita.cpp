@@ -1,13 +1,8 @@
 #include "Wywolanie_gita.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zelvok {
 

@@ -68,10 +68,11 @@ BazaFolderow Wybierz_baze() {
         const QString tmpdir = qEnvironmentVariable("TMPDIR");
         const QString f = Folder_do_zapisu(tmpdir);
         if (tmpdir.isEmpty() || f.isEmpty() || f == QLatin1String("/")) {
-            b.blad = QStringLiteral("Folder plików tymczasowych wskazany zmienną TMPDIR (\"%1\") nie istnieje, nie jest "
-                                    "folderem albo nie można w nim zapisywać. Wskaż zmienną TMPDIR istniejący folder "
-                                    "z prawem zapisu albo usuń ją.")
-                         .arg(tmpdir);
+            b.blad =
+                QStringLiteral("Folder plików tymczasowych wskazany zmienną TMPDIR (\"%1\") nie istnieje, nie jest "
+                               "folderem albo nie można w nim zapisywać. Wskaż zmienną TMPDIR istniejący folder "
+                               "z prawem zapisu albo usuń ją.")
+                    .arg(tmpdir);
             return b;
         }
         tymczasowy = f;
@@ -104,6 +105,18 @@ BazaFolderow Wybierz_baze() {
     return b;
 }
 
+// The names in the folder open as `folder` (not . and ..), read through a descriptor of its own.
+std::vector<QByteArray> Nazwy_w(int folder) {
+    std::vector<QByteArray> nazwy;
+    if (DIR* katalog = ::fdopendir(::fcntl(folder, F_DUPFD_CLOEXEC, 0))) {
+        ::rewinddir(katalog); // the duplicate shares the position of earlier listings
+        while (const dirent* w = ::readdir(katalog))
+            if (std::strcmp(w->d_name, ".") != 0 && std::strcmp(w->d_name, "..") != 0) nazwy.emplace_back(w->d_name);
+        ::closedir(katalog);
+    }
+    return nazwy;
+}
+
 // Empties and removes the entry `nazwa` of the folder `folder`, never following a link; folders of
 // other users are left alone. Depth-bounded: nothing of ours is nested deeper.
 bool Usun_wpis(int folder, const char* nazwa, int glebokosc) {
@@ -116,13 +129,7 @@ bool Usun_wpis(int folder, const char* nazwa, int glebokosc) {
     if (!d.Otwarty() || ::fstat(d.fd(), &otwarty) != 0 || otwarty.st_dev != st.st_dev || otwarty.st_ino != st.st_ino)
         return false;
     bool ok = true;
-    if (DIR* katalog = ::fdopendir(::fcntl(d.fd(), F_DUPFD_CLOEXEC, 0))) {
-        std::vector<QByteArray> nazwy;
-        while (const dirent* w = ::readdir(katalog))
-            if (std::strcmp(w->d_name, ".") != 0 && std::strcmp(w->d_name, "..") != 0) nazwy.emplace_back(w->d_name);
-        ::closedir(katalog);
-        for (const QByteArray& n : nazwy) ok = Usun_wpis(d.fd(), n.constData(), glebokosc + 1) && ok;
-    }
+    for (const QByteArray& n : Nazwy_w(d.fd())) ok = Usun_wpis(d.fd(), n.constData(), glebokosc + 1) && ok;
     return ::unlinkat(folder, nazwa, AT_REMOVEDIR) == 0 && ok;
 }
 
@@ -162,18 +169,27 @@ QString Folder_pamieci_podrecznej() {
 
 std::optional<FolderPrywatny> FolderPrywatny::Otworz(const QString& baza, const QString& nazwa, QString* blad,
                                                      bool unikalny_gdy_zajety) {
-    FolderPrywatny f;
-    f.rodzic_ = Deskryptor(::open(QFile::encodeName(baza).constData(), kFolder));
-    if (!f.rodzic_.Otwarty()) {
-        if (blad)
-            *blad = QStringLiteral("Nie można otworzyć folderu \"%1\": %2").arg(baza, Opis_bledu_systemu(errno));
+    Deskryptor rodzic(::open(QFile::encodeName(baza).constData(), kFolder));
+    if (!rodzic.Otwarty()) {
+        if (blad) *blad = QStringLiteral("Nie można otworzyć folderu \"%1\": %2").arg(baza, Opis_bledu_systemu(errno));
         return std::nullopt;
     }
+    return W_folderze(std::move(rodzic), baza, nazwa, blad, unikalny_gdy_zajety);
+}
+
+std::optional<FolderPrywatny> FolderPrywatny::Podfolder(const QString& nazwa, QString* blad) const {
+    return W_folderze(Deskryptor(::fcntl(fd(), F_DUPFD_CLOEXEC, 0)), sciezka_, nazwa, blad, false);
+}
+
+std::optional<FolderPrywatny> FolderPrywatny::W_folderze(Deskryptor rodzic, const QString& baza, const QString& nazwa,
+                                                         QString* blad, bool unikalny_gdy_zajety) {
+    FolderPrywatny f;
+    f.rodzic_ = std::move(rodzic);
     f.nazwa_ = QFile::encodeName(nazwa);
     if (::mkdirat(f.rodzic_.fd(), f.nazwa_.constData(), 0700) != 0 && errno != EEXIST) {
         if (blad)
-            *blad = QStringLiteral("Nie można utworzyć folderu \"%1/%2\": %3")
-                        .arg(baza, nazwa, Opis_bledu_systemu(errno));
+            *blad =
+                QStringLiteral("Nie można utworzyć folderu \"%1/%2\": %3").arg(baza, nazwa, Opis_bledu_systemu(errno));
         return std::nullopt;
     }
     f.fd_ = Deskryptor(::openat(f.rodzic_.fd(), f.nazwa_.constData(), kFolder));
@@ -181,7 +197,8 @@ std::optional<FolderPrywatny> FolderPrywatny::Otworz(const QString& baza, const 
     if (!f.fd_.Otwarty() || ::fstat(f.fd_.fd(), &st) != 0 || !Prywatny(st)) {
         // Somebody else's object holds the name: a folder of this process alone, beside it.
         if (!unikalny_gdy_zajety) {
-            if (blad) *blad = QStringLiteral("Folder \"%1/%2\" nie jest prywatnym folderem użytkownika.").arg(baza, nazwa);
+            if (blad)
+                *blad = QStringLiteral("Folder \"%1/%2\" nie jest prywatnym folderem użytkownika.").arg(baza, nazwa);
             return std::nullopt;
         }
         static const char znaki[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -211,45 +228,15 @@ std::optional<FolderPrywatny> FolderPrywatny::Otworz(const QString& baza, const 
     return std::optional<FolderPrywatny>(std::move(f));
 }
 
-std::optional<FolderPrywatny> FolderPrywatny::Podfolder(const QString& nazwa, QString* blad) const {
-    FolderPrywatny f;
-    f.rodzic_ = Deskryptor(::fcntl(fd(), F_DUPFD_CLOEXEC, 0));
-    f.nazwa_ = QFile::encodeName(nazwa);
-    if (::mkdirat(fd(), f.nazwa_.constData(), 0700) != 0 && errno != EEXIST) {
-        if (blad)
-            *blad = QStringLiteral("Nie można utworzyć folderu \"%1/%2\": %3")
-                        .arg(sciezka_, nazwa, Opis_bledu_systemu(errno));
-        return std::nullopt;
-    }
-    f.fd_ = Deskryptor(::openat(fd(), f.nazwa_.constData(), kFolder));
-    struct stat st {};
-    if (!f.fd_.Otwarty() || ::fstat(f.fd_.fd(), &st) != 0 || !Prywatny(st)) {
-        if (blad) *blad = QStringLiteral("Folder \"%1/%2\" nie jest prywatnym folderem użytkownika.").arg(sciezka_, nazwa);
-        return std::nullopt;
-    }
-    f.urzadzenie_ = st.st_dev;
-    f.wezel_ = st.st_ino;
-    f.sciezka_ = sciezka_ + QLatin1Char('/') + nazwa;
-    return std::optional<FolderPrywatny>(std::move(f));
-}
-
 bool FolderPrywatny::Nienaruszony() const {
-    struct stat st {}, pod_nazwa{};
+    struct stat st {
+    }, pod_nazwa{};
     return fd_.Otwarty() && ::fstat(fd(), &st) == 0 && Prywatny(st) && st.st_dev == urzadzenie_ &&
            st.st_ino == wezel_ && ::lstat(QFile::encodeName(sciezka_).constData(), &pod_nazwa) == 0 &&
            pod_nazwa.st_dev == urzadzenie_ && pod_nazwa.st_ino == wezel_;
 }
 
-std::vector<QByteArray> FolderPrywatny::Wpisy() const {
-    std::vector<QByteArray> nazwy;
-    if (DIR* katalog = ::fdopendir(::fcntl(fd(), F_DUPFD_CLOEXEC, 0))) {
-        ::rewinddir(katalog);
-        while (const dirent* w = ::readdir(katalog))
-            if (std::strcmp(w->d_name, ".") != 0 && std::strcmp(w->d_name, "..") != 0) nazwy.emplace_back(w->d_name);
-        ::closedir(katalog);
-    }
-    return nazwy;
-}
+std::vector<QByteArray> FolderPrywatny::Wpisy() const { return Nazwy_w(fd()); }
 
 bool FolderPrywatny::Usun(const QByteArray& nazwa) const {
     struct stat st {};

@@ -84,6 +84,9 @@ class FolderPrywatny {
 
   private:
     FolderPrywatny() = default;
+    // Opens or makes `nazwa` in the folder `rodzic` (named `baza` in messages and paths).
+    static std::optional<FolderPrywatny> W_folderze(Deskryptor rodzic, const QString& baza, const QString& nazwa,
+                                                    QString* blad, bool unikalny_gdy_zajety);
     Deskryptor rodzic_, fd_;
     QByteArray nazwa_;
     QString sciezka_;

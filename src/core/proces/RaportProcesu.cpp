@@ -109,7 +109,6 @@ struct RaportProcesu::Wspolne {
             zmiana.notify_all();
             return;
         }
-        const QString oczekiwane = Oczekiwane();
         if (pytanie == Pytanie::Brak || odpowiedz) {
             Blad_protokolu(QStringLiteral("odpowiedź \"%1\", gdy żadne pytanie nie czeka na odpowiedź; pominięto")
                                .arg(Linia_do_opisu(linia)));
@@ -125,8 +124,8 @@ struct RaportProcesu::Wspolne {
             pasuje = w->rodzaj == QLatin1String("plik") || w->rodzaj == QLatin1String("brak_pliku");
         }
         if (!pasuje) {
-            Blad_protokolu(QStringLiteral("oczekiwano %1, otrzymano \"%2\"; pominięto")
-                               .arg(oczekiwane, Linia_do_opisu(linia)));
+            Blad_protokolu(
+                QStringLiteral("oczekiwano %1, otrzymano \"%2\"; pominięto").arg(Oczekiwane(), Linia_do_opisu(linia)));
             return;
         }
         odpowiedz = std::move(w);
@@ -200,9 +199,7 @@ void RaportProcesu::Wyslij(const QString& rodzaj, const QStringList& pola, bool 
     if (od_razu || w_->bufor.size() > 32 * 1024) w_->Oproznij_zablokowany();
 }
 
-void RaportProcesu::Status(const QString& tekst, bool) {
-    Wyslij(QStringLiteral("status"), {tekst}, false);
-}
+void RaportProcesu::Status(const QString& tekst, bool) { Wyslij(QStringLiteral("status"), {tekst}, false); }
 
 void RaportProcesu::Podsumowanie(const QString& tekst) { Wyslij(QStringLiteral("podsumowanie"), {tekst}, false); }
 
