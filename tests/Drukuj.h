@@ -6,7 +6,7 @@
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-#include "przebieg/Wiersze.h"
+#include "raport/Wiersze.h"
 
 namespace zelvok {
 inline void PrintTo(const WierszRoznicy& w, std::ostream* os) {

@@ -2,8 +2,8 @@
 // the test library and projects, the command line run as a separate process.
 #pragma once
 
-#include "przebieg/Wiersze.h"
 #include "przebieg/porownanie.h"
+#include "raport/Wiersze.h"
 
 #include "Drukuj.h"
 #include <QByteArray>

@@ -7,7 +7,7 @@
 #include "baza/Baza.h"
 #include "baza/Polaczenie_w_tle.h"
 #include "baza/Silnik.h"
-#include "raport/ZapisPrzebiegu.h"
+#include "przebieg/ZapisPrzebiegu.h"
 #include "ustawienia/Ini.h"
 #include "ustawienia/Konfiguracja.h"
 

@@ -3,10 +3,10 @@
 // project whose statement never finishes.
 #include "Pomoc.h"
 #include "Schemat.h"
-#include "baza/Straz.h"
 #include "narzedzia/Komunikat.h"
 #include "proces/KlientProcesu.h"
 #include "proces/Protokol.h"
+#include "straz/Straz.h"
 #include "ustawienia/Ini.h"
 #include "ustawienia/Konfiguracja.h"
 

@@ -5,8 +5,8 @@
 #include "CzytnikiRaportow.h"
 #include "Pomoc.h"
 #include "Schemat.h"
+#include "przebieg/ZapisPrzebiegu.h"
 #include "raport/Formaty.h"
-#include "raport/ZapisPrzebiegu.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -7,7 +7,7 @@
 
 #include "Okna.h"
 #include "SygnalyOkna.h"
-#include "baza/Sygnaly.h"
+#include "narzedzia/Sygnaly.h"
 #include "porownaj_projekty_u.h"
 #include "ustawienia/Ini.h"
 #include "ustawienia/Konfiguracja.h"

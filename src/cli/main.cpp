@@ -3,18 +3,18 @@
 #include "Wywolanie_gita.h"
 #include "baza/Baza.h"
 #include "baza/Silnik.h"
-#include "baza/Straz.h"
-#include "baza/Sygnaly.h"
 #include "mapa/MapaSvg.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
 #include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Pomoc_programu.h"
-#include "przebieg/Wiersze.h"
+#include "narzedzia/Sygnaly.h"
+#include "odczyt/Zrzut_projektu.h"
+#include "przebieg/ZapisPrzebiegu.h"
 #include "przebieg/porownanie.h"
 #include "raport/Formaty.h"
-#include "raport/ZapisPrzebiegu.h"
-#include "raport/Zrzut_projektu.h"
+#include "raport/Wiersze.h"
+#include "straz/Straz.h"
 #include "ustawienia/Konfiguracja.h"
 
 #include <QCoreApplication>
@@ -276,7 +276,7 @@ int Glowna(int argc, char** argv) {
         return 2;
     }
     if (const QString uwaga = Uwaga_o_folderach(); !uwaga.isEmpty()) Na_stderr(QStringLiteral("Uwaga: ") + uwaga);
-    Przejmij_sygnaly();
+    Przejmij_sygnaly_silnika();
     // A reader that has gone away (a closed pipe) is a write error with its message and code 2.
     std::signal(SIGPIPE, SIG_IGN);
     Nazwy_plikow_w_utf8();

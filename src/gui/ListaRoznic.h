@@ -4,7 +4,7 @@
 
 #include "ModelRoznic.h"
 #include "SekcjeListy.h"
-#include "przebieg/Wiersze.h"
+#include "raport/Wiersze.h"
 
 #include <QTreeView>
 

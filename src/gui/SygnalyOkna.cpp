@@ -1,6 +1,6 @@
 #include "SygnalyOkna.h"
 
-#include "baza/Sygnaly.h"
+#include "narzedzia/Sygnaly.h"
 #include "porownaj_projekty_u.h"
 
 #include <QApplication>

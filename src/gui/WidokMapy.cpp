@@ -3,7 +3,7 @@
 #include "PlotnoQt.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/LICZEBN.h"
-#include "odczyt/odczyt_strumieniowy.h"
+#include "rekordy/geometria_emitora.h"
 
 #include <QAction>
 #include <QElapsedTimer>

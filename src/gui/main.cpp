@@ -3,12 +3,10 @@
 #include "Okna.h"
 #include "SygnalyOkna.h"
 #include "Tlista.h"
-#include "baza/BladBazy.h"
-#include "baza/Silnik.h"
-#include "baza/Sygnaly.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Pomoc_programu.h"
+#include "narzedzia/Sygnaly.h"
 #include "porownaj_projekty_u.h"
 #include "ustawienia/Konfiguracja.h"
 
@@ -25,8 +23,6 @@ class Aplikacja : public QApplication {
     bool notify(QObject* odbiorca, QEvent* zdarzenie) override {
         try {
             return QApplication::notify(odbiorca, zdarzenie);
-        } catch (const zelvok::BladBazy& b) {
-            zelvok::gui::Pokaz_komunikat(QStringLiteral("Błąd"), b.Komunikat(), 0);
         } catch (const std::exception& e) {
             zelvok::gui::Pokaz_komunikat(QStringLiteral("Błąd"), QString::fromLocal8Bit(e.what()), 0);
         }
@@ -50,33 +46,27 @@ int main(int argc, char** argv) {
         }
     }
 
-    const QString blad_silnika = zelvok::Przygotuj_silnik_wbudowany();
+    // The window never opens a database: its comparison process prepares the engine for itself.
     zelvok::Przejmij_sygnaly();
     Aplikacja app(argc, argv);
     // Qt has taken its own options (-platform, -style) out of the list by now.
     const zelvok::gui::ArgumentyOkna argumenty = zelvok::gui::Czytaj_argumenty_okna(app.arguments().mid(1));
     if (!argumenty.blad.isEmpty()) { // before anything shows
         std::fprintf(stderr, "%s\n", argumenty.blad.toUtf8().constData());
-        return zelvok::Zamknij_silnik(2);
+        return 2;
     }
-    zelvok::Nazwy_plikow_w_utf8();
     zelvok::Ustaw_separator_z_locale();
     zelvok::gui::Zainstaluj_polskie_teksty(app);
     // Signals end the program from here on, a start-up message box open or not.
     zelvok::gui::SygnalyOkna sygnaly;
     for (const zelvok::Wiadomosc& w : zelvok::Start_programu(QStringLiteral("porownaj_projekty"))) {
         zelvok::gui::Pokaz_komunikat(w.tytul, w.tekst, w.flagi);
-        if (sygnaly.Kod_wyjscia() != 0) return zelvok::Zamknij_silnik(sygnaly.Kod_wyjscia());
-    }
-    if (!blad_silnika.isEmpty()) {
-        zelvok::gui::Pokaz_komunikat(QStringLiteral("Błąd"), blad_silnika, 0);
-        return sygnaly.Kod_wyjscia() != 0 ? sygnaly.Kod_wyjscia() : 2;
+        if (sygnaly.Kod_wyjscia() != 0) return sygnaly.Kod_wyjscia();
     }
     int wynik = 0;
     {
         zelvok::gui::TfrmPorownaj okno(argumenty.sciezki);
-        if (sygnaly.Kod_wyjscia() != 0)
-            return zelvok::Zamknij_silnik(sygnaly.Kod_wyjscia()); // during the history's message
+        if (sygnaly.Kod_wyjscia() != 0) return sygnaly.Kod_wyjscia(); // during the history's message
         sygnaly.Ustaw_okno(&okno);
         zelvok::gui::frmTLista();
         okno.show();
@@ -87,5 +77,5 @@ int main(int argc, char** argv) {
         if (sygnaly.Kod_wyjscia() != 0) wynik = sygnaly.Kod_wyjscia();
         sygnaly.Ustaw_okno(nullptr);
     }
-    return zelvok::Zamknij_silnik(wynik);
+    return wynik;
 }

@@ -13,7 +13,7 @@
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
 #include "narzedzia/LICZEBN.h"
-#include "raport/ZapisPrzebiegu.h"
+#include "raport/ModelRaportu.h"
 #include "ustawienia/Konfiguracja.h"
 
 #include <QApplication>
@@ -495,7 +495,8 @@ void TfrmPorownaj::Zakonczono(const proces::WynikProcesu& w) {
         if (blad) Pokaz_komunikat(blad->tytul, blad->tekst, blad->flagi, this);
         if (!zapisano && !blad)
             Pokaz_komunikat(QStringLiteral("Błąd"),
-                            QStringLiteral("Nie można zapisać ścieżki biblioteki w pliku ustawień:\r") + Plik_zelvok_ini(),
+                            QStringLiteral("Nie można zapisać ścieżki biblioteki w pliku ustawień:\r") +
+                                Plik_zelvok_ini(),
                             MB_OK, this);
     }
     switch (d) {

@@ -4,10 +4,10 @@
 #include "ListaRoznic.h"
 #include "SekcjeListy.h"
 #include "proces/KlientProcesu.h"
-#include "przebieg/Wiersze.h"
-#include "przebieg/porownanie.h"
 #include "raport/ModelRaportu.h"
+#include "raport/Wiersze.h"
 #include "ustawienia/Historia.h"
+#include "ustawienia/UstawieniaPorownania.h"
 
 #include <QWidget>
 #include <memory>

@@ -4,17 +4,17 @@
 // to this process, the window goes on.
 #include "baza/BladBazy.h"
 #include "baza/Silnik.h"
-#include "baza/Straz.h"
-#include "baza/Sygnaly.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
 #include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Pomoc_programu.h"
+#include "narzedzia/Sygnaly.h"
 #include "odczyt/numery_substancji.h"
 #include "odczyt/odczyt_substancji_osobno.h"
-#include "proces/RaportProcesu.h"
+#include "proces_potomny/RaportProcesu.h"
+#include "przebieg/ZapisPrzebiegu.h"
 #include "przebieg/porownanie.h"
-#include "raport/ZapisPrzebiegu.h"
+#include "straz/Straz.h"
 #include "ustawienia/Konfiguracja.h"
 
 #include <QCommandLineParser>
@@ -164,7 +164,7 @@ int Glowna(int argc, char** argv) {
         return 2;
     }
     if (const QString uwaga = Uwaga_o_folderach(); !uwaga.isEmpty()) raport.Status(uwaga, true);
-    Przejmij_sygnaly();
+    Przejmij_sygnaly_silnika();
     UstawieniaStrazy straz;
     straz.protokol = true;
     straz.biblioteka = u.plik_biblioteki;

@@ -1,6 +1,5 @@
 #include "mapa/DaneMapy.h"
 
-#include "odczyt/odczyt_strumieniowy.h"
 #include "rekordy/emitor_v.h"
 #include "rekordy/siatka_v.h"
 
@@ -42,22 +41,6 @@ QString Opis_stanu_emitora(StanEmitora s) {
         return QStringLiteral("symbol powtórzony");
     }
     return {};
-}
-
-GeometriaEmitora GeometriaEmitora::Z_emitora(const TEmitor& e) {
-    GeometriaEmitora g;
-    g.x = e.Xe;
-    g.y = e.Ye;
-    g.model = e.model_teor;
-    if (e.model_teor == Liniowy || e.model_teor == Powierzchniowy) {
-        g.ksztalt = e.model_teor == Liniowy ? e.PowLin.ksztalt_lin : e.PowLin.ksztalt_pow;
-        g.pocz_x = e.PowLin.pocz_X;
-        g.pocz_y = e.PowLin.pocz_Y;
-        g.kon_x = e.PowLin.kon_X;
-        g.kon_y = e.PowLin.kon_y;
-        g.srednica = e.PowLin.srednica;
-    }
-    return g;
 }
 
 SiatkaMapy SiatkaMapy::Z_siatki(const Tsiatka& g, const std::vector<bool>& odczytane_punkty,

@@ -3,6 +3,8 @@
 // anyway; the map never reads a project itself.
 #pragma once
 
+#include "rekordy/geometria_emitora.h"
+
 #include <QHash>
 #include <QPointF>
 #include <QString>
@@ -12,7 +14,6 @@
 
 namespace zelvok {
 
-class TEmitor;
 class Tsiatka;
 
 // How the comparison found an emitter. The keys are the SVG classes and the protocol's words.
@@ -22,18 +23,6 @@ inline constexpr StanEmitora kStanyEmitora[] = {StanEmitora::Rozny, StanEmitora:
 QString Klucz_stanu_emitora(StanEmitora s); // "zgodny", "rozny", "tylko1", "tylko2", "powtorzony"
 std::optional<StanEmitora> Stan_emitora_z_klucza(const QString& klucz);
 QString Opis_stanu_emitora(StanEmitora s); // the legend's text
-
-// Where one emitter of one project lies: its point, and for line and area sources the geometry its
-// record holds (vertices of polygons and broken lines are not read by this program).
-struct GeometriaEmitora {
-    double x = 0, y = 0;
-    int model = 0;   // the stored model (0 point, 1 line, 2 area; others kept as they are)
-    int ksztalt = 0; // an area source's shape (0 circle, 1 polygon, 2 rectangle), a line's (0 straight, 1 broken)
-    double pocz_x = 0, pocz_y = 0, kon_x = 0, kon_y = 0;
-    double srednica = 0;
-    bool operator==(const GeometriaEmitora&) const = default;
-    static GeometriaEmitora Z_emitora(const TEmitor& e);
-};
 
 // One thing on the map: an emitter paired by symbol (both positions), or one emitter that only one
 // project has, or one of many under a repeated symbol. No geometry on either side: the run did not

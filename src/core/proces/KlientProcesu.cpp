@@ -1,9 +1,8 @@
 #include "proces/KlientProcesu.h"
 
-#include "baza/Straz.h"
 #include "proces/MapaWProtokole.h"
 #include "proces/Protokol.h"
-#include "proces/RaportProcesu.h"
+#include "proces/RolaPliku.h"
 
 #include <QCoreApplication>
 #include <QDir>

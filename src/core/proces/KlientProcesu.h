@@ -4,7 +4,7 @@
 // ends the action with a result and the rows received so far.
 #pragma once
 
-#include "baza/Aktywnosc.h"
+#include "proces/RolaPliku.h"
 #include "raport/ModelRaportu.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 // backslash, a tab, a line feed and a carriage return are written \\, \t, \n and \r.
 #pragma once
 
-#include "przebieg/Raport.h"
+#include "zdarzenia/IRaport.h"
 
 #include <QByteArray>
 #include <QString>

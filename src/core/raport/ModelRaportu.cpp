@@ -183,4 +183,10 @@ QString Naglowek_emitora(const QString& symbol) {
     return symbol.trimmed().isEmpty() ? QStringLiteral("Emitor bez symbolu") : QStringLiteral("Emitor ") + symbol;
 }
 
+QString Opis_bledu_przebiegu(const QString& komunikat_bazy) {
+    return QStringLiteral("Porównanie przerwał błąd odczytu danych. Projekt lub biblioteka mogą być uszkodzone albo "
+                          "pochodzić z innej wersji pakietu.\r\r") +
+           komunikat_bazy;
+}
+
 } // namespace zelvok

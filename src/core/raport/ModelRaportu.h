@@ -2,8 +2,8 @@
 // emitter, the data of the compared files, and how the run ended.
 #pragma once
 
-#include "przebieg/Raport.h"
-#include "przebieg/Wiersze.h"
+#include "raport/Wiersze.h"
+#include "zdarzenia/IRaport.h"
 
 #include <QDateTime>
 #include <QString>
@@ -99,5 +99,8 @@ QString Jedna_linia(const QString& s);
 QString Rozmiar_czytelny(qint64 bajty);
 // Whether a value is a number as the rows show them (for right alignment).
 bool Wyglada_na_liczbe(const QString& s);
+
+// The message shown for an error that ended a run: a Polish lead and the database's own text.
+QString Opis_bledu_przebiegu(const QString& komunikat_bazy);
 
 } // namespace zelvok

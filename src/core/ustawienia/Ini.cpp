@@ -1,6 +1,6 @@
 #include "ustawienia/Ini.h"
 
-#include "baza/Kodowanie.h"
+#include "narzedzia/Kodowanie.h"
 #include "narzedzia/Zapis_pliku.h"
 
 #include <QMutex>

@@ -4,8 +4,8 @@
 //   temporary folder          -> $TMPDIR, else /tmp
 #pragma once
 
-#include "baza/Baza.h"
 #include "narzedzia/Komunikat.h"
+#include "ustawienia/ParametryPolaczenia.h"
 
 #include <QString>
 #include <optional>

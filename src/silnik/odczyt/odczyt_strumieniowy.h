@@ -1,0 +1,71 @@
+// The emitters of a whole project read with one pass over each table, instead of five statements
+// per emitter. Rows are kept compactly per emitter and replayed through the same column rules as
+// the per-emitter reader, so both fill an emitter record identically.
+#pragma once
+
+#include "baza/Baza.h"
+#include "odczyt/odczyt_w_tle.h"
+#include "rekordy/geometria_emitora.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zelvok {
+
+class TEmitor;
+class TZaklad;
+
+class DaneEmitorowProjektu {
+  public:
+    explicit DaneEmitorowProjektu(Baza& baza);
+    ~DaneEmitorowProjektu();
+
+    // Reads every table, with the plant's common number of periods; false when `postep` asked it
+    // to stop (it looks at every row batch). May run in a worker thread while nothing else uses
+    // the connection. Throws BladBazy.
+    bool Czytaj(int ile_okresow, PostepOdczytu& postep);
+
+    // Symbols in the order the table returns them (the list the run walks for project 1).
+    const QStringList& Symbole() const { return symbole_; }
+    // How many emitters carry a symbol, and the ID of the first of them (0 when none).
+    int Liczba(const QString& symbol) const { return liczba_.value(Klucz_symbolu(symbol)); }
+    int Id(const QString& symbol) const { return pierwszy_id_.value(Klucz_symbolu(symbol)); }
+
+    // Fills the record as the per-emitter reader does for this ID.
+    void Wypelnij(int id, TEmitor& e, const TZaklad& zaklad);
+
+    // Asked before Czytaj: where every emitter lies, kept for the map.
+    void Zbieraj_polozenia() { zbieraj_polozenia_ = true; }
+    // One per entry of Symbole() when asked for; none for a row without the point's columns.
+    const std::vector<std::optional<GeometriaEmitora>>& Polozenia() const { return polozenia_; }
+
+  private:
+    struct Dzieci;
+    struct Zachowane;
+    Baza& baza_;
+    std::unique_ptr<Zapytanie> emitory_; // kept open for replaying its stored rows
+    QStringList symbole_;
+    QHash<QString, int> liczba_, pierwszy_id_;
+    // The first EMITORY row of each ID a symbol names and the child rows of those emitters.
+    std::unique_ptr<Zachowane> zachowane_;
+    Dzieci* Dzieci_emitora(qint64 id); // nullptr for an ID without a kept EMITORY row
+    bool zbieraj_polozenia_ = false;
+    std::vector<std::optional<GeometriaEmitora>> polozenia_;
+    bool ostatni_znany_ = false;
+    qint64 ostatni_id_ = 0;
+    Dzieci* ostatnie_dzieci_ = nullptr;
+};
+
+// Reads both projects at once, each in a worker thread on its own connection. Meanwhile
+// `czekanie` runs on the calling thread every few milliseconds with the share read so far (0..99),
+// to process events and move the progress bar; when it returns false the workers stop at their
+// next row batch and the result is false. An error of either reading is thrown here once both
+// have ended, project 1's first.
+bool Czytaj_oba_projekty(DaneEmitorowProjektu& dane1, DaneEmitorowProjektu& dane2, int ile_okresow,
+                         const std::function<bool(int)>& czekanie);
+
+} // namespace zelvok

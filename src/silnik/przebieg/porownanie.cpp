@@ -1,0 +1,219 @@
+#include "przebieg/porownanie.h"
+
+#include "baza/Polaczenie_w_tle.h"
+#include "narzedzia/Bibl.h"
+#include "narzedzia/LICZEBN.h"
+#include "odczyt/odczyt_substancji_osobno.h"
+#include "odczyt/odczyt_w_tle.h"
+#include "sekcje/emitory.h"
+#include "sekcje/okresy.h"
+#include "sekcje/roza.h"
+#include "sekcje/siatka.h"
+#include "sekcje/tlo.h"
+#include "ustawienia/Konfiguracja.h"
+
+#include <QFileInfo>
+
+namespace zelvok {
+
+Porownanie::Porownanie(UstawieniaPorownania ustawienia)
+    : ustawienia_(std::move(ustawienia)), IBQuery1(Baza1), IBQuery2(Baza2), qSymbole(Baza2) {
+    qSymbole.Ustaw_tekst(QStringLiteral("select count(SYMBOL) from EMITORY WHERE SYMBOL = CAST(? AS VARCHAR(8191))"));
+    Baza1.Ustaw_role(RolaPliku::Projekt1);
+    Baza2.Ustaw_role(RolaPliku::Projekt2);
+    BazaSubst.Ustaw_role(RolaPliku::Biblioteka);
+}
+
+Porownanie::~Porownanie() { Zamknij_zapytania(); }
+
+void Porownanie::Zamknij_zapytania() {
+    IBQuery1.Zamknij();
+    IBQuery2.Zamknij();
+    qSymbole.Zamknij();
+}
+
+void Porownanie::Rozlacz_bazy() noexcept {
+    Zamknij_zapytania();
+    Baza1.Rozlacz();
+    Baza2.Rozlacz();
+    BazaSubst.Rozlacz();
+}
+
+void Porownanie::Zglos_kopie(const Baza& baza, IRaport& raport) {
+    if (baza.Zrodlo_tylko_do_odczytu())
+        raport.Status(QStringLiteral("Plik tylko do odczytu - porównanie odczytuje jego kopię tymczasową: ") +
+                          baza.Sciezka(),
+                      true);
+}
+
+void Porownanie::Zglos_wyzwalacze(const Baza& baza, IRaport& raport) {
+    if (!baza.Wyzwalacze_wlaczone() || wyzwalacze_zgloszone_) return;
+    wyzwalacze_zgloszone_ = true;
+    raport.Status(QStringLiteral("Serwer nie pozwolił wyłączyć wyzwalaczy bazy danych (potrzebny użytkownik SYSDBA "
+                                 "albo właściciel pliku); wyzwalacze połączenia mogą zmienić dane pliku: ") +
+                      baza.Sciezka(),
+                  true);
+}
+
+bool Porownanie::Jest_plik(const QString& sciezka, IRaport& raport) {
+    if (QFileInfo(sciezka).isFile()) return true;
+    raport.Komunikat(QStringLiteral("Informacja: brak pliku "), QStringLiteral("Nie znaleziono pliku: ") + sciezka,
+                     MB_OK);
+    return false;
+}
+
+bool Porownanie::Czekaj_na(PolaczenieWTle& proba, IRaport& raport) {
+    return proba.Czekaj([&raport] {
+        raport.Zdarzenia();
+        return !raport.Przerwac();
+    });
+}
+
+Porownanie::Dolaczenie Porownanie::Polacz_z_projektem(Baza& baza, PolaczenieWTle& proba, const QString& sciezka,
+                                                      IRaport& raport) {
+    baza.Rozlacz();
+    if (!Czekaj_na(proba, raport)) return Dolaczenie::Przerwane;
+    try {
+        proba.Przekaz(baza);
+    } catch (const BladBazy& b) {
+        raport.Komunikat(QStringLiteral("Błąd"),
+                         QStringLiteral("Błąd podczas połączenia do pliku \"") + sciezka + QStringLiteral("\"\r\r") +
+                             b.Komunikat(),
+                         MB_OK);
+        return Dolaczenie::Brak;
+    }
+    Zglos_kopie(baza, raport);
+    Zglos_wyzwalacze(baza, raport);
+    return Dolaczenie::Jest;
+}
+
+Porownanie::Dolaczenie Porownanie::Polacz_sie_z_bibl(PolaczenieWTle& proba, IRaport& raport) {
+    BazaSubst.Rozlacz();
+    if (!Czekaj_na(proba, raport)) return Dolaczenie::Przerwane;
+    bool wynik = false;
+    try {
+        proba.Przekaz(BazaSubst);
+        wynik = true;
+        Zglos_kopie(BazaSubst, raport);
+        Zglos_wyzwalacze(BazaSubst, raport);
+    } catch (const BladBazy& b) {
+        if (b.Sqlcode() == -904) {
+            raport.Komunikat(QStringLiteral("Informacja"),
+                             QStringLiteral("Serwer Firebird nie jest zainstalowany lub nie działa prawidłowo"), MB_OK);
+            throw;
+        }
+        raport.Komunikat(QStringLiteral("Błąd podczas próby połączenia"),
+                         QStringLiteral("Nie można się połączyć do biblioteki substancji i róż wiatrów:\r") +
+                             ustawienia_.plik_biblioteki + QStringLiteral("\r\r") + b.Komunikat() +
+                             ustawienia_.wskazowka_biblioteki,
+                         MB_OK);
+    }
+    if (!wynik && ustawienia_.ponawiaj_biblioteke &&
+        raport.Komunikat(QStringLiteral("Ponowić połączenie"),
+                         QStringLiteral("Ponowne połączenie z biblioteką substancji i róż"),
+                         MB_YESNO_PYTANIE) == ID_TAK) {
+        QString sciezka = ustawienia_.plik_biblioteki;
+        if (raport.Wybierz_plik_biblioteki(sciezka)) {
+            ustawienia_.plik_biblioteki = sciezka;
+            PolaczenieWTle ponowna(sciezka, ustawienia_.parametry, RolaPliku::Biblioteka);
+            const Dolaczenie d = Polacz_sie_z_bibl(ponowna, raport);
+            if (d == Dolaczenie::Przerwane) return d;
+            wynik = d == Dolaczenie::Jest;
+            std::optional<Wiadomosc> blad;
+            if (wynik && ustawienia_.zapisuj_biblioteke) Zapisz_plik_biblioteki(ustawienia_.plik_biblioteki, &blad);
+            if (blad) raport.Komunikat(blad->tytul, blad->tekst, blad->flagi);
+        }
+    }
+    return wynik ? Dolaczenie::Jest : Dolaczenie::Brak;
+}
+
+WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRaport& raport) {
+    // Each project is read in one snapshot that ends with the run: nothing stays open between runs.
+    const PoPrzebiegu rozlacz(*this);
+    const Porownywarka wiersze(
+        [&raport](const QString& d, const QString& w1, const QString& w2) { raport.Wiersz(d, w1, w2); });
+    Zamknij_zapytania();
+    wyzwalacze_zgloszone_ = false;
+    substancje_wczytane_ = false;
+    raport.Podsumowanie(QString());
+
+    const QString sciezka1 = Sciezka_z_pola(tekst1);
+    const QString sciezka2 = Sciezka_z_pola(tekst2);
+    for (const QString& s : {sciezka1, sciezka2})
+        if (!Jest_plik(s, raport)) return WynikTestu::Niewykonany;
+    // The library and both projects are attached at once, each in a worker on its own connection, so
+    // that events go on and "Przerwij" works however long a silent server or another process's lock
+    // keeps an attach waiting. They are taken over, and their errors reported, in the run's order.
+    PolaczenieWTle biblioteka(ustawienia_.plik_biblioteki, ustawienia_.parametry, RolaPliku::Biblioteka);
+    PolaczenieWTle projekt1(sciezka1, ustawienia_.parametry, RolaPliku::Projekt1);
+    PolaczenieWTle projekt2(sciezka2, ustawienia_.parametry, RolaPliku::Projekt2);
+    switch (Polacz_sie_z_bibl(biblioteka, raport)) {
+    case Dolaczenie::Przerwane:
+        return WynikTestu::Przerwany;
+    case Dolaczenie::Brak:
+        return WynikTestu::Niewykonany;
+    case Dolaczenie::Jest:
+        break;
+    }
+    raport.Dodaj_do_historii(sciezka1, sciezka2);
+
+    raport.Status(QStringLiteral("Odczytywanie ogólnej listy substancji z ") + ustawienia_.plik_biblioteki, true);
+    {
+        // Read in a worker, so that the window answers and "Przerwij" works while it reads.
+        bool odczytane = false;
+        WatekOdczytu w([&](PostepOdczytu& p) { odczytane = Odczytaj_substancje(BazaSubst, substancje_, &p); });
+        if (!Czekaj_na_watki({&w}, [&] {
+                raport.Zdarzenia();
+                return !raport.Przerwac();
+            }))
+            return WynikTestu::Przerwany;
+        w.Zglos_blad();
+        if (!odczytane) return WynikTestu::Niewykonany;
+    }
+    substancje_wczytane_ = true;
+    const int ile = substancje_.Count();
+    raport.Status(QStringLiteral("Znaleziono ") + QString::number(ile) + QLatin1Char(' ') + Slowo_substancja(ile) +
+                      QLatin1Char('.'),
+                  true);
+
+    Dolaczenie projekty = Polacz_z_projektem(Baza1, projekt1, sciezka1, raport);
+    if (projekty == Dolaczenie::Jest) projekty = Polacz_z_projektem(Baza2, projekt2, sciezka2, raport);
+    if (projekty == Dolaczenie::Przerwane) return WynikTestu::Przerwany;
+    if (projekty == Dolaczenie::Brak) return WynikTestu::Niewykonany;
+
+    KontekstSekcji k{raport,
+                     wiersze,
+                     Baza1,
+                     Baza2,
+                     IBQuery1,
+                     IBQuery2,
+                     qSymbole,
+                     zaklad_,
+                     substancje_,
+                     ustawienia_.odczyt_strumieniowy,
+                     ustawienia_.nowe_emitory};
+    k.mapa = ustawienia_.mapa;
+
+    raport.Poczatek_sekcji(Sekcja::Okresy);
+    raport.Status(QStringLiteral("Testowanie okresów"), true);
+    if (!Testuj_okresy(k)) return raport.Przerwac() ? WynikTestu::Przerwany : WynikTestu::Zatrzymany;
+    if (raport.Przerwac()) return WynikTestu::Przerwany;
+
+    raport.Poczatek_sekcji(Sekcja::Emitory);
+    const WynikTestu emitory = Testuj_emitory(k);
+    // A stop asked for during the question about the emitter counts ends the run as stopped.
+    if (emitory != WynikTestu::Ukonczony) return raport.Przerwac() ? WynikTestu::Przerwany : emitory;
+    if (raport.Przerwac()) return WynikTestu::Przerwany;
+
+    raport.Poczatek_sekcji(Sekcja::Siatka);
+    if (!Testuj_siatke(k) || raport.Przerwac()) return WynikTestu::Przerwany;
+    raport.Poczatek_sekcji(Sekcja::Tlo);
+    Testuj_tlo(k);
+    if (raport.Przerwac()) return WynikTestu::Przerwany;
+    raport.Poczatek_sekcji(Sekcja::Roza);
+    Testuj_id_rozy(k);
+    raport.Status(QString(), false);
+    return WynikTestu::Ukonczony;
+}
+
+} // namespace zelvok
