@@ -3,6 +3,7 @@
 #include "baza/Silnik.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Komunikat.h"
+#include "raport/ModelRaportu.h"
 #include "ustawienia/Ini.h"
 #include "ustawienia/Konfiguracja.h"
 
@@ -50,6 +51,15 @@ void Srodowisko::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     Przygotuj_program(dir_.path());
 }
+
+void RaportTestowy::Status(const QString& t, RodzajStatusu rodzaj) {
+    statusy.push_back(t);
+    zdarzenia.push_back(rodzaj == RodzajStatusu::Etap     ? u"etap"_s
+                        : rodzaj == RodzajStatusu::Emitor ? u"emitor"_s
+                                                          : u"uwaga"_s);
+}
+
+void RaportTestowy::Poczatek_sekcji(Sekcja s) { zdarzenia.push_back(QStringLiteral("sekcja ") + Klucz_sekcji(s)); }
 
 int RaportTestowy::Komunikat(const QString& t, const QString& s, int flagi) {
     komunikaty.push_back({t, s});

@@ -54,11 +54,24 @@ class RaportTestowy : public IRaport {
     std::vector<std::pair<QString, QString>> komunikaty; // caption, text
     std::vector<int> postep;
     std::vector<std::pair<QString, QString>> historia;
+    // The typed events and the status texts' kinds, in order: "sekcja okresy", "biblioteka PLIK",
+    // "substancje N", "emitory N1 N2", "etap", "emitor", "uwaga".
+    std::vector<QString> zdarzenia;
     bool odpowiedz_tak = false;
     std::function<bool(QString&)> wybor_biblioteki;         // the library file dialog
     std::function<bool(const RaportTestowy&)> przerwij_gdy; // the abort flag, asked at check points
 
-    void Status(const QString& t, bool) override { statusy.push_back(t); }
+    void Status(const QString& t, RodzajStatusu rodzaj) override;
+    void Poczatek_sekcji(Sekcja s) override;
+    void Biblioteka_polaczona(const QString& plik) override {
+        zdarzenia.push_back(QStringLiteral("biblioteka ") + plik);
+    }
+    void Substancje_wczytane(int ile) override {
+        zdarzenia.push_back(QStringLiteral("substancje ") + QString::number(ile));
+    }
+    void Liczba_emitorow(int a, int b) override {
+        zdarzenia.push_back(QStringLiteral("emitory ") + QString::number(a) + u' ' + QString::number(b));
+    }
     void Podsumowanie(const QString& t) override {
         podsumowanie = t;
         podsumowania.push_back(t);

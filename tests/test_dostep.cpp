@@ -681,13 +681,12 @@ TEST_F(Dostep, InterfejsyZwalnianePoBledach) {
     EXPECT_EQ(licznik.Budowniczowie(), 0);
 }
 
-// Asks to stop from the report's event processing, as "Przerwij" pressed while the window processes
-// events does.
+// Asks to stop at the run's third check, as "Przerwij" pressed while the run waits does (the run's
+// first checks are those of its waiting for the attaches).
 class RaportPrzerywany : public RaportTestowy {
   public:
-    int zdarzenia = 0;
-    void Zdarzenia() override { ++zdarzenia; }
-    bool Przerwac() const override { return zdarzenia >= 3; }
+    mutable int sprawdzenia = 0;
+    bool Przerwac() const override { return ++sprawdzenia >= 3; }
 };
 
 TEST_F(Dostep, PrzerwanieCzekaniaNaMilczacySerwer) {
@@ -719,7 +718,7 @@ TEST_F(Dostep, PrzerwanieCzekaniaNaMilczacySerwer) {
         EXPECT_LT(czas.elapsed(), 60000) << "the run waited for the server's limit";
         EXPECT_EQ(m.stan, StanKonca::Przerwany);
         EXPECT_EQ(m.Opis_konca(), koniec_przerwania);
-        EXPECT_GE(r.zdarzenia, 3);
+        EXPECT_GE(r.sprawdzenia, 3);
         EXPECT_TRUE(r.komunikaty.empty());
         EXPECT_TRUE(r.wiersze.empty());
         EXPECT_TRUE(r.historia.empty()); // the library never connected

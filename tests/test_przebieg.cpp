@@ -84,6 +84,36 @@ TEST_F(Przebieg, RoznaLiczbaEmitorowOdpowiedzNieITak) {
     EXPECT_EQ(tak.podsumowanie, QStringLiteral("Znaleziono 1 emitor o zgodnych danych."));
 }
 
+// What a front reacts to comes as typed events, in the run's order; the status texts only say it.
+TEST_F(Przebieg, ZdarzeniaPrzebieguWKolejnosci) {
+    Projekty(p1, {u"E1"_s, u"E2"_s, u"E3"_s}, p2, {u"E1"_s, u"E3"_s});
+    RaportTestowy r;
+    r.odpowiedz_tak = true;
+    ASSERT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    const std::vector<QString> oczekiwane{u"biblioteka "_s + lib,
+                                          u"etap"_s,
+                                          u"substancje 3"_s,
+                                          u"uwaga"_s, // the library, its substances
+                                          u"sekcja okresy"_s,
+                                          u"etap"_s, //
+                                          u"sekcja emitory"_s,
+                                          u"etap"_s,
+                                          u"emitory 3 2"_s, // the counts, before the question
+                                          u"emitor"_s,
+                                          u"emitor"_s,
+                                          u"emitor"_s,
+                                          u"etap"_s, // project 1's emitters, one by one
+                                          u"sekcja siatka"_s,
+                                          u"etap"_s,
+                                          u"etap"_s, //
+                                          u"sekcja tlo"_s,
+                                          u"etap"_s, //
+                                          u"sekcja roza"_s,
+                                          u"etap"_s,
+                                          u"etap"_s}; // the end clears the status line
+    EXPECT_EQ(r.zdarzenia, oczekiwane) << r.zdarzenia.size();
+}
+
 TEST_F(Przebieg, SymbolBrakujacyIPowtorzony) {
     Projekty(p1, {u"A"_s, u"B"_s, u"C'1"_s}, p2, {u"B"_s, u"B"_s, u"C'1"_s});
     RaportTestowy r;

@@ -21,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -123,19 +122,17 @@ class RaportKonsoli : public IRaport {
     Gadatliwosc gadatliwosc = Gadatliwosc::Zwykle;
     bool terminal = false; // standard error is a terminal
 
-    void Status(const QString& tekst, bool) override {
+    void Status(const QString& tekst, RodzajStatusu rodzaj) override {
         if (tekst.isEmpty()) return;
         if (gadatliwosc == Gadatliwosc::Wszystko) {
             Na_stderr(tekst);
             return;
         }
-        const bool emitor = tekst.startsWith(QLatin1String("Odczyt emitora "));
-        const bool postep =
-            emitor || tekst.startsWith(QLatin1String("Testowanie")) || tekst.startsWith(QLatin1String("Odczytywanie "));
-        if (!postep) { // a notice worth keeping (a read-only copy, the substances found)
+        if (rodzaj == RodzajStatusu::Uwaga) {
             if (gadatliwosc != Gadatliwosc::Cicho) Wypisz(tekst);
             return;
         }
+        const bool emitor = rodzaj == RodzajStatusu::Emitor;
         if (emitor) {
             ++emitor_;
         } else {
@@ -149,10 +146,8 @@ class RaportKonsoli : public IRaport {
         else if (!emitor)
             Na_stderr(tekst);
     }
-    void Podsumowanie(const QString& tekst) override { // kept by the run's record, written at the end
-        static const QRegularExpression liczba(QStringLiteral("^Liczba emitorów: (\\d+)"));
-        if (const auto m = liczba.match(tekst); m.hasMatch()) emitorow_ = m.captured(1).toInt();
-    }
+    void Podsumowanie(const QString&) override {} // kept by the run's record, written at the end
+    void Liczba_emitorow(int projekt1, int) override { emitorow_ = projekt1; }
     void Wiersz(const QString&, const QString&, const QString&) override {}
     void Postep(int procent) override {
         procent_ = procent;

@@ -163,7 +163,7 @@ int Glowna(int argc, char** argv) {
         Wyslij_koniec(raport, StanKonca::Blad, blad, u);
         return 2;
     }
-    if (const QString uwaga = Uwaga_o_folderach(); !uwaga.isEmpty()) raport.Status(uwaga, true);
+    if (const QString uwaga = Uwaga_o_folderach(); !uwaga.isEmpty()) raport.Status(uwaga, RodzajStatusu::Uwaga);
     Przejmij_sygnaly_silnika();
     UstawieniaStrazy straz;
     straz.protokol = true;

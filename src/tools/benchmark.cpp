@@ -67,17 +67,12 @@ class CichyRaport : public IRaport {
   public:
     long wiersze = 0;
     double limit_s = 0; // stop the run after this many seconds (0: never)
-    // "Przerwij" pressed this many seconds after the start (negative: never). As in the window, the
-    // press arrives only where the run lets events through.
+    // "Przerwij" pressed this many seconds after the start (negative: never); the run sees it at its
+    // next check point, as it sees the window's stop.
     double przerwij_po_s = -1;
     QElapsedTimer zegar;
     mutable bool przerwany = false;
-    void Status(const QString&, bool pompuj) override {
-        if (pompuj) Zdarzenia();
-    }
-    void Zdarzenia() override {
-        if (przerwij_po_s >= 0 && zegar.nsecsElapsed() >= przerwij_po_s * 1e9) przerwany = true;
-    }
+    void Status(const QString&, RodzajStatusu) override {}
     void Podsumowanie(const QString&) override {}
     void Wiersz(const QString&, const QString&, const QString&) override { ++wiersze; }
     void Postep(int) override {}
@@ -89,6 +84,7 @@ class CichyRaport : public IRaport {
     void Dodaj_do_historii(const QString&, const QString&) override {}
     bool Przerwac() const override {
         if (limit_s > 0 && zegar.elapsed() > limit_s * 1000) przerwany = true;
+        if (przerwij_po_s >= 0 && zegar.nsecsElapsed() >= przerwij_po_s * 1e9) przerwany = true;
         return przerwany;
     }
 };

@@ -1,5 +1,6 @@
-// How the comparison run talks to the front that drives it (the window or the command line):
-// the run and every section it calls report only through this interface.
+// How the comparison run talks to the front that drives it (the command line, the comparison
+// process for the window, the benchmark): the run and every section it calls report only through
+// this interface. What a front reacts to comes as a typed event; texts are only shown.
 #pragma once
 
 #include "mapa/DaneMapy.h"
@@ -13,11 +14,18 @@ namespace zelvok {
 // itself says (its end).
 enum class Sekcja { Okresy, Emitory, Siatka, Tlo, Roza, Przebieg };
 
+// What a status text is about.
+enum class RodzajStatusu {
+    Etap,   // a stage of the run begins (a section, the library's substances); empty: the run is between stages
+    Emitor, // the emitter section reads one emitter
+    Uwaga,  // a notice worth keeping (a file read through a copy, the substances found)
+};
+
 class IRaport {
   public:
     virtual ~IRaport() = default;
-    // The status line; with pompuj the front lets pending events through (repaint, "Przerwij").
-    virtual void Status(const QString& tekst, bool pompuj) = 0;
+    // The status line.
+    virtual void Status(const QString& tekst, RodzajStatusu rodzaj) = 0;
     virtual void Podsumowanie(const QString& tekst) = 0; // the summary label
     virtual void Wiersz(const QString& opis, const QString& w1, const QString& w2) = 0;
     virtual void Postep(int pozycja) = 0;
@@ -27,10 +35,17 @@ class IRaport {
     virtual bool Wybierz_plik_biblioteki(QString& sciezka) = 0;
     virtual void Dodaj_do_historii(const QString& sciezka1, const QString& sciezka2) = 0;
     virtual bool Przerwac() const = 0;
-    // Lets pending events through without a new status text (long reading without status texts).
-    virtual void Zdarzenia() {}
     // The run begins a section; the rows that follow belong to it.
     virtual void Poczatek_sekcji(Sekcja) {}
+    // The library is connected (the file the run uses, a retry dialog's choice included).
+    virtual void Biblioteka_polaczona(const QString& plik) { (void)plik; }
+    // The library's substances are read.
+    virtual void Substancje_wczytane(int ile) { (void)ile; }
+    // Both projects' emitter counts, once the emitter section has counted them.
+    virtual void Liczba_emitorow(int projekt1, int projekt2) {
+        (void)projekt1;
+        (void)projekt2;
+    }
     // A row of one emitter, named by its symbol in project 1 (or in project 2 for an emitter that
     // only project 2 has).
     virtual void Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) {

@@ -199,7 +199,7 @@ void RaportProcesu::Wyslij(const QString& rodzaj, const QStringList& pola, bool 
     if (od_razu || w_->bufor.size() > 32 * 1024) w_->Oproznij_zablokowany();
 }
 
-void RaportProcesu::Status(const QString& tekst, bool) { Wyslij(QStringLiteral("status"), {tekst}, false); }
+void RaportProcesu::Status(const QString& tekst, RodzajStatusu) { Wyslij(QStringLiteral("status"), {tekst}, false); }
 
 void RaportProcesu::Podsumowanie(const QString& tekst) { Wyslij(QStringLiteral("podsumowanie"), {tekst}, false); }
 

@@ -26,7 +26,7 @@ class RaportProcesu : public IRaport {
 
     void Wyslij(const QString& rodzaj, const QStringList& pola = {}, bool od_razu = true);
 
-    void Status(const QString& tekst, bool pompuj) override;
+    void Status(const QString& tekst, RodzajStatusu rodzaj) override;
     void Podsumowanie(const QString& tekst) override;
     void Wiersz(const QString& opis, const QString& w1, const QString& w2) override;
     void Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) override;

@@ -12,7 +12,7 @@ class ZapisPrzebiegu : public IRaport {
   public:
     explicit ZapisPrzebiegu(IRaport& front) : front_(front) {}
 
-    void Status(const QString& tekst, bool pompuj) override { front_.Status(tekst, pompuj); }
+    void Status(const QString& tekst, RodzajStatusu rodzaj) override { front_.Status(tekst, rodzaj); }
     void Podsumowanie(const QString& tekst) override;
     void Wiersz(const QString& opis, const QString& w1, const QString& w2) override;
     void Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) override;
@@ -22,7 +22,9 @@ class ZapisPrzebiegu : public IRaport {
     bool Wybierz_plik_biblioteki(QString& sciezka) override { return front_.Wybierz_plik_biblioteki(sciezka); }
     void Dodaj_do_historii(const QString& s1, const QString& s2) override { front_.Dodaj_do_historii(s1, s2); }
     bool Przerwac() const override { return front_.Przerwac(); }
-    void Zdarzenia() override { front_.Zdarzenia(); }
+    void Biblioteka_polaczona(const QString& plik) override { front_.Biblioteka_polaczona(plik); }
+    void Substancje_wczytane(int ile) override { front_.Substancje_wczytane(ile); }
+    void Liczba_emitorow(int projekt1, int projekt2) override { front_.Liczba_emitorow(projekt1, projekt2); }
     void Emitory_mapy(const std::vector<ElementMapy>& emitory) override;
     void Siatki_mapy(const SiatkaMapy& siatka1, const SiatkaMapy& siatka2) override;
 

@@ -43,7 +43,7 @@ void Porownanie::Zglos_kopie(const Baza& baza, IRaport& raport) {
     if (baza.Zrodlo_tylko_do_odczytu())
         raport.Status(QStringLiteral("Plik tylko do odczytu - porównanie odczytuje jego kopię tymczasową: ") +
                           baza.Sciezka(),
-                      true);
+                      RodzajStatusu::Uwaga);
 }
 
 void Porownanie::Zglos_wyzwalacze(const Baza& baza, IRaport& raport) {
@@ -52,7 +52,7 @@ void Porownanie::Zglos_wyzwalacze(const Baza& baza, IRaport& raport) {
     raport.Status(QStringLiteral("Serwer nie pozwolił wyłączyć wyzwalaczy bazy danych (potrzebny użytkownik SYSDBA "
                                  "albo właściciel pliku); wyzwalacze połączenia mogą zmienić dane pliku: ") +
                       baza.Sciezka(),
-                  true);
+                  RodzajStatusu::Uwaga);
 }
 
 bool Porownanie::Jest_plik(const QString& sciezka, IRaport& raport) {
@@ -63,10 +63,7 @@ bool Porownanie::Jest_plik(const QString& sciezka, IRaport& raport) {
 }
 
 bool Porownanie::Czekaj_na(PolaczenieWTle& proba, IRaport& raport) {
-    return proba.Czekaj([&raport] {
-        raport.Zdarzenia();
-        return !raport.Przerwac();
-    });
+    return proba.Czekaj([&raport] { return !raport.Przerwac(); });
 }
 
 Porownanie::Dolaczenie Porownanie::Polacz_z_projektem(Baza& baza, PolaczenieWTle& proba, const QString& sciezka,
@@ -155,26 +152,25 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
     case Dolaczenie::Jest:
         break;
     }
+    raport.Biblioteka_polaczona(ustawienia_.plik_biblioteki);
     raport.Dodaj_do_historii(sciezka1, sciezka2);
 
-    raport.Status(QStringLiteral("Odczytywanie ogólnej listy substancji z ") + ustawienia_.plik_biblioteki, true);
+    raport.Status(QStringLiteral("Odczytywanie ogólnej listy substancji z ") + ustawienia_.plik_biblioteki,
+                  RodzajStatusu::Etap);
     {
         // Read in a worker, so that the window answers and "Przerwij" works while it reads.
         bool odczytane = false;
         WatekOdczytu w([&](PostepOdczytu& p) { odczytane = Odczytaj_substancje(BazaSubst, substancje_, &p); });
-        if (!Czekaj_na_watki({&w}, [&] {
-                raport.Zdarzenia();
-                return !raport.Przerwac();
-            }))
-            return WynikTestu::Przerwany;
+        if (!Czekaj_na_watki({&w}, [&] { return !raport.Przerwac(); })) return WynikTestu::Przerwany;
         w.Zglos_blad();
         if (!odczytane) return WynikTestu::Niewykonany;
     }
     substancje_wczytane_ = true;
     const int ile = substancje_.Count();
+    raport.Substancje_wczytane(ile);
     raport.Status(QStringLiteral("Znaleziono ") + QString::number(ile) + QLatin1Char(' ') + Slowo_substancja(ile) +
                       QLatin1Char('.'),
-                  true);
+                  RodzajStatusu::Uwaga);
 
     Dolaczenie projekty = Polacz_z_projektem(Baza1, projekt1, sciezka1, raport);
     if (projekty == Dolaczenie::Jest) projekty = Polacz_z_projektem(Baza2, projekt2, sciezka2, raport);
@@ -195,7 +191,7 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
     k.mapa = ustawienia_.mapa;
 
     raport.Poczatek_sekcji(Sekcja::Okresy);
-    raport.Status(QStringLiteral("Testowanie okresów"), true);
+    raport.Status(QStringLiteral("Testowanie okresów"), RodzajStatusu::Etap);
     if (!Testuj_okresy(k)) return raport.Przerwac() ? WynikTestu::Przerwany : WynikTestu::Zatrzymany;
     if (raport.Przerwac()) return WynikTestu::Przerwany;
 
@@ -212,7 +208,7 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
     if (raport.Przerwac()) return WynikTestu::Przerwany;
     raport.Poczatek_sekcji(Sekcja::Roza);
     Testuj_id_rozy(k);
-    raport.Status(QString(), false);
+    raport.Status(QString(), RodzajStatusu::Etap);
     return WynikTestu::Ukonczony;
 }
 

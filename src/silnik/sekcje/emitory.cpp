@@ -47,10 +47,8 @@ DaneObuProjektow Czytaj_tabelami(KontekstSekcji& k, bool& przerwano) {
     try {
         // Both projects at once, each in a worker of its own. The progress bar belongs to the
         // emitter loop; while the tables are read the front only processes events.
-        if (!Czytaj_oba_projekty(*d.projekt1, *d.projekt2, k.zaklad.ile_okresow, [&](int) {
-                raport.Zdarzenia();
-                return !raport.Przerwac();
-            })) {
+        if (!Czytaj_oba_projekty(*d.projekt1, *d.projekt2, k.zaklad.ile_okresow,
+                                 [&](int) { return !raport.Przerwac(); })) {
             przerwano = true;
             return {};
         }
@@ -139,9 +137,10 @@ void Zglos_mape(KontekstSekcji& k, const QStringList& symbole1, const DaneEmitor
 
 WynikTestu Testuj_emitory(KontekstSekcji& k) {
     IRaport& raport = k.raport;
-    raport.Status(QStringLiteral("Testowanie emitorów..."), true);
+    raport.Status(QStringLiteral("Testowanie emitorów..."), RodzajStatusu::Etap);
     const int liczba1 = Liczba_emitorow(k.IBQuery1);
     const int liczba2 = Liczba_emitorow(k.IBQuery2);
+    raport.Liczba_emitorow(liczba1, liczba2);
     if (liczba1 == liczba2) {
         raport.Podsumowanie(QStringLiteral("Liczba emitorów: ") + QString::number(liczba1) +
                             QStringLiteral(" - zgodna "));
@@ -194,7 +193,7 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
     int powtorzone_ile = 0;
     for (int i = 0; i < n; ++i) {
         const QString& symbol = symbole[i];
-        raport.Status(QStringLiteral("Odczyt emitora ") + symbol, true);
+        raport.Status(QStringLiteral("Odczyt emitora ") + symbol, RodzajStatusu::Emitor);
         int ile;
         if (dane2) {
             ile = dane2->Liczba(symbol);
@@ -248,7 +247,7 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
     const QStringList symbole2 = k.nowe_emitory || k.mapa ? Symbole_projektu2(k, dane2) : QStringList();
     if (k.nowe_emitory && !Nazwij_nowe_emitory(k, dane1, symbole2)) return WynikTestu::Przerwany;
     if (k.mapa) Zglos_mape(k, symbole, dane1, symbole2, dane2, mapa);
-    raport.Status(QString(), false);
+    raport.Status(QString(), RodzajStatusu::Etap);
     if (zgodne > 0)
         raport.Podsumowanie(QStringLiteral("Znaleziono ") + QString::number(zgodne) + QLatin1Char(' ') +
                             Slowo_emitor(zgodne) + QStringLiteral(" o zgodnych danych."));

@@ -95,7 +95,7 @@ void Odczytaj_punkty(Zapytanie& q, Tsiatka& g, OdczytanePunkty* odczytane) {
 }
 
 bool Testuj_siatke(KontekstSekcji& k) {
-    k.raport.Status(QStringLiteral("Testowanie sieci obliczeniowej..."), false);
+    k.raport.Status(QStringLiteral("Testowanie sieci obliczeniowej..."), RodzajStatusu::Etap);
     auto G1 = std::make_unique<Tsiatka>();
     auto G2 = std::make_unique<Tsiatka>();
     OdczytanePunkty odczytane1, odczytane2;
@@ -141,7 +141,7 @@ bool Testuj_siatke(KontekstSekcji& k) {
                               G2->OdstepPoprz);
         }
     }
-    k.raport.Status(QString(), false);
+    k.raport.Status(QString(), RodzajStatusu::Etap);
     return true;
 }
 

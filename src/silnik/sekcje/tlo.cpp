@@ -30,7 +30,7 @@ void Odczytaj_opcje_zan(Zapytanie& q, TListaTla& lista, int ile_substancji) {
 }
 
 void Testuj_tlo(KontekstSekcji& k) {
-    k.raport.Status(QStringLiteral("Testowanie tła obliczanych w sieci substancji..."), false);
+    k.raport.Status(QStringLiteral("Testowanie tła obliczanych w sieci substancji..."), RodzajStatusu::Etap);
     const int ile = k.substancje.Count();
     TListaTla L1, L2;
     Odczytaj_opcje_zan(k.IBQuery1, L1, ile);
