@@ -1,6 +1,7 @@
 // The comparison process and its client: the line protocol both ways, and the client against
 // stand-ins that hang, crash, talk nonsense or ignore a stop, and against the real process on a
 // project whose statement never finishes.
+#include "Generator.h"
 #include "Pomoc.h"
 #include "Schemat.h"
 #include "narzedzia/Komunikat.h"
@@ -380,9 +381,10 @@ class SurowyKlient {
             p_.waitForFinished(5000);
         }
     }
-    // The messages up to the first of kind `rodzaj` (that one included); nothing when the process
-    // ends or 30 s pass first.
-    std::optional<proces::Wiadomosc> Czekaj_na(const QString& rodzaj) {
+    // The messages up to the first of kind `rodzaj` (of one of `rodzaje`; that one included); nothing
+    // when the process ends or 30 s pass first.
+    std::optional<proces::Wiadomosc> Czekaj_na(const QString& rodzaj) { return Czekaj_na(QStringList{rodzaj}); }
+    std::optional<proces::Wiadomosc> Czekaj_na(const QStringList& rodzaje) {
         QElapsedTimer czas;
         czas.start();
         while (czas.elapsed() < 30000) {
@@ -393,7 +395,7 @@ class SurowyKlient {
                 EXPECT_TRUE(w) << blad.toStdString();
                 if (!w) return std::nullopt;
                 odebrane.push_back(*w);
-                if (w->rodzaj == rodzaj) return w;
+                if (rodzaje.contains(w->rodzaj)) return w;
             }
             if (p_.state() == QProcess::NotRunning) return std::nullopt;
             p_.waitForReadyRead(100);
@@ -536,6 +538,32 @@ TEST_F(Kontrakt, ZlySeparatorOdrzucony) {
         EXPECT_FALSE(k.Czekaj_na(u"zelvok-protokol"_s));
         EXPECT_EQ(k.Kod(), 2);
         EXPECT_TRUE(k.Bledy().contains("--separator")) << k.Bledy().toStdString();
+    }
+}
+
+// A crash while the rows flood out and the window does not read: every line the window gets is
+// whole (a crash line never lands inside a row), and the process ends with code 2 and its message.
+TEST_F(Kontrakt, AwariaWCzasiePowodziWierszy) {
+    budowa::ParametryGeneratora g;
+    g.emitory = 1500;
+    g.zmiany = 1.0; // every emitter differs: rows without end
+    const budowa::PlikiPary para = budowa::Generuj_pare(Folder() + u"/powodz"_s, g);
+    for (int proba = 0; proba < 3; ++proba) {
+        SCOPED_TRACE(proba);
+        SurowyKlient k({u"--biblioteka"_s, para.biblioteka, u"--"_s, u"porownaj"_s, para.projekt1, para.projekt2});
+        std::optional<proces::Wiadomosc> w = k.Czekaj_na(QStringList{u"wiersz_emitora"_s, u"komunikat"_s});
+        ASSERT_TRUE(w);
+        if (w->rodzaj == u"komunikat"_s) { // the emitter counts differ: compare anyway
+            k.Pisz("przycisk\t6\n");
+            ASSERT_TRUE(k.Czekaj_na(u"wiersz_emitora"_s));
+        }
+        // Not read for a while: the pipe fills and the process's writes wait, in the middle of a line.
+        QThread::msleep(400 + 100 * proba);
+        ASSERT_EQ(kill(pid_t(k.Pid()), SIGSEGV), 0);
+        k.Czekaj_na(u"koniec"_s); // every line the process got out whole is checked as it is read
+        EXPECT_EQ(k.Kod(), 2);
+        EXPECT_TRUE(k.Bledy().contains("nieoczekiwany błąd (SIGSEGV)")) << k.Bledy().toStdString();
+        EXPECT_GT(k.Wierszy(), 0);
     }
 }
 

@@ -83,15 +83,23 @@ extern "C" void Obsluz_awarie(int sygnal) {
     const int rola = static_cast<int>(r);
     if (t) {
         if (g_protokol.load()) {
-            // Another thread in the middle of its lines finishes them first (bounded: its write may
-            // wait for a window that does not read).
-            for (int i = 0; i < 200; ++i) {
-                const pthread_t piszacy = g_piszacy.load();
-                if (piszacy == 0 || pthread_equal(piszacy, pthread_self())) break;
-                const timespec ms{0, 1000000};
-                nanosleep(&ms, nullptr);
+            // Another thread in the middle of its lines finishes them first; the crash line takes
+            // standard output over for good then. When that thread's write waits for a window that
+            // does not read, or this thread crashed inside its own lines, a line may stand half
+            // written: the crash line is left out rather than put inside it (the window names the
+            // file from the heartbeat, and standard error says the rest).
+            bool wolne = false;
+            for (int i = 0; i < 200 && !wolne; ++i) {
+                pthread_t nikt{};
+                if (g_piszacy.compare_exchange_strong(nikt, pthread_self())) {
+                    wolne = true;
+                } else {
+                    if (pthread_equal(nikt, pthread_self())) break;
+                    const timespec ms{0, 1000000};
+                    nanosleep(&ms, nullptr);
+                }
             }
-            Pisz(STDOUT_FILENO, t->protokol[static_cast<std::size_t>(rola)]);
+            if (wolne) Pisz(STDOUT_FILENO, t->protokol[static_cast<std::size_t>(rola)]);
         }
         Pisz(STDERR_FILENO, "Błąd: program przerwał nieoczekiwany błąd (");
         Pisz(STDERR_FILENO, Nazwa_awarii(sygnal));
@@ -103,8 +111,14 @@ extern "C" void Obsluz_awarie(int sygnal) {
 
 } // namespace
 
-ZapisWierszy::ZapisWierszy() noexcept { g_piszacy.store(pthread_self()); }
-ZapisWierszy::~ZapisWierszy() { g_piszacy.store(0); }
+ZapisWierszy::ZapisWierszy() noexcept {
+    // Writers take turns with each other and with a crash line (which keeps standard output to the end).
+    for (pthread_t nikt{}; !g_piszacy.compare_exchange_weak(nikt, pthread_self()); nikt = pthread_t{}) {
+        const timespec chwila{0, 100000};
+        nanosleep(&chwila, nullptr);
+    }
+}
+ZapisWierszy::~ZapisWierszy() { g_piszacy.store(pthread_t{}); }
 
 namespace {
 

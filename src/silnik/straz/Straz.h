@@ -33,9 +33,10 @@ void Uruchom_straz(const UstawieniaStrazy& u);
 // on a damaged file for ever), it ends with that code at once. Nothing when the guard is not running.
 void Termin_wyjscia(int kod, int ms);
 
-// Held around a write of whole protocol lines to standard output: a crash in another thread waits
-// for its end (at most a fifth of a second) before it writes its own line there, so that the crash
-// line never lands inside another line (a pipe keeps only writes of up to 4 KiB whole).
+// Held around a write of whole protocol lines to standard output; one thread at a time. A crash in
+// another thread waits for its end (at most a fifth of a second) before it writes its own line
+// there, and writes none when the wait runs out, so that the crash line never lands inside another
+// line (a pipe keeps only writes of up to 4 KiB whole).
 class ZapisWierszy {
   public:
     ZapisWierszy() noexcept;
