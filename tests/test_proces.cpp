@@ -7,6 +7,7 @@
 #include "narzedzia/Komunikat.h"
 #include "proces/KlientProcesu.h"
 #include "proces/Protokol.h"
+#include "proces/Wiadomosci.h"
 #include "straz/Straz.h"
 #include "ustawienia/Ini.h"
 #include "ustawienia/Konfiguracja.h"
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <set>
 
 using namespace Qt::StringLiterals;
 using namespace zelvok;
@@ -57,43 +59,99 @@ TEST(Protokol, PolaWracajaBezZmian) {
 }
 
 TEST(Protokol, KazdaWiadomoscZeSwojejStrony) {
-    struct Przypadek {
-        const char* rodzaj;
-        int pol;
-        Nadawca nadawca;
-    };
-    const Przypadek wiadomosci[] = {
-        {"zelvok-protokol", 1, Nadawca::Proces},
-        {"status", 1, Nadawca::Proces},
-        {"podsumowanie", 1, Nadawca::Proces},
-        {"sekcja", 1, Nadawca::Proces},
-        {"wiersz", 3, Nadawca::Proces},
-        {"wiersz_emitora", 4, Nadawca::Proces},
-        {"postep", 1, Nadawca::Proces},
-        {"komunikat", 3, Nadawca::Proces},
-        {"wybierz_biblioteke", 1, Nadawca::Proces},
-        {"historia", 2, Nadawca::Proces},
-        {"zyje", 2, Nadawca::Proces},
-        {"awaria", 1, Nadawca::Proces},
-        {"naglowek", 11, Nadawca::Proces},
-        {"koniec", 8, Nadawca::Proces},
-        {"mapa_emitor", 4, Nadawca::Proces},
-        {"mapa_siatka", 11, Nadawca::Proces},
-        {"mapa_punkty", 3, Nadawca::Proces},
-        {"stop", 0, Nadawca::Okno},
-        {"przycisk", 1, Nadawca::Okno},
-        {"plik", 1, Nadawca::Okno},
-        {"brak_pliku", 0, Nadawca::Okno},
-    };
-    for (const Przypadek& p : wiadomosci) {
-        SCOPED_TRACE(p.rodzaj);
-        const QStringList pola(p.pol, u"x"_s);
-        const QByteArray linia = Zakoduj(QString::fromLatin1(p.rodzaj), pola).chopped(1);
+    for (const Rodzaj& r : Rodzaje_wiadomosci()) {
+        SCOPED_TRACE(r.nazwa);
+        const QStringList pola(r.pol, u"x"_s);
+        const QByteArray linia = Zakoduj(QString::fromLatin1(r.nazwa), pola).chopped(1);
         QString blad;
-        EXPECT_TRUE(Odczytaj(linia, p.nadawca, &blad)) << blad.toStdString();
-        const Nadawca inny = p.nadawca == Nadawca::Proces ? Nadawca::Okno : Nadawca::Proces;
+        EXPECT_TRUE(Odczytaj(linia, r.nadawca, &blad)) << blad.toStdString();
+        const Nadawca inny = r.nadawca == Nadawca::Proces ? Nadawca::Okno : Nadawca::Proces;
         EXPECT_FALSE(Odczytaj(linia, inny, &blad));
         EXPECT_TRUE(blad.contains(u"niewłaściwą stronę"_s)) << blad.toStdString();
+    }
+}
+
+// Every kind has its type, which comes back from its line as it went: the one routine that writes
+// a kind and the one that reads it agree, field by field.
+TEST(Protokol, WiadomosciTypowaneWracajaBezZmian) {
+    const auto czas = QDateTime::fromString(u"2026-12-14T10:11:12.345Z"_s, Qt::ISODateWithMs);
+    NaglowekRaportu n;
+    n.projekt1 = {u"/a/p1.zelvok"_s, 123, czas};
+    n.projekt2 = {u"/a/p\t2.zelvok"_s, -1, QDateTime()};
+    n.biblioteka = {u"/a/SUBST.FB"_s, 5, czas};
+    n.data = czas;
+    n.wersja = u"1.0.0"_s;
+    const std::vector<WiadomoscProcesu> od_procesu{
+        wiad::Powitanie{},
+        wiad::Status{u"Odczyt emitora E	1"_s},
+        wiad::Podsumowanie{u"a\nb"_s},
+        wiad::Sekcja_{Sekcja::Tlo},
+        wiad::Wiersz{u"opis"_s, u"1,5"_s, u""_s},
+        wiad::WierszEmitora{u"E1"_s, u"E1 Emisja\r"_s, u"x"_s, u"y"_s},
+        wiad::Postep{100},
+        wiad::Komunikat{MB_YESNO_PYTANIE, u"Potwierdzenie"_s, u"Tak?\rNie?"_s},
+        wiad::WybierzBiblioteke{u"/b/SUBST.FB"_s},
+        wiad::Historia{u"/p1"_s, u"/p2"_s},
+        wiad::Zyje{42, (1u << int(RolaPliku::Projekt2)) | (1u << int(RolaPliku::Biblioteka))},
+        wiad::Awaria{RolaPliku::Projekt1},
+        wiad::Naglowek{n},
+        wiad::Koniec{StanKonca::Przerwany, Sekcja::Emitory, u"Liczba"_s, u"powód"_s, u"/b/SUBST.FB"_s, 3, u"uwaga"_s,
+                     u""_s},
+        wiad::Koniec{StanKonca::Niewykonany, std::nullopt, u""_s, u""_s, u""_s, -1, u""_s, u"/tmp/roza.txt"_s},
+        wiad::Mapa{u"mapa_punkty"_s, {u"1"_s, u"g"_s, u"1;2"_s}},
+    };
+    std::set<QString> rodzaje;
+    const auto rodzaj = [](const QByteArray& linia) { return QString::fromUtf8(linia.split('\t').front()); };
+    for (const WiadomoscProcesu& m : od_procesu) {
+        const QByteArray linia = std::visit([](const auto& w) { return Zakoduj(w); }, m).chopped(1);
+        SCOPED_TRACE(linia.toStdString());
+        rodzaje.insert(rodzaj(linia));
+        QString blad;
+        const std::optional<WiadomoscProcesu> z = Odczytaj_od_procesu(linia, &blad);
+        ASSERT_TRUE(z) << blad.toStdString();
+        ASSERT_EQ(z->index(), m.index());
+        EXPECT_EQ(std::visit([](const auto& w) { return Zakoduj(w); }, *z).chopped(1), linia);
+    }
+    const std::vector<WiadomoscOkna> od_okna{wiad::Stop{}, wiad::Przycisk{ID_TAK}, wiad::Plik{u"/c/\tx"_s},
+                                             wiad::BrakPliku{}};
+    for (const WiadomoscOkna& m : od_okna) {
+        const QByteArray linia = std::visit([](const auto& w) { return Zakoduj(w); }, m).chopped(1);
+        SCOPED_TRACE(linia.toStdString());
+        rodzaje.insert(rodzaj(linia));
+        QString blad;
+        const std::optional<WiadomoscOkna> z = Odczytaj_od_okna(linia, &blad);
+        ASSERT_TRUE(z) << blad.toStdString();
+        ASSERT_EQ(z->index(), m.index());
+        EXPECT_EQ(std::visit([](const auto& w) { return Zakoduj(w); }, *z).chopped(1), linia);
+    }
+    // Every kind of the table is among them (the map's three go through one type).
+    for (const Rodzaj& r : Rodzaje_wiadomosci()) {
+        if (!QString::fromLatin1(r.nazwa).startsWith(u"mapa_"_s)) {
+            EXPECT_TRUE(rodzaje.count(QString::fromLatin1(r.nazwa))) << r.nazwa;
+        }
+    }
+}
+
+// Values a kind's fields cannot hold are refused with the kind's own reason.
+TEST(Protokol, ZleWartosciPolOdrzucone) {
+    const std::pair<QByteArray, const char*> zle[] = {
+        {"sekcja\tinna", "nieznana sekcja"},
+        {"postep\t101", "niepoprawny postęp"},
+        {"postep\t-1", "niepoprawny postęp"},
+        {"komunikat\tx\tt\ts", "niepoprawne flagi komunikatu"},
+        {"zyje\t1\tinny", "niepoprawny sygnał życia"},
+        {"zyje\tx\t", "niepoprawny sygnał życia"},
+        {"koniec\tinny\t\t\t\t\t-1\t\t", "niepoprawny koniec"},
+        {"koniec\tukonczony\tinna\t\t\t\t-1\t\t", "niepoprawny koniec"},
+        {"koniec\tukonczony\t\t\t\t\tx\t\t", "niepoprawny koniec"},
+        {"naglowek\ta\tx\t\tb\t1\t\tc\t1\t\t\t1.0", "niepoprawny nagłówek"},
+        {"naglowek\ta\t1\tnie-data\tb\t1\t\tc\t1\t\t\t1.0", "niepoprawny nagłówek"},
+    };
+    for (const auto& [linia, powod] : zle) {
+        SCOPED_TRACE(linia.toStdString());
+        QString blad;
+        EXPECT_FALSE(Odczytaj_od_procesu(linia, &blad));
+        EXPECT_EQ(blad, QString::fromUtf8(powod));
     }
 }
 

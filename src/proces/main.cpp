@@ -11,6 +11,7 @@
 #include "narzedzia/Sygnaly.h"
 #include "odczyt/numery_substancji.h"
 #include "odczyt/odczyt_substancji_osobno.h"
+#include "proces/Wiadomosci.h"
 #include "proces_potomny/RaportProcesu.h"
 #include "przebieg/ZapisPrzebiegu.h"
 #include "przebieg/porownanie.h"
@@ -40,26 +41,24 @@ const char* const kPomoc =
     "  --separator ZNAK   separator dziesiętny liczb\n"
     "  --help, --version\n";
 
-QString Czas(const QDateTime& t) { return t.isValid() ? t.toString(Qt::ISODateWithMs) : QString(); }
-
-QStringList Pola_pliku(const OpisPliku& o) { return {o.sciezka, QString::number(o.rozmiar), Czas(o.zmieniony)}; }
-
 void Wyslij_koniec(RaportProcesu& r, StanKonca stan, const QString& przyczyna, const UstawieniaPorownania& u,
                    int substancje = -1, const QString& plik = QString(), const ModelRaportu* m = nullptr,
                    const QString& ostrzezenie = QString()) {
-    r.Wyslij(QStringLiteral("koniec"),
-             {Klucz_stanu(stan), m && m->sekcja_konca ? Klucz_sekcji(*m->sekcja_konca) : QString(),
-              m ? m->podsumowanie : QString(), przyczyna, u.plik_biblioteki, QString::number(substancje), ostrzezenie,
-              plik});
+    r.Wyslij(proces::Zakoduj(proces::wiad::Koniec{.stan = stan,
+                                                  .sekcja = m ? m->sekcja_konca : std::nullopt,
+                                                  .podsumowanie = m ? m->podsumowanie : QString(),
+                                                  .przyczyna = przyczyna,
+                                                  .plik_biblioteki = u.plik_biblioteki,
+                                                  .substancje = substancje,
+                                                  .ostrzezenie = ostrzezenie,
+                                                  .plik = plik}));
 }
 
 int Porownaj(RaportProcesu& r, UstawieniaPorownania u, const QString& p1, const QString& p2) {
     Porownanie porownanie(u);
     // The map goes to the window as it comes; the process keeps no copy.
     const ModelRaportu m = Porownaj_projekty(porownanie, p1, p2, r, false);
-    const NaglowekRaportu& n = m.naglowek;
-    r.Wyslij(QStringLiteral("naglowek"), Pola_pliku(n.projekt1) + Pola_pliku(n.projekt2) + Pola_pliku(n.biblioteka) +
-                                             QStringList{Czas(n.data), n.wersja});
+    r.Wyslij(proces::Zakoduj(proces::wiad::Naglowek{m.naglowek}));
     // The substance numbers the projects use, against the library the run read.
     QString ostrzezenie;
     const int substancje = porownanie.Substancje_wczytane() ? porownanie.Substancje().Count() : -1;

@@ -3,6 +3,7 @@
 #include "proces/MapaWProtokole.h"
 #include "proces/Protokol.h"
 #include "proces/RolaPliku.h"
+#include "proces/Wiadomosci.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,25 +16,8 @@ namespace zelvok::proces {
 namespace {
 // Lines handled in one turn of the event loop; the rest in the next, so that the window repaints.
 constexpr int kLiniiNaRaz = 2000;
-// A line longer than this is not a message of ours.
-
 // After its end message the process closes the engine; it is ended if that takes longer.
 constexpr int kCzasNaWyjscie = 3000;
-
-std::optional<StanKonca> Stan_z_klucza(const QString& k) {
-    for (StanKonca s :
-         {StanKonca::Ukonczony, StanKonca::Zatrzymany, StanKonca::Przerwany, StanKonca::Niewykonany, StanKonca::Blad})
-        if (Klucz_stanu(s) == k) return s;
-    return std::nullopt;
-}
-
-OpisPliku Plik_z_pol(const QStringList& p, int i) {
-    OpisPliku o;
-    o.sciezka = p.value(i);
-    o.rozmiar = p.value(i + 1).toLongLong();
-    o.zmieniony = QDateTime::fromString(p.value(i + 2), Qt::ISODateWithMs);
-    return o;
-}
 } // namespace
 
 QString KlientProcesu::Program_domyslny() {
@@ -97,7 +81,7 @@ void KlientProcesu::Uruchom(const ZadanieProcesu& zadanie) {
 void KlientProcesu::Zatrzymaj() {
     if (!dziala_ || zatrzymano_) return;
     zatrzymano_ = true;
-    Wyslij(Zakoduj(QStringLiteral("stop")));
+    Wyslij(Zakoduj(wiad::Stop{}));
     // A process waiting for an answer to a question cannot stop before it has the answer.
     if (!pytanie_) termin_->start(zadanie_.termin_stopu_ms);
 }
@@ -190,109 +174,116 @@ void KlientProcesu::Oddaj_wiersze() {
     jest_status_ = false;
 }
 
+namespace {
+template <class... F> struct Przypadki : F... { using F::operator()...; };
+} // namespace
+
 bool KlientProcesu::Obsluz(const QByteArray& linia) {
     QString blad;
-    const std::optional<Wiadomosc> w = Odczytaj(linia, Nadawca::Proces, &blad);
+    const std::optional<WiadomoscProcesu> w = Odczytaj_od_procesu(linia, &blad);
     const auto blad_protokolu = [this](const QString& opis) {
         Przerwij_z_bledem(QStringLiteral("Błąd protokołu procesu porównania: ") + opis + QLatin1Char('.'));
         return false;
     };
     if (!w) return blad_protokolu(blad);
-    const QString& r = w->rodzaj;
-    const QStringList& p = w->pola;
     if (!powitany_) {
-        if (r != QLatin1String(kPowitanie)) return blad_protokolu(QStringLiteral("brak powitania"));
-        if (p[0] != QString::number(kWersjaProtokolu))
-            return blad_protokolu(
-                QStringLiteral("nieobsługiwana wersja %1 (obsługiwana: %2)").arg(p[0].left(20)).arg(kWersjaProtokolu));
+        const auto* powitanie = std::get_if<wiad::Powitanie>(&*w);
+        if (!powitanie) return blad_protokolu(QStringLiteral("brak powitania"));
+        if (powitanie->wersja != kWersjaProtokolu)
+            return blad_protokolu(QStringLiteral("nieobsługiwana wersja %1 (obsługiwana: %2)")
+                                      .arg(powitanie->wersja)
+                                      .arg(kWersjaProtokolu));
         powitany_ = true;
         return true;
     }
-    if (r == QLatin1String("zyje")) {
-        bool liczba = false;
-        const qint64 n = p[0].toLongLong(&liczba);
-        const std::optional<unsigned> pliki = Pliki_z_kluczy(p[1]);
-        if (!liczba || !pliki) return blad_protokolu(QStringLiteral("niepoprawny sygnał życia"));
+    if (const auto* z = std::get_if<wiad::Zyje>(&*w)) {
         // Progress: a call has returned, or none is waiting in the engine.
-        if (n != wywolania_ || *pliki == 0) Postep_widoczny();
-        wywolania_ = n;
-        if (!awaria_) pliki_ = *pliki; // after a crash line, the crashing thread's file stays named
+        if (z->wywolania != wywolania_ || z->pliki == 0) Postep_widoczny();
+        wywolania_ = z->wywolania;
+        if (!awaria_) pliki_ = z->pliki; // after a crash line, the crashing thread's file stays named
         return true;
     }
     Postep_widoczny();
-    if (r == QLatin1String("status")) {
-        status_ = p[0];
-        jest_status_ = true;
-    } else if (r == QLatin1String("podsumowanie")) {
-        Oddaj_wiersze();
-        if (obsluga_.podsumowanie) obsluga_.podsumowanie(p[0]);
-    } else if (r == QLatin1String("sekcja")) {
-        const std::optional<Sekcja> s = Sekcja_z_klucza(p[0]);
-        if (!s) return blad_protokolu(QStringLiteral("nieznana sekcja"));
-        sekcja_ = *s;
-        wynik_.sekcja_konca = s;
-    } else if (r == QLatin1String("wiersz")) {
-        wiersze_.push_back({sekcja_, QString(), p[0], p[1], p[2]});
-    } else if (r == QLatin1String("wiersz_emitora")) {
-        wiersze_.push_back({sekcja_, p[0], p[1], p[2], p[3]});
-    } else if (Wiadomosc_mapy(r)) {
-        if (!wynik_.mapa) wynik_.mapa = std::make_shared<DaneMapy>();
-        QString zle;
-        if (!Czytaj_wiadomosc_mapy(r, p, *wynik_.mapa, &zle)) return blad_protokolu(zle);
-    } else if (r == QLatin1String("postep")) {
-        bool liczba = false;
-        const int n = p[0].toInt(&liczba);
-        if (!liczba || n < 0 || n > 100) return blad_protokolu(QStringLiteral("niepoprawny postęp"));
-        if (obsluga_.postep) obsluga_.postep(n);
-    } else if (r == QLatin1String("komunikat")) {
-        bool liczba = false;
-        const int flagi = p[0].toInt(&liczba);
-        if (!liczba) return blad_protokolu(QStringLiteral("niepoprawne flagi komunikatu"));
-        return Pytanie([&] {
-            const int przycisk = obsluga_.komunikat ? obsluga_.komunikat(p[1], p[2], flagi) : 0;
-            return Zakoduj(QStringLiteral("przycisk"), {QString::number(przycisk)});
-        });
-    } else if (r == QLatin1String("wybierz_biblioteke")) {
-        return Pytanie([&] {
-            const std::optional<QString> plik =
-                obsluga_.wybierz_biblioteke ? obsluga_.wybierz_biblioteke(p[0]) : std::nullopt;
-            if (!plik) return Zakoduj(QStringLiteral("brak_pliku"));
-            zadanie_.biblioteka = *plik; // the file read from now on
-            return Zakoduj(QStringLiteral("plik"), {*plik});
-        });
-    } else if (r == QLatin1String("historia")) {
-        if (obsluga_.historia) obsluga_.historia(p[0], p[1]);
-    } else if (r == QLatin1String("awaria")) {
-        awaria_ = true;
-        const std::optional<RolaPliku> rola = Rola_z_klucza(p[0]);
-        pliki_ = rola && *rola != RolaPliku::Brak ? 1u << static_cast<int>(*rola) : 0; // the crashing thread's
-    } else if (r == QLatin1String("naglowek")) {
-        NaglowekRaportu& n = wynik_.naglowek;
-        n.projekt1 = Plik_z_pol(p, 0);
-        n.projekt2 = Plik_z_pol(p, 3);
-        n.biblioteka = Plik_z_pol(p, 6);
-        n.data = QDateTime::fromString(p[9], Qt::ISODateWithMs);
-        n.wersja = p[10];
-        wynik_.jest_naglowek = true;
-    } else if (r == QLatin1String("koniec")) {
-        const std::optional<StanKonca> stan = Stan_z_klucza(p[0]);
-        const std::optional<Sekcja> sekcja = p[1].isEmpty() ? std::optional<Sekcja>() : Sekcja_z_klucza(p[1]);
-        bool liczba = false;
-        const int substancje = p[5].toInt(&liczba);
-        if (!stan || (!p[1].isEmpty() && !sekcja) || !liczba)
-            return blad_protokolu(QStringLiteral("niepoprawny koniec"));
-        wynik_.stan = *stan;
-        wynik_.sekcja_konca = sekcja;
-        wynik_.podsumowanie = p[2];
-        wynik_.przyczyna = p[3];
-        wynik_.plik_biblioteki = p[4];
-        wynik_.substancje = substancje;
-        wynik_.ostrzezenie = p[6];
-        wynik_.plik = p[7];
-        jest_koniec_ = true;
-        Koniec(); // the window is ready at once; the process closes the engine by itself
-    }
-    return true;
+    return std::visit(
+        Przypadki{
+            [&](const wiad::Powitanie&) { return blad_protokolu(QStringLiteral("powtórzone powitanie")); },
+            [&](const wiad::Zyje&) { return true; },
+            [&](const wiad::Status& m) {
+                status_ = m.tekst;
+                jest_status_ = true;
+                return true;
+            },
+            [&](const wiad::Podsumowanie& m) {
+                Oddaj_wiersze();
+                if (obsluga_.podsumowanie) obsluga_.podsumowanie(m.tekst);
+                return true;
+            },
+            [&](const wiad::Sekcja_& m) {
+                sekcja_ = m.sekcja;
+                wynik_.sekcja_konca = m.sekcja;
+                return true;
+            },
+            [&](const wiad::Wiersz& m) {
+                wiersze_.push_back({sekcja_, QString(), m.opis, m.w1, m.w2});
+                return true;
+            },
+            [&](const wiad::WierszEmitora& m) {
+                wiersze_.push_back({sekcja_, m.symbol, m.opis, m.w1, m.w2});
+                return true;
+            },
+            [&](const wiad::Mapa& m) {
+                if (!wynik_.mapa) wynik_.mapa = std::make_shared<DaneMapy>();
+                QString zle;
+                return Czytaj_wiadomosc_mapy(m.rodzaj, m.pola, *wynik_.mapa, &zle) || blad_protokolu(zle);
+            },
+            [&](const wiad::Postep& m) {
+                if (obsluga_.postep) obsluga_.postep(m.procent);
+                return true;
+            },
+            [&](const wiad::Komunikat& m) {
+                return Pytanie([&] {
+                    const int przycisk = obsluga_.komunikat ? obsluga_.komunikat(m.tytul, m.tekst, m.flagi) : 0;
+                    return Zakoduj(wiad::Przycisk{przycisk});
+                });
+            },
+            [&](const wiad::WybierzBiblioteke& m) {
+                return Pytanie([&] {
+                    const std::optional<QString> plik =
+                        obsluga_.wybierz_biblioteke ? obsluga_.wybierz_biblioteke(m.sciezka) : std::nullopt;
+                    if (!plik) return Zakoduj(wiad::BrakPliku{});
+                    zadanie_.biblioteka = *plik; // the file read from now on
+                    return Zakoduj(wiad::Plik{*plik});
+                });
+            },
+            [&](const wiad::Historia& m) {
+                if (obsluga_.historia) obsluga_.historia(m.sciezka1, m.sciezka2);
+                return true;
+            },
+            [&](const wiad::Awaria& m) {
+                awaria_ = true;
+                pliki_ = m.rola != RolaPliku::Brak ? 1u << static_cast<int>(m.rola) : 0; // the crashing thread's
+                return true;
+            },
+            [&](const wiad::Naglowek& m) {
+                wynik_.naglowek = m.naglowek;
+                wynik_.jest_naglowek = true;
+                return true;
+            },
+            [&](const wiad::Koniec& m) {
+                wynik_.stan = m.stan;
+                wynik_.sekcja_konca = m.sekcja;
+                wynik_.podsumowanie = m.podsumowanie;
+                wynik_.przyczyna = m.przyczyna;
+                wynik_.plik_biblioteki = m.plik_biblioteki;
+                wynik_.substancje = m.substancje;
+                wynik_.ostrzezenie = m.ostrzezenie;
+                wynik_.plik = m.plik;
+                jest_koniec_ = true;
+                Koniec(); // the window is ready at once; the process closes the engine by itself
+                return true;
+            },
+        },
+        *w);
 }
 
 QString KlientProcesu::Opis_roli() const {

@@ -9,14 +9,8 @@ namespace zelvok::proces {
 
 namespace {
 
-struct Rodzaj {
-    const char* nazwa;
-    Nadawca nadawca;
-    int pol; // fields after the kind
-};
-
 // Every message of version 2 (docs/protokol.md).
-constexpr std::array kRodzaje{
+constexpr std::array<Rodzaj, 21> kRodzaje{
     Rodzaj{kPowitanie, Nadawca::Proces, 1},
     Rodzaj{"status", Nadawca::Proces, 1},
     Rodzaj{"podsumowanie", Nadawca::Proces, 1},
@@ -99,6 +93,8 @@ std::optional<QString> Odkoduj_pole(QByteArrayView b) {
 }
 
 } // namespace
+
+std::span<const Rodzaj> Rodzaje_wiadomosci() { return kRodzaje; }
 
 QByteArray Zakoduj(const QString& rodzaj, const QStringList& pola) {
     QByteArray linia = Pole(rodzaj);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 
 namespace zelvok::proces {
 
@@ -22,6 +23,15 @@ inline constexpr qint64 kNajdluzszaLinia = 16 * 1024 * 1024;
 
 // Who sends a message: the process (to the window) or the window (to the process).
 enum class Nadawca { Proces, Okno };
+
+// A kind of message: its name, who sends it and how many fields follow the name.
+struct Rodzaj {
+    const char* nazwa;
+    Nadawca nadawca;
+    int pol;
+};
+// Every kind of this version (docs/protokol.md); each has its type in Wiadomosci.h.
+std::span<const Rodzaj> Rodzaje_wiadomosci();
 
 struct Wiadomosc {
     QString rodzaj;

@@ -183,6 +183,13 @@ QString Naglowek_emitora(const QString& symbol) {
     return symbol.trimmed().isEmpty() ? QStringLiteral("Emitor bez symbolu") : QStringLiteral("Emitor ") + symbol;
 }
 
+std::optional<StanKonca> Stan_z_klucza(const QString& k) {
+    for (StanKonca s :
+         {StanKonca::Ukonczony, StanKonca::Zatrzymany, StanKonca::Przerwany, StanKonca::Niewykonany, StanKonca::Blad})
+        if (Klucz_stanu(s) == k) return s;
+    return std::nullopt;
+}
+
 QString Opis_bledu_przebiegu(const QString& komunikat_bazy) {
     return QStringLiteral("Porównanie przerwał błąd odczytu danych. Projekt lub biblioteka mogą być uszkodzone albo "
                           "pochodzić z innej wersji pakietu.\r\r") +

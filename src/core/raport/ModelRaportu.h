@@ -35,6 +35,7 @@ enum class StanKonca {
     Blad,        // an error ended it
 };
 QString Klucz_stanu(StanKonca s); // "ukonczony", "zatrzymany", "przerwany", "niewykonany", "blad"
+std::optional<StanKonca> Stan_z_klucza(const QString& klucz);
 
 struct OpisPliku {
     QString sciezka;

@@ -4,6 +4,7 @@
 #include "narzedzia/Sygnaly.h"
 #include "proces/MapaWProtokole.h"
 #include "proces/Protokol.h"
+#include "proces/Wiadomosci.h"
 #include "raport/ModelRaportu.h"
 #include "straz/Straz.h"
 
@@ -32,7 +33,7 @@ struct RaportProcesu::Wspolne {
     QByteArray bufor; // written but not yet sent
     Pytanie pytanie = Pytanie::Brak;
     int flagi_pytania = 0;
-    std::optional<Wiadomosc> odpowiedz; // the answer to the open question, once it has come
+    std::optional<WiadomoscOkna> odpowiedz; // the answer to the open question, once it has come
     std::atomic<bool> stop{false};
     bool koniec_wejscia = false;
     bool koniec_raportu = false;
@@ -96,13 +97,13 @@ struct RaportProcesu::Wspolne {
     void Przyjmij(QByteArray linia) {
         if (linia.endsWith('\r')) linia.chop(1); // a client that ends its lines with CR LF
         QString blad;
-        std::optional<Wiadomosc> w = Odczytaj(linia, Nadawca::Okno, &blad);
+        std::optional<WiadomoscOkna> w = Odczytaj_od_okna(linia, &blad);
         if (!w) {
             Blad_protokolu(blad + QStringLiteral("; pominięto"));
             return;
         }
         const std::lock_guard l(mutex);
-        if (w->rodzaj == QLatin1String("stop")) {
+        if (std::holds_alternative<wiad::Stop>(*w)) {
             // Honoured at any moment: an open question counts as answered "Nie" (or without a file).
             stop = true;
             Anuluj_operacje();
@@ -115,13 +116,11 @@ struct RaportProcesu::Wspolne {
             return;
         }
         bool pasuje = false;
-        if (pytanie == Pytanie::Komunikat && w->rodzaj == QLatin1String("przycisk")) {
-            bool liczba = false;
-            const int przycisk = w->pola.value(0).toInt(&liczba);
-            pasuje = liczba && (flagi_pytania == MB_YESNO_PYTANIE ? (przycisk == ID_TAK || przycisk == ID_NIE)
-                                                                  : przycisk == ID_OK);
+        if (const auto* przycisk = std::get_if<wiad::Przycisk>(&*w); przycisk && pytanie == Pytanie::Komunikat) {
+            const int p = przycisk->wartosc;
+            pasuje = flagi_pytania == MB_YESNO_PYTANIE ? (p == ID_TAK || p == ID_NIE) : p == ID_OK;
         } else if (pytanie == Pytanie::Biblioteka) {
-            pasuje = w->rodzaj == QLatin1String("plik") || w->rodzaj == QLatin1String("brak_pliku");
+            pasuje = std::holds_alternative<wiad::Plik>(*w) || std::holds_alternative<wiad::BrakPliku>(*w);
         }
         if (!pasuje) {
             Blad_protokolu(
@@ -150,7 +149,7 @@ struct RaportProcesu::Wspolne {
     // Asks (the line written under the same lock that opens the question, so that an answer read
     // after the question always finds it open) and waits for the answer; nothing after a stop or
     // when the window has gone.
-    std::optional<Wiadomosc> Zapytaj(Pytanie rodzaj, int flagi, const QByteArray& wiersz) {
+    std::optional<WiadomoscOkna> Zapytaj(Pytanie rodzaj, int flagi, const QByteArray& wiersz) {
         std::unique_lock l(mutex);
         pytanie = rodzaj;
         flagi_pytania = flagi;
@@ -158,7 +157,7 @@ struct RaportProcesu::Wspolne {
         bufor += wiersz;
         Oproznij_zablokowany();
         zmiana.wait(l, [this] { return odpowiedz.has_value() || koniec_wejscia || stop.load(); });
-        std::optional<Wiadomosc> w = std::move(odpowiedz);
+        std::optional<WiadomoscOkna> w = std::move(odpowiedz);
         odpowiedz.reset();
         pytanie = Pytanie::Brak;
         return w;
@@ -167,8 +166,7 @@ struct RaportProcesu::Wspolne {
     void Bij(int co_ile_ms) {
         std::unique_lock l(mutex);
         while (!koniec_raportu) {
-            bufor += Zakoduj(QStringLiteral("zyje"),
-                             {QString::number(Ukonczone_wywolania()), Klucze_plikow(Pliki_w_wywolaniu())});
+            bufor += Zakoduj(wiad::Zyje{Ukonczone_wywolania(), Pliki_w_wywolaniu()});
             Oproznij_zablokowany();
             zmiana.wait_for(l, std::chrono::milliseconds(co_ile_ms), [this] { return koniec_raportu; });
         }
@@ -178,7 +176,7 @@ struct RaportProcesu::Wspolne {
 RaportProcesu::RaportProcesu(int fd_we, int fd_wy, int co_ile_ms_zyje) : w_(std::make_shared<Wspolne>()) {
     w_->fd_we = fd_we;
     w_->fd_wy = fd_wy;
-    Wyslij(QString::fromLatin1(kPowitanie), {QString::number(kWersjaProtokolu)});
+    Wyslij(Zakoduj(wiad::Powitanie{}));
     std::thread([w = w_] { w->Czytaj(); }).detach();
     serce_ = std::thread([w = w_, co_ile_ms_zyje] { w->Bij(co_ile_ms_zyje); });
 }
@@ -193,54 +191,59 @@ RaportProcesu::~RaportProcesu() {
     if (serce_.joinable()) serce_.join();
 }
 
-void RaportProcesu::Wyslij(const QString& rodzaj, const QStringList& pola, bool od_razu) {
+void RaportProcesu::Wyslij(const QByteArray& linia, bool od_razu) {
     const std::lock_guard l(w_->mutex);
-    w_->bufor += Zakoduj(rodzaj, pola);
+    w_->bufor += linia;
     if (od_razu || w_->bufor.size() > 32 * 1024) w_->Oproznij_zablokowany();
 }
 
-void RaportProcesu::Status(const QString& tekst, RodzajStatusu) { Wyslij(QStringLiteral("status"), {tekst}, false); }
+void RaportProcesu::Status(const QString& tekst, RodzajStatusu) { Wyslij(Zakoduj(wiad::Status{tekst}), false); }
 
-void RaportProcesu::Podsumowanie(const QString& tekst) { Wyslij(QStringLiteral("podsumowanie"), {tekst}, false); }
+void RaportProcesu::Podsumowanie(const QString& tekst) { Wyslij(Zakoduj(wiad::Podsumowanie{tekst}), false); }
 
 void RaportProcesu::Wiersz(const QString& opis, const QString& w1, const QString& w2) {
-    Wyslij(QStringLiteral("wiersz"), {opis, w1, w2}, false);
+    Wyslij(Zakoduj(wiad::Wiersz{opis, w1, w2}), false);
 }
 
 void RaportProcesu::Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) {
-    Wyslij(QStringLiteral("wiersz_emitora"), {symbol, opis, w1, w2}, false);
+    Wyslij(Zakoduj(wiad::WierszEmitora{symbol, opis, w1, w2}), false);
 }
 
 void RaportProcesu::Emitory_mapy(const std::vector<ElementMapy>& emitory) {
-    Wyslij_emitory_mapy(emitory, [this](const QString& r, const QStringList& p) { Wyslij(r, p, false); });
+    Wyslij_emitory_mapy(emitory, [this](const QString& r, const QStringList& p) {
+        Wyslij(Zakoduj(wiad::Mapa{r, p}), false);
+    });
 }
 
 void RaportProcesu::Siatki_mapy(const SiatkaMapy& siatka1, const SiatkaMapy& siatka2) {
-    Wyslij_siatki_mapy(siatka1, siatka2, [this](const QString& r, const QStringList& p) { Wyslij(r, p, false); });
+    Wyslij_siatki_mapy(siatka1, siatka2, [this](const QString& r, const QStringList& p) {
+        Wyslij(Zakoduj(wiad::Mapa{r, p}), false);
+    });
 }
 
-void RaportProcesu::Poczatek_sekcji(Sekcja s) { Wyslij(QStringLiteral("sekcja"), {Klucz_sekcji(s)}, false); }
+void RaportProcesu::Poczatek_sekcji(Sekcja s) { Wyslij(Zakoduj(wiad::Sekcja_{s}), false); }
 
-void RaportProcesu::Postep(int pozycja) { Wyslij(QStringLiteral("postep"), {QString::number(pozycja)}, false); }
+void RaportProcesu::Postep(int pozycja) { Wyslij(Zakoduj(wiad::Postep{pozycja}), false); }
 
 int RaportProcesu::Komunikat(const QString& tytul, const QString& tekst, int flagi) {
     const int domyslna = flagi == MB_YESNO_PYTANIE ? ID_NIE : ID_OK;
-    const std::optional<Wiadomosc> w = w_->Zapytaj(
-        Pytanie::Komunikat, flagi, Zakoduj(QStringLiteral("komunikat"), {QString::number(flagi), tytul, tekst}));
-    return w ? w->pola.value(0).toInt() : domyslna;
+    const std::optional<WiadomoscOkna> w =
+        w_->Zapytaj(Pytanie::Komunikat, flagi, Zakoduj(wiad::Komunikat{flagi, tytul, tekst}));
+    return w ? std::get<wiad::Przycisk>(*w).wartosc : domyslna;
 }
 
 bool RaportProcesu::Wybierz_plik_biblioteki(QString& sciezka) {
-    const std::optional<Wiadomosc> w =
-        w_->Zapytaj(Pytanie::Biblioteka, 0, Zakoduj(QStringLiteral("wybierz_biblioteke"), {sciezka}));
-    if (!w || w->rodzaj != QLatin1String("plik")) return false;
-    sciezka = w->pola.value(0);
+    const std::optional<WiadomoscOkna> w =
+        w_->Zapytaj(Pytanie::Biblioteka, 0, Zakoduj(wiad::WybierzBiblioteke{sciezka}));
+    const auto* plik = w ? std::get_if<wiad::Plik>(&*w) : nullptr;
+    if (!plik) return false;
+    sciezka = plik->sciezka;
     if (wybrano_biblioteke) wybrano_biblioteke(sciezka);
     return true;
 }
 
 void RaportProcesu::Dodaj_do_historii(const QString& sciezka1, const QString& sciezka2) {
-    Wyslij(QStringLiteral("historia"), {sciezka1, sciezka2});
+    Wyslij(Zakoduj(wiad::Historia{sciezka1, sciezka2}));
 }
 
 bool RaportProcesu::Przerwac() const { return w_->stop.load() || Otrzymany_sygnal() != 0; }

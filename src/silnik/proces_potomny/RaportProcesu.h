@@ -24,7 +24,8 @@ class RaportProcesu : public IRaport {
     RaportProcesu(const RaportProcesu&) = delete;
     RaportProcesu& operator=(const RaportProcesu&) = delete;
 
-    void Wyslij(const QString& rodzaj, const QStringList& pola = {}, bool od_razu = true);
+    // One encoded message (Wiadomosci.h); sent at once, or with the next ones when od_razu is false.
+    void Wyslij(const QByteArray& linia, bool od_razu = true);
 
     void Status(const QString& tekst, RodzajStatusu rodzaj) override;
     void Podsumowanie(const QString& tekst) override;
