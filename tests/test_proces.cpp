@@ -100,30 +100,24 @@ TEST(Protokol, WiadomosciTypowaneWracajaBezZmian) {
         wiad::Koniec{StanKonca::Niewykonany, std::nullopt, u""_s, u""_s, u""_s, -1, u""_s, u"/tmp/roza.txt"_s},
         wiad::Mapa{u"mapa_punkty"_s, {u"1"_s, u"g"_s, u"1;2"_s}},
     };
-    std::set<QString> rodzaje;
-    const auto rodzaj = [](const QByteArray& linia) { return QString::fromUtf8(linia.split('\t').front()); };
-    for (const WiadomoscProcesu& m : od_procesu) {
-        const QByteArray linia = std::visit([](const auto& w) { return Zakoduj(w); }, m).chopped(1);
-        SCOPED_TRACE(linia.toStdString());
-        rodzaje.insert(rodzaj(linia));
-        QString blad;
-        const std::optional<WiadomoscProcesu> z = Odczytaj_od_procesu(linia, &blad);
-        ASSERT_TRUE(z) << blad.toStdString();
-        ASSERT_EQ(z->index(), m.index());
-        EXPECT_EQ(std::visit([](const auto& w) { return Zakoduj(w); }, *z).chopped(1), linia);
-    }
     const std::vector<WiadomoscOkna> od_okna{wiad::Stop{}, wiad::Przycisk{ID_TAK}, wiad::Plik{u"/c/\tx"_s},
                                              wiad::BrakPliku{}};
-    for (const WiadomoscOkna& m : od_okna) {
-        const QByteArray linia = std::visit([](const auto& w) { return Zakoduj(w); }, m).chopped(1);
-        SCOPED_TRACE(linia.toStdString());
-        rodzaje.insert(rodzaj(linia));
-        QString blad;
-        const std::optional<WiadomoscOkna> z = Odczytaj_od_okna(linia, &blad);
-        ASSERT_TRUE(z) << blad.toStdString();
-        ASSERT_EQ(z->index(), m.index());
-        EXPECT_EQ(std::visit([](const auto& w) { return Zakoduj(w); }, *z).chopped(1), linia);
-    }
+    std::set<QString> rodzaje;
+    // Each message's line, read back, is the same message: the same type and the same line again.
+    const auto tam_i_z_powrotem = [&rodzaje](const auto& wiadomosci, auto odczytaj) {
+        for (const auto& m : wiadomosci) {
+            const QByteArray linia = std::visit([](const auto& w) { return Zakoduj(w); }, m).chopped(1);
+            SCOPED_TRACE(linia.toStdString());
+            rodzaje.insert(QString::fromUtf8(linia.split('\t').front()));
+            QString blad;
+            const auto z = odczytaj(linia, &blad);
+            ASSERT_TRUE(z) << blad.toStdString();
+            ASSERT_EQ(z->index(), m.index());
+            EXPECT_EQ(std::visit([](const auto& w) { return Zakoduj(w); }, *z).chopped(1), linia);
+        }
+    };
+    tam_i_z_powrotem(od_procesu, Odczytaj_od_procesu);
+    tam_i_z_powrotem(od_okna, Odczytaj_od_okna);
     // Every kind of the table is among them (the map's three go through one type).
     for (const Rodzaj& r : Rodzaje_wiadomosci()) {
         if (!QString::fromLatin1(r.nazwa).startsWith(u"mapa_"_s)) {

@@ -523,6 +523,7 @@ void TfrmPorownaj::Zakonczono(const proces::WynikProcesu& w) {
         Przyciski_w_trakcie(false);
         if (!w.komunikat.isEmpty()) Pokaz_komunikat(QStringLiteral("Błąd"), w.komunikat, MB_OK, this);
         if (!w.plik.isEmpty() && !QDesktopServices::openUrl(QUrl::fromLocalFile(w.plik)))
+            // "Bład!" (sic): the caption as the package words it; not to be corrected.
             Pokaz_komunikat(QStringLiteral("Bład!"), QStringLiteral("Błąd uruchomienia ") + w.plik, MB_OK_WYKRZYKNIK,
                             this);
         break;

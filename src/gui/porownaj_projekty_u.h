@@ -59,6 +59,7 @@ class TfrmPorownaj : public QWidget {
     bool Zapis_w_toku() const;
 
     PlikEdit *fn1ed, *fn2ed;
+    // HistorybTN (sic): the control's name as the package spells it, kept.
     QPushButton *TestujBtn, *PrzerwijBtn, *RozaBtn, *HistorybTN, *CloseBtn, *InfoBtn, *KopiujBtn;
     QToolButton* ZamienBtn;
     QLabel *InfoLbl, *Info2, *wymAlbl, *Label1, *FiltrLbl;

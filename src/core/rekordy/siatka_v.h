@@ -46,7 +46,7 @@ struct TStrefaSzorstk {
 class TPodstSiatka {
   public:
     void Clear();
-    int FIle_pktow = 0;
+    int FIle_pktow = 0; // FIle_ (sic): the package's spelling, kept
     int FIle_dod_pktow = 0;
     int rodzaj = sProstokatna; // the stored number; kinds outside the enumeration are kept
     double X0 = 0, Xk = 0, Y0 = 0, Yk = 0, Dx = 0, Dy = 0, kat = 0;

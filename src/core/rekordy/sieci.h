@@ -25,7 +25,7 @@ class TdanePowLin {
     int ksztalt_pow = pWielokat;
     int ksztalt_lin = prosty;
     double srednica = 0, kat_nachyl_prost = 0;
-    double pocz_X = 0, pocz_Y = 0, kon_X = 0, kon_y = 0;
+    double pocz_X = 0, pocz_Y = 0, kon_X = 0, kon_y = 0; // kon_y (sic, lower case): the package's spelling, kept
     double mindist = 10.0;
     bool rozne_wysok = false;
     double mixH = 500.0;

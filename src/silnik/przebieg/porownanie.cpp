@@ -57,6 +57,7 @@ void Porownanie::Zglos_wyzwalacze(const Baza& baza, IRaport& raport) {
 
 bool Porownanie::Jest_plik(const QString& sciezka, IRaport& raport) {
     if (QFileInfo(sciezka).isFile()) return true;
+    // The caption's trailing space is the package's own: kept as it stands.
     raport.Komunikat(QStringLiteral("Informacja: brak pliku "), QStringLiteral("Nie znaleziono pliku: ") + sciezka,
                      MB_OK);
     return false;

@@ -145,6 +145,7 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
         raport.Podsumowanie(QStringLiteral("Liczba emitorów: ") + QString::number(liczba1) +
                             QStringLiteral(" - zgodna "));
     } else {
+        // The trailing space is the package's own and reaches the reports: kept as it stands.
         raport.Wiersz(QStringLiteral("Liczba emitorów "), QString::number(liczba1), QString::number(liczba2));
         if (raport.Komunikat(QStringLiteral("Potwierdzenie"),
                              QStringLiteral("Porównać takie same emitory w obu projektach mimo różnej ich liczby?"),
