@@ -35,62 +35,83 @@ using namespace zelvok;
 
 namespace {
 
-const char* const kPomoc = "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJEKT2\n"
-                           "       porownaj_projekty_cli --zrzut [-o PLIK] PROJEKT\n"
-                           "Porównuje dwa projekty pakietu \"Zelvok FB\" i wypisuje różnice, które mogą zmienić\n"
-                           "wyniki obliczeń stężeń i opadu pyłu.\n"
-                           "\n"
-                           "Opcje:\n"
-                           "  --biblioteka PLIK  baza biblioteki substancji i róż wiatrów (domyślnie jak w oknie:\n"
-                           "                     z pliku zelvok.ini, a bez niego SUBST_WSK_ROZE.FB obok programu)\n"
-                           "  --tak              odpowiada \"Tak\" na pytanie o porównanie emitorów mimo różnej\n"
-                           "                     ich liczby (bez tej opcji: \"Nie\", a przy terminalu pyta)\n"
-                           "  --format FORMAT    postać listy różnic:\n"
-                           "                       tsv   (domyślna do pliku i potoku) jak po \"Kopiuj\": opis,\n"
-                           "                             wartość w projekcie 1, wartość w projekcie 2, rozdzielone\n"
-                           "                             tabulatorem, wiersz kończy CR LF; opisy zachowują znaki CR\n"
-                           "                       csv   dla arkuszy: RFC 4180, pola rozdziela ';', UTF-8 ze znakiem\n"
-                           "                             BOM; kolumny sekcja, emitor, opis, projekt 1, projekt 2;\n"
-                           "                             na końcu wiersze sekcji \"przebieg\" z podsumowaniem\n"
-                           "                       html  jedna strona do wydruku: ścieżki, rozmiary i daty plików,\n"
-                           "                             biblioteka, data porównania, wersja, wynik, różnice\n"
-                           "                             według sekcji i emitorów\n"
-                           "                       tekst (domyślna na terminalu) wyrównane kolumny, bez znaków CR\n"
-                           "                       json  obiekt: wiersze (opis, projekt1, projekt2, sekcja, emitor),\n"
-                           "                             podsumowanie, wynik, koniec, nieporownane, naglowek, blad\n"
-                           "  --szczegoly        wypisuje każdy komunikat o postępie w osobnym wierszu (także\n"
-                           "                     \"Odczyt emitora ...\" dla każdego emitora)\n"
-                           "  -q                 wypisuje tylko błędy i ostatni wiersz o zakończeniu\n"
-                           "  --nowe-emitory     wymienia też emitory, których nie ma w projekcie nr 1\n"
-                           "                     (wiersze \"Brak w projekcie nr 1 emitora o symbolu: ...\")\n"
-                           "  --separator ZNAK   separator dziesiętny liczb (domyślnie z ustawień regionalnych)\n"
-                           "  -o PLIK            zapisuje listę do pliku zamiast na standardowe wyjście (nigdy do\n"
-                           "                     pliku projektu ani biblioteki; plik powstaje w całości albo wcale)\n"
-                           "  --mapa PLIK        zapisuje też mapę emitorów i siatek obu projektów jako SVG (każdy\n"
-                           "                     emitor to element class=\"emitor STAN\" z symbolem w <title>;\n"
-                           "                     STAN: zgodny, rozny, tylko1, tylko2, powtorzony); mapa powstaje,\n"
-                           "                     gdy porównanie dojdzie do końca emitorów; raport --format html\n"
-                           "                     ma ją na końcu strony\n"
-                           "  --zrzut            zamiast porównania wypisuje tekst jednego projektu: każdą\n"
-                           "                     wartość, którą czyta porównanie, jedną w wierszu, emitory według\n"
-                           "                     symbolu; ten sam projekt daje zawsze te same bajty (dla\n"
-                           "                     diff.zelvok.textconv gita); biblioteka nie jest potrzebna\n"
-                           "  --                 kończy opcje: dalej są już tylko pliki projektów\n"
-                           "  --help             wyświetla ten opis\n"
-                           "  --version          wyświetla wersję programu\n"
-                           "\n"
-                           "Komunikaty i podsumowanie trafiają na standardowe wyjście błędów (na terminalu postęp\n"
-                           "pokazuje jeden zmieniający się wiersz); ostatni wiersz mówi,\n"
-                           "jak porównanie się skończyło (ukończone, zatrzymane lub przerwane i których sekcji nie\n"
-                           "porównano, niewykonane, przerwane błędem).\n"
-                           "Jako program różnic gita (diff.zelvok.command, plik .gitattributes z wierszem\n"
-                           "\"*.zelvok diff=zelvok\") porównuje obie wersje projektu i kończy się kodem 0;\n"
-                           "opcje (np. --biblioteka PLIK) można podać w diff.zelvok.command przed argumentami\n"
-                           "gita. Nagłówek podaje plik, wersje i bibliotekę; po udanym porównaniu standardowe\n"
-                           "wyjście błędów jest puste.\n"
-                           "Kod wyjścia: 0 - brak różnic, 1 - są różnice, 2 - porównania nie można było wykonać,\n"
-                           "130, 143, 129 - porównanie przerwane sygnałem SIGINT, SIGTERM, SIGHUP (wypisane są\n"
-                           "różnice znalezione do tej chwili). Z --zrzut: 0 - tekst wypisany, 2 - błąd.\n";
+// The options, declared once: what is read and what --help says.
+const DeklaracjaOpcji& Deklaracja() {
+    static const DeklaracjaOpcji d{
+        QStringLiteral("porownaj_projekty_cli"),
+        "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJEKT2\n"
+        "       porownaj_projekty_cli --zrzut [-o PLIK] PROJEKT\n"
+        "Porównuje dwa projekty pakietu \"Zelvok FB\" i wypisuje różnice, które mogą zmienić\n"
+        "wyniki obliczeń stężeń i opadu pyłu.\n"
+        "\n"
+        "Opcje:\n",
+        {
+            {{QStringLiteral("biblioteka")},
+             QStringLiteral("PLIK"),
+             "baza biblioteki substancji i róż wiatrów (domyślnie jak w oknie:\nz pliku zelvok.ini, a bez niego "
+             "SUBST_WSK_ROZE.FB obok programu)"},
+            {{QStringLiteral("tak")},
+             QString(),
+             "odpowiada \"Tak\" na pytanie o porównanie emitorów mimo różnej\nich liczby (bez tej opcji: \"Nie\", a "
+             "przy terminalu pyta)"},
+            {{QStringLiteral("format")},
+             QStringLiteral("FORMAT"),
+             "postać listy różnic:\n  tsv   (domyślna do pliku i potoku) jak po \"Kopiuj\": opis,\n        wartość w "
+             "projekcie 1, wartość w projekcie 2, rozdzielone\n        tabulatorem, wiersz kończy CR LF; opisy "
+             "zachowują znaki CR\n  csv   dla arkuszy: RFC 4180, pola rozdziela ';', UTF-8 ze znakiem\n        BOM; "
+             "kolumny sekcja, emitor, opis, projekt 1, projekt 2;\n        na końcu wiersze sekcji \"przebieg\" z "
+             "podsumowaniem\n  html  jedna strona do wydruku: ścieżki, rozmiary i daty plików,\n        biblioteka, "
+             "data porównania, wersja, wynik, różnice\n        według sekcji i emitorów\n  tekst (domyślna na "
+             "terminalu) wyrównane kolumny, bez znaków CR\n  json  obiekt: wiersze (opis, projekt1, projekt2, sekcja, "
+             "emitor),\n        podsumowanie, wynik, koniec, nieporownane, naglowek, blad"},
+            {{QStringLiteral("szczegoly")},
+             QString(),
+             "wypisuje każdy komunikat o postępie w osobnym wierszu (także\n\"Odczyt emitora ...\" dla każdego "
+             "emitora)"},
+            {{QStringLiteral("q")}, QString(), "wypisuje tylko błędy i ostatni wiersz o zakończeniu"},
+            {{QStringLiteral("nowe-emitory")},
+             QString(),
+             "wymienia też emitory, których nie ma w projekcie nr 1\n(wiersze \"Brak w projekcie nr 1 emitora o "
+             "symbolu: ...\")"},
+            {{QStringLiteral("separator")},
+             QStringLiteral("ZNAK"),
+             "separator dziesiętny liczb (domyślnie z ustawień regionalnych)"},
+            {{QStringLiteral("o")},
+             QStringLiteral("PLIK"),
+             "zapisuje listę do pliku zamiast na standardowe wyjście (nigdy do\npliku projektu ani biblioteki; plik "
+             "powstaje w całości albo wcale)"},
+            {{QStringLiteral("mapa")},
+             QStringLiteral("PLIK"),
+             "zapisuje też mapę emitorów i siatek obu projektów jako SVG (każdy\nemitor to element class=\"emitor "
+             "STAN\" z symbolem w <title>;\nSTAN: zgodny, rozny, tylko1, tylko2, powtorzony); mapa powstaje,\ngdy "
+             "porównanie dojdzie do końca emitorów; raport --format html\nma ją na końcu strony"},
+            {{QStringLiteral("zrzut")},
+             QString(),
+             "zamiast porównania wypisuje tekst jednego projektu: każdą\nwartość, którą czyta porównanie, jedną w "
+             "wierszu, emitory według\nsymbolu; ten sam projekt daje zawsze te same bajty (dla\ndiff.zelvok.textconv "
+             "gita); biblioteka nie jest potrzebna"},
+            {{}, QString(), "kończy opcje: dalej są już tylko pliki projektów", "--"},
+            {{}, QString(), "wyświetla ten opis", "--help"},
+            {{}, QString(), "wyświetla wersję programu", "--version"},
+        },
+        19,
+        "\n"
+        "Komunikaty i podsumowanie trafiają na standardowe wyjście błędów (na terminalu postęp\n"
+        "pokazuje jeden zmieniający się wiersz); ostatni wiersz mówi,\n"
+        "jak porównanie się skończyło (ukończone, zatrzymane lub przerwane i których sekcji nie\n"
+        "porównano, niewykonane, przerwane błędem).\n"
+        "Jako program różnic gita (diff.zelvok.command, plik .gitattributes z wierszem\n"
+        "\"*.zelvok diff=zelvok\") porównuje obie wersje projektu i kończy się kodem 0;\n"
+        "opcje (np. --biblioteka PLIK) można podać w diff.zelvok.command przed argumentami\n"
+        "gita. Nagłówek podaje plik, wersje i bibliotekę; po udanym porównaniu standardowe\n"
+        "wyjście błędów jest puste.\n"
+        "Kod wyjścia: 0 - brak różnic, 1 - są różnice, 2 - porównania nie można było wykonać,\n"
+        "130, 143, 129 - porównanie przerwane sygnałem SIGINT, SIGTERM, SIGHUP (wypisane są\n"
+        "różnice znalezione do tej chwili). Z --zrzut: 0 - tekst wypisany, 2 - błąd.\n",
+        0,
+        2};
+    return d;
+}
 
 void Na_stderr(const QString& t) {
     QString s = t;
@@ -294,18 +315,9 @@ int Glowna(int argc, char** argv) {
     // the readable report of the two versions, exit 0.
     const std::optional<WywolanieGita> git = Jako_wywolanie_gita(surowe);
     if (git) args = args.mid(0, args.size() - git->liczba_argumentow);
-    OpcjeProgramu opcje(QStringLiteral("porownaj_projekty_cli"),
-                        {{{QStringLiteral("tak")}},
-                         {{QStringLiteral("szczegoly")}},
-                         {{QStringLiteral("q")}},
-                         {{QStringLiteral("nowe-emitory")}},
-                         {{QStringLiteral("zrzut")}},
-                         {{QStringLiteral("biblioteka")}, QStringLiteral("PLIK")},
-                         {{QStringLiteral("format")}, QStringLiteral("FORMAT")},
-                         {{QStringLiteral("separator")}, QStringLiteral("ZNAK")},
-                         {{QStringLiteral("o")}, QStringLiteral("PLIK")},
-                         {{QStringLiteral("mapa")}, QStringLiteral("PLIK")}},
-                        0, git ? 0 : 2);
+    DeklaracjaOpcji deklaracja = Deklaracja();
+    if (git) deklaracja.najwiecej = 0; // git's own arguments are taken off before
+    OpcjeProgramu opcje(deklaracja);
     if (const QString blad = opcje.Czytaj(args); !blad.isEmpty()) {
         Na_stderr(blad);
         return 2;
@@ -472,6 +484,6 @@ int Glowna(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     Zabezpiecz_deskryptory_standardowe();
-    if (Pomoc_lub_wersja(argc, argv, kPomoc)) return 0;
+    if (Pomoc_lub_wersja(argc, argv, Tekst_pomocy(Deklaracja()).constData())) return 0;
     return Zamknij_silnik(Glowna(argc, argv));
 }

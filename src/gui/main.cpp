@@ -33,7 +33,8 @@ class Aplikacja : public QApplication {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (zelvok::Pomoc_lub_wersja(argc, argv, zelvok::gui::kPomocOkna)) return 0;
+    if (zelvok::Pomoc_lub_wersja(argc, argv, zelvok::Tekst_pomocy(zelvok::gui::Deklaracja_okna()).constData()))
+        return 0;
     {
         // A wrong option is refused before QApplication, which without a display would end the
         // program with its own message; Qt's options (-platform ...) are left for it.

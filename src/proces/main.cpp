@@ -27,19 +27,32 @@ using zelvok::proces::RaportProcesu;
 
 namespace {
 
-const char* const kPomoc =
-    "Użycie: porownaj_projekty_proces [opcje] porownaj PROJEKT1 PROJEKT2\n"
-    "        porownaj_projekty_proces [opcje] biblioteka PLIK\n"
-    "        porownaj_projekty_proces [opcje] roza PROJEKT1\n"
-    "Proces porównania okna programu porownaj_projekty: wykonuje jedno działanie na bazach danych\n"
-    "i rozmawia z oknem protokołem wierszowym na standardowym wejściu i wyjściu (docs/protokol.md).\n"
-    "Nie jest przeznaczony do uruchamiania ręcznie; do skryptów służy porownaj_projekty_cli.\n"
-    "\n"
-    "Opcje:\n"
-    "  --biblioteka PLIK  biblioteka substancji i róż wiatrów (domyślnie z ustawień)\n"
-    "  --nowe-emitory     wymienia też emitory, których nie ma w projekcie nr 1\n"
-    "  --separator ZNAK   separator dziesiętny liczb\n"
-    "  --help, --version\n";
+// The options, declared once: what is read and what --help says.
+const DeklaracjaOpcji& Deklaracja() {
+    static const DeklaracjaOpcji d{
+        QStringLiteral("porownaj_projekty_proces"),
+        "Użycie: porownaj_projekty_proces [opcje] porownaj PROJEKT1 PROJEKT2\n"
+        "        porownaj_projekty_proces [opcje] biblioteka PLIK\n"
+        "        porownaj_projekty_proces [opcje] roza PROJEKT1\n"
+        "Proces porównania okna programu porownaj_projekty: wykonuje jedno działanie na bazach danych\n"
+        "i rozmawia z oknem protokołem wierszowym na standardowym wejściu i wyjściu (docs/protokol.md).\n"
+        "Nie jest przeznaczony do uruchamiania ręcznie; do skryptów służy porownaj_projekty_cli.\n"
+        "\n"
+        "Opcje:\n",
+        {
+            {{QStringLiteral("biblioteka")},
+             QStringLiteral("PLIK"),
+             "biblioteka substancji i róż wiatrów (domyślnie z ustawień)"},
+            {{QStringLiteral("nowe-emitory")}, QString(), "wymienia też emitory, których nie ma w projekcie nr 1"},
+            {{QStringLiteral("separator")}, QStringLiteral("ZNAK"), "separator dziesiętny liczb"},
+            {{}, QString(), "", "--help, --version"},
+        },
+        19,
+        "",
+        0,
+        3};
+    return d;
+}
 
 void Wyslij_koniec(RaportProcesu& r, StanKonca stan, const QString& przyczyna, const UstawieniaPorownania& u,
                    int substancje = -1, const QString& plik = QString(), const ModelRaportu* m = nullptr,
@@ -118,11 +131,7 @@ int Roza(RaportProcesu& r, UstawieniaPorownania u, const QString& p1) {
 int Glowna(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Nazwy_plikow_w_utf8();
-    OpcjeProgramu parser(QStringLiteral("porownaj_projekty_proces"),
-                         {{{QStringLiteral("biblioteka")}, QStringLiteral("PLIK")},
-                          {{QStringLiteral("nowe-emitory")}},
-                          {{QStringLiteral("separator")}, QStringLiteral("ZNAK")}},
-                         0, 3);
+    OpcjeProgramu parser(Deklaracja());
     if (const QString blad = parser.Czytaj(app.arguments().mid(1)); !blad.isEmpty()) {
         std::fprintf(stderr, "%s\n", blad.toUtf8().constData());
         return 2;
@@ -183,6 +192,6 @@ int Glowna(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (Pomoc_lub_wersja(argc, argv, kPomoc)) return 0;
+    if (Pomoc_lub_wersja(argc, argv, Tekst_pomocy(Deklaracja()).constData())) return 0;
     return Zamknij_silnik(Glowna(argc, argv));
 }

@@ -10,7 +10,28 @@ OpcjeProgramu::OpcjeProgramu(QString program, const std::vector<OpcjaProgramu>& 
     // --help and --version are answered before (Pomoc_lub_wersja); here they only must not be errors.
     parser_.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
     parser_.addOption(QCommandLineOption(QStringLiteral("version")));
-    for (const OpcjaProgramu& o : opcje) parser_.addOption(QCommandLineOption(o.nazwy, QString(), o.wartosc));
+    for (const OpcjaProgramu& o : opcje)
+        if (!o.nazwy.isEmpty()) parser_.addOption(QCommandLineOption(o.nazwy, QString(), o.wartosc));
+}
+
+QByteArray Tekst_pomocy(const DeklaracjaOpcji& d) {
+    QByteArray t = d.przed;
+    for (const OpcjaProgramu& o : d.opcje) {
+        QByteArray etykieta = o.etykieta;
+        if (!o.etykieta) {
+            QStringList nazwy;
+            for (const QString& n : o.nazwy) nazwy << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+            etykieta = nazwy.join(QStringLiteral(", ")).toUtf8();
+            if (!o.wartosc.isEmpty()) etykieta += ' ' + o.wartosc.toUtf8();
+        }
+        const QList<QByteArray> linie = QByteArray(o.opis).split('\n');
+        t += "  " + etykieta;
+        if (!linie.front().isEmpty())
+            t += QByteArray(std::max<qsizetype>(1, d.szerokosc - etykieta.size()), ' ') + linie.front();
+        t += '\n';
+        for (qsizetype i = 1; i < linie.size(); ++i) t += QByteArray(2 + d.szerokosc, ' ') + linie[i] + '\n';
+    }
+    return t + d.po;
 }
 
 QStringList Bez_opcji_qt(const QStringList& argumenty) {
