@@ -223,14 +223,17 @@ class PlotnoZapisu : public Plotno {
     struct Element {
         QString klasa, tytul;
         QRectF obrys;
+        std::vector<QRectF> ksztalty; // each shape but its lines: the markers
     };
     std::vector<Element> elementy;
     std::vector<std::pair<QString, QRectF>> teksty;
     std::vector<QRectF> ramki;
     void Linia(QPointF a, QPointF b, const Pioro&) override { Dodaj(QRectF(a, b).normalized()); }
-    void Lamana(const std::vector<QPointF>& p, bool, const Pioro&, std::optional<Kolor>) override { Dodaj(Ramka(p)); }
+    void Lamana(const std::vector<QPointF>& p, bool, const Pioro&, std::optional<Kolor>) override {
+        Dodaj(Ramka(p), true);
+    }
     void Okrag(QPointF c, double r, const Pioro&, std::optional<Kolor>) override {
-        Dodaj(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+        Dodaj(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), true);
     }
     void Kropki(const std::vector<QPointF>&, double, Kolor, bool) override {}
     void Tekst(QPointF p, const QString& t, double rozmiar, Wyrownanie w, Kolor, bool) override {
@@ -245,14 +248,16 @@ class PlotnoZapisu : public Plotno {
     void Przytnij(const QRectF&) override {}
     void Bez_przyciecia() override {}
     void Poczatek_emitora(const QString& klasa, const QString& tytul) override {
-        elementy.push_back({klasa, tytul, {}});
+        elementy.push_back({klasa, tytul, {}, {}});
         biezacy_ = true;
     }
     void Koniec_emitora() override { biezacy_ = false; }
 
   private:
-    void Dodaj(const QRectF& r) {
-        if (biezacy_) elementy.back().obrys = elementy.back().obrys.isNull() ? r : elementy.back().obrys.united(r);
+    void Dodaj(const QRectF& r, bool ksztalt = false) {
+        if (!biezacy_) return;
+        elementy.back().obrys = elementy.back().obrys.isNull() ? r : elementy.back().obrys.united(r);
+        if (ksztalt) elementy.back().ksztalty.push_back(r);
     }
     bool biezacy_ = false;
 };
@@ -393,11 +398,17 @@ TEST(Mapa, EtykietaNieZaslaniaSasiadaAniPunktu) {
     const UkladMapy u = Uloz_mape(d);
     ASSERT_TRUE(u.uwagi.isEmpty()) << u.uwagi.join(u'\n').toStdString();
 
-    // Every marker and point the labels must leave visible.
+    OpcjeRysunku o;
+    o.legenda = false;
+    // Every marker as drawn (a moved emitter's place in project 1 first) and every point: what the
+    // labels must leave visible.
     std::map<QString, std::vector<QRectF>> znaczniki;
-    for (const ElementMapy& e : d.emitory) {
-        znaczniki[e.symbol].push_back(Znacznik_w(ekran(e.g2->x, e.g2->y)));
-        if (!(*e.g1 == *e.g2)) znaczniki[e.symbol].push_back(Znacznik_w(ekran(e.g1->x, e.g1->y)));
+    {
+        PlotnoZapisu p;
+        Rysuj_mape(d, u, w, p, o);
+        for (const auto& e : p.elementy) znaczniki[e.tytul] = e.ksztalty;
+        ASSERT_EQ(znaczniki.size(), d.emitory.size());
+        ASSERT_EQ(znaczniki[u"G"_s].size(), 2u);
     }
     std::vector<QRectF> punkty;
     for (QPointF q : g.punkty) punkty.emplace_back(ekran(q.x(), q.y()) - QPointF(1.6, 1.6), QSizeF(3.2, 3.2));
@@ -411,8 +422,8 @@ TEST(Mapa, EtykietaNieZaslaniaSasiadaAniPunktu) {
     EXPECT_TRUE(Z_lewej(c, szer(u"C_DLUGI"_s)).intersects(znaczniki[u"E"_s][0]));
     EXPECT_TRUE(Z_prawej(f, szer(u"F_DLUGI"_s)).intersects(punkty[2]));
     EXPECT_TRUE(Z_lewej(f, szer(u"F_DLUGI"_s)).intersects(punkty[0]));
-    EXPECT_TRUE(Z_prawej(h, szer(u"H_DLUGI"_s)).intersects(znaczniki[u"G"_s][1]));
-    EXPECT_FALSE(Z_prawej(h, szer(u"H_DLUGI"_s)).intersects(znaczniki[u"G"_s][0]));
+    EXPECT_TRUE(Z_prawej(h, szer(u"H_DLUGI"_s)).intersects(znaczniki[u"G"_s][0]));
+    EXPECT_FALSE(Z_prawej(h, szer(u"H_DLUGI"_s)).intersects(znaczniki[u"G"_s][1]));
     EXPECT_TRUE(Z_prawej(j, szer(u"J_DL"_s)).intersects(znaczniki[u"K"_s][0]));
     EXPECT_TRUE(obszar.contains(Z_lewej(j, szer(u"J_DL"_s))));
     EXPECT_TRUE(Z_lewej(j, szer(u"J_DL"_s)).intersects(znaczniki[u"I"_s][0].intersected(obszar)));
@@ -423,8 +434,6 @@ TEST(Mapa, EtykietaNieZaslaniaSasiadaAniPunktu) {
     EXPECT_TRUE(Z_prawej(n, szerokie.Szerokosc(u"N_DLUGI"_s, 11)).intersects(znaczniki[u"O"_s][0]));
     EXPECT_TRUE(Z_lewej(n, szerokie.Szerokosc(u"N_DLUGI"_s, 11)).intersects(znaczniki[u"B"_s][0]));
 
-    OpcjeRysunku o;
-    o.legenda = false;
     const auto sprawdz = [&](const std::map<QString, QRectF>& etykiety) {
         for (const auto& [symbol, miejsce] : etykiety) {
             EXPECT_TRUE(obszar.contains(miejsce)) << symbol.toStdString();
@@ -463,6 +472,20 @@ TEST(Mapa, EtykietaNieZaslaniaSasiadaAniPunktu) {
         sprawdz(etykiety);
         EXPECT_FALSE(etykiety.contains(u"N_DLUGI"_s));
         EXPECT_GE(etykiety.size(), 5u);
+    }
+    // The emitter selected in the list is ringed: its label stands outside the ring, no label covers it.
+    {
+        OpcjeRysunku z_pierscieniem = o;
+        z_pierscieniem.wyroznione = {3}; // D
+        PlotnoZapisu p;
+        Rysuj_mape(d, u, w, p, z_pierscieniem);
+        const std::map<QString, QRectF> etykiety = Etykiety_mapy(p, d, obszar);
+        sprawdz(etykiety);
+        const QPointF dd = ekran(30, 50);
+        const QRectF pierscien(dd - QPointF(15, 15), QSizeF(30, 30));
+        ASSERT_TRUE(etykiety.contains(u"D"_s));
+        for (const auto& [symbol, miejsce] : etykiety)
+            EXPECT_FALSE(miejsce.intersects(pierscien)) << symbol.toStdString();
     }
     // In the SVG each label is fitted to the width it was given, whatever font the viewer has.
     const QString svg = QString::fromUtf8(Mapa_svg(d));

@@ -88,6 +88,21 @@ void Znacznik(Plotno& p, QPointF c, StanEmitora s, bool pusty, bool kreski = fal
 
 constexpr double kPromienStosu = 10;
 
+// Half the side of the square a marker of this status takes, its outline included.
+double Polowa_znacznika(StanEmitora s) {
+    switch (s) {
+    case StanEmitora::Zgodny:
+        return 4;
+    case StanEmitora::Powtorzony:
+        return 5.5;
+    case StanEmitora::Rozny:
+    case StanEmitora::Tylko1:
+    case StanEmitora::Tylko2:
+        return 7.5;
+    }
+    return 7.5;
+}
+
 // One emitter's share of a stack's marker: the k-th of n wedges of a disc, in its status's colour.
 void Klin_stosu(Plotno& p, QPointF c, int k, int n, StanEmitora s) {
     const double od = -std::numbers::pi / 2 + 2 * std::numbers::pi * k / n;
@@ -828,7 +843,7 @@ void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p
                 if (Przytnij_odcinek(a, b, widoczne)) p.Linia(a, b, Pioro{kolor, 1.2, true});
                 if (widoczne.contains(c1)) {
                     Znacznik(p, c1, e.stan, true, true);
-                    zajmij(c1, 7.5);
+                    zajmij(c1, Polowa_znacznika(e.stan));
                 }
             }
         }
@@ -843,8 +858,7 @@ void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p
             Znacznik(p, c, e.stan, false);
         }
         p.Koniec_emitora();
-        // Half a marker and its outline's width (the largest: 13 pixels across, a stack 20).
-        if (widoczne.contains(c)) zajmij(c, stos >= 0 ? kPromienStosu + 0.5 : 7.5);
+        if (widoczne.contains(c)) zajmij(c, stos >= 0 ? kPromienStosu + 0.5 : Polowa_znacznika(e.stan));
         // A stack gets one label, for the emitter that matters most.
         if (w.obszar.contains(c) && o.etykiety && (stos < 0 || u.stosy[static_cast<std::size_t>(stos)].front() == nr))
             do_etykiet.emplace_back(nr, c);
@@ -854,12 +868,17 @@ void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p
         if (Punkt_elementu(d, u, g.front(), &q) && widoczne.contains(w.Na_ekran(q)))
             Liczba_stosu(p, w.Na_ekran(q), static_cast<int>(g.size()));
     }
+    // The rings are kept clear like the markers; the ringed emitter's own label stands outside its ring.
+    constexpr double kPromienPierscienia = 13.5 + 1.5;
+    std::vector<QPointF> pierscienie;
     for (int nr : o.wyroznione) {
         QPointF q;
         if (Punkt_elementu(d, u, nr, &q)) {
             const QPointF c = w.Na_ekran(q);
             p.Okrag(c, 11, Pioro{0x000000, 2.5, false}, std::nullopt);
             p.Okrag(c, 13.5, Pioro{0xffd400, 2, false}, std::nullopt);
+            zajmij(c, kPromienPierscienia);
+            pierscienie.push_back(c);
         }
     }
     // The legend in the upper right corner, or another corner, where it covers no marker and no
@@ -897,10 +916,14 @@ void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p
             if (tylko_rozne && d.emitory[i].stan == StanEmitora::Zgodny) continue;
             const int stos = u.stos.empty() ? -1 : u.stos[i];
             if (stos >= 0) s += QStringLiteral(" +%1").arg(u.stosy[static_cast<std::size_t>(stos)].size() - 1);
-            const double odstep = stos >= 0 ? kPromienStosu + 2 : 8;
+            const QPointF c = it->second;
+            const bool w_pierscieniu = std::any_of(pierscienie.begin(), pierscienie.end(), [&](QPointF q) {
+                return std::abs(q.x() - c.x()) < 0.5 && std::abs(q.y() - c.y()) < 0.5;
+            });
+            const double odstep = w_pierscieniu ? kPromienPierscienia + 1 : stos >= 0 ? kPromienStosu + 2 : 8;
             const double szer = p.Szerokosc(s, kCzcionka);
-            QRectF r(it->second.x() + odstep, it->second.y() - 9, szer, 12);
-            if (!w.obszar.contains(r) || !miejsca.Wolne(r)) r.moveRight(it->second.x() - odstep);
+            QRectF r(c.x() + odstep, c.y() - 9, szer, 12);
+            if (!w.obszar.contains(r) || !miejsca.Wolne(r)) r.moveRight(c.x() - odstep);
             if (!w.obszar.contains(r) || !miejsca.Wolne(r)) continue;
             miejsca.Zajmij(r);
             p.Etykieta({r.left(), r.bottom() - 2}, s, kCzcionka, szer, kTekst);
