@@ -11,6 +11,7 @@
 #include "rekordy/siatka_v.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <limits>
@@ -222,18 +223,21 @@ class PlotnoZapisu : public Plotno {
     struct Element {
         QString klasa, tytul;
         QRectF obrys;
+        std::vector<QRectF> ksztalty; // each shape but its lines: the markers
     };
     std::vector<Element> elementy;
     std::vector<std::pair<QString, QRectF>> teksty;
     std::vector<QRectF> ramki;
     void Linia(QPointF a, QPointF b, const Pioro&) override { Dodaj(QRectF(a, b).normalized()); }
-    void Lamana(const std::vector<QPointF>& p, bool, const Pioro&, std::optional<Kolor>) override { Dodaj(Ramka(p)); }
+    void Lamana(const std::vector<QPointF>& p, bool, const Pioro&, std::optional<Kolor>) override {
+        Dodaj(Ramka(p), true);
+    }
     void Okrag(QPointF c, double r, const Pioro&, std::optional<Kolor>) override {
-        Dodaj(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+        Dodaj(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), true);
     }
     void Kropki(const std::vector<QPointF>&, double, Kolor, bool) override {}
     void Tekst(QPointF p, const QString& t, double rozmiar, Wyrownanie w, Kolor, bool) override {
-        const double szer = Szerokosc_tekstu(t, rozmiar);
+        const double szer = Szerokosc(t, rozmiar);
         const double x = w == Wyrownanie::DoLewej ? p.x() : w == Wyrownanie::Srodek ? p.x() - szer / 2 : p.x() - szer;
         teksty.emplace_back(t, QRectF(x, p.y() - rozmiar + 1, szer, rozmiar));
     }
@@ -244,14 +248,16 @@ class PlotnoZapisu : public Plotno {
     void Przytnij(const QRectF&) override {}
     void Bez_przyciecia() override {}
     void Poczatek_emitora(const QString& klasa, const QString& tytul) override {
-        elementy.push_back({klasa, tytul, {}});
+        elementy.push_back({klasa, tytul, {}, {}});
         biezacy_ = true;
     }
     void Koniec_emitora() override { biezacy_ = false; }
 
   private:
-    void Dodaj(const QRectF& r) {
-        if (biezacy_) elementy.back().obrys = elementy.back().obrys.isNull() ? r : elementy.back().obrys.united(r);
+    void Dodaj(const QRectF& r, bool ksztalt = false) {
+        if (!biezacy_) return;
+        elementy.back().obrys = elementy.back().obrys.isNull() ? r : elementy.back().obrys.united(r);
+        if (ksztalt) elementy.back().ksztalty.push_back(r);
     }
     bool biezacy_ = false;
 };
@@ -317,6 +323,247 @@ TEST(Mapa, EmitoryWJednymPunkcie) {
                 EXPECT_FALSE(z.intersects(legenda)) << "the legend covers " << symbol.toStdString();
         }
     }
+}
+
+// A surface whose font is wider than the estimate (as the window's is for capitals and digits): the
+// labels are placed by the width the surface gives.
+class PlotnoSzerokie : public PlotnoZapisu {
+  public:
+    double Szerokosc(const QString& tekst, double rozmiar) const override {
+        return 0.9 * rozmiar * static_cast<double>(tekst.size());
+    }
+};
+
+// The labels drawn: each text inside the area whose first word is an emitter's symbol.
+std::map<QString, QRectF> Etykiety_mapy(const PlotnoZapisu& p, const DaneMapy& d, const QRectF& obszar) {
+    std::map<QString, QRectF> etykiety;
+    for (const auto& [tekst, miejsce] : p.teksty) {
+        const QString symbol = tekst.section(u' ', 0, 0);
+        const bool emitora =
+            std::any_of(d.emitory.begin(), d.emitory.end(), [&](const ElementMapy& e) { return e.symbol == symbol; });
+        if (emitora && obszar.intersects(miejsce)) etykiety[symbol] = miejsce;
+    }
+    return etykiety;
+}
+
+// Where a label of `szer` pixels stands right or left of its marker at `c`.
+QRectF Z_prawej(QPointF c, double szer) { return QRectF(c.x() + 8, c.y() - 9, szer, 12); }
+QRectF Z_lewej(QPointF c, double szer) { return QRectF(c.x() - 8 - szer, c.y() - 9, szer, 12); }
+// A marker is at most 14 pixels across.
+QRectF Znacznik_w(QPointF c) { return QRectF(c.x() - 7, c.y() - 7, 14, 14); }
+
+// A label that would cover a neighbour's marker (its place in project 1 too, or its visible part
+// when its centre lies just outside the area), a point of a grid drawn from its points or an
+// additional point goes to the other side of its marker, or is left out when that side is taken as
+// well. Labels stay off the legend too.
+TEST(Mapa, EtykietaNieZaslaniaSasiadaAniPunktu) {
+    // One pixel per metre, (0, 0) at the area's centre: (x, y) is drawn at (250 + x, 170 - y).
+    const QRectF obszar(50, 20, 400, 300);
+    Widok w;
+    w.obszar = obszar;
+    w.skala = 1;
+    w.srodek = {0, 0};
+    const auto ekran = [&](double x, double y) { return w.Na_ekran({x, y}); };
+
+    DaneMapy d;
+    d.emitory = {
+        // Right of A_DLUGI lies B: its label goes left.
+        {u"A_DLUGI"_s, StanEmitora::Rozny, Punkt(0, 100), Punkt(0, 100)},
+        {u"B"_s, StanEmitora::Rozny, Punkt(30, 100), Punkt(30, 100)},
+        // C_DLUGI between D and E: no label.
+        {u"C_DLUGI"_s, StanEmitora::Rozny, Punkt(0, 50), Punkt(0, 50)},
+        {u"D"_s, StanEmitora::Zgodny, Punkt(30, 50), Punkt(30, 50)},
+        {u"E"_s, StanEmitora::Zgodny, Punkt(-30, 50), Punkt(-30, 50)},
+        // F_DLUGI between an additional point and a point of the grid: no label.
+        {u"F_DLUGI"_s, StanEmitora::Rozny, Punkt(0, -20), Punkt(0, -20)},
+        // Right of H_DLUGI G's place in project 1 (G moved): H_DLUGI's label goes left.
+        {u"H_DLUGI"_s, StanEmitora::Rozny, Punkt(-100, -80), Punkt(-100, -80)},
+        {u"G"_s, StanEmitora::Rozny, Punkt(-70, -80), Punkt(-70, -130)},
+        // I just outside the area's left edge, part of its marker inside; J_DL between it and K: no label.
+        {u"I"_s, StanEmitora::Rozny, Punkt(-203, -60), Punkt(-203, -60)},
+        {u"J_DL"_s, StanEmitora::Rozny, Punkt(-165, -60), Punkt(-165, -60)},
+        {u"K"_s, StanEmitora::Zgodny, Punkt(-140, -60), Punkt(-140, -60)},
+        // Room for N_DLUGI's label right of it by the estimate, not in a wider font: there O's marker
+        // lies and B's on the left.
+        {u"N_DLUGI"_s, StanEmitora::Rozny, Punkt(100, 100), Punkt(100, 100)},
+        {u"O"_s, StanEmitora::Zgodny, Punkt(165, 100), Punkt(165, 100)},
+    };
+    SiatkaMapy g;
+    g.rodzaj = sNieregularna;
+    g.punkty = {{-25, -20}, {150, 0}};
+    g.ile_punktow = 2;
+    g.dodatkowe = {{22, -20}};
+    g.ile_dod_pktow = 1;
+    d.siatka1 = g;
+    const UkladMapy u = Uloz_mape(d);
+    ASSERT_TRUE(u.uwagi.isEmpty()) << u.uwagi.join(u'\n').toStdString();
+
+    OpcjeRysunku o;
+    o.legenda = false;
+    // Every marker as drawn (a moved emitter's place in project 1 first) and every point: what the
+    // labels must leave visible.
+    std::map<QString, std::vector<QRectF>> znaczniki;
+    {
+        PlotnoZapisu p;
+        Rysuj_mape(d, u, w, p, o);
+        for (const auto& e : p.elementy) znaczniki[e.tytul] = e.ksztalty;
+        ASSERT_EQ(znaczniki.size(), d.emitory.size());
+        ASSERT_EQ(znaczniki[u"G"_s].size(), 2u);
+    }
+    std::vector<QRectF> punkty;
+    for (QPointF q : g.punkty) punkty.emplace_back(ekran(q.x(), q.y()) - QPointF(1.6, 1.6), QSizeF(3.2, 3.2));
+    for (QPointF q : g.dodatkowe) punkty.emplace_back(ekran(q.x(), q.y()) - QPointF(3, 3), QSizeF(6, 6));
+
+    // The cases are what they claim: each label's first place covers what it should not.
+    const auto szer = [](const QString& s) { return Szerokosc_tekstu(s, 11); };
+    const QPointF a = ekran(0, 100), c = ekran(0, 50), f = ekran(0, -20), h = ekran(-100, -80), j = ekran(-165, -60);
+    EXPECT_TRUE(Z_prawej(a, szer(u"A_DLUGI"_s)).intersects(znaczniki[u"B"_s][0]));
+    EXPECT_TRUE(Z_prawej(c, szer(u"C_DLUGI"_s)).intersects(znaczniki[u"D"_s][0]));
+    EXPECT_TRUE(Z_lewej(c, szer(u"C_DLUGI"_s)).intersects(znaczniki[u"E"_s][0]));
+    EXPECT_TRUE(Z_prawej(f, szer(u"F_DLUGI"_s)).intersects(punkty[2]));
+    EXPECT_TRUE(Z_lewej(f, szer(u"F_DLUGI"_s)).intersects(punkty[0]));
+    EXPECT_TRUE(Z_prawej(h, szer(u"H_DLUGI"_s)).intersects(znaczniki[u"G"_s][0]));
+    EXPECT_FALSE(Z_prawej(h, szer(u"H_DLUGI"_s)).intersects(znaczniki[u"G"_s][1]));
+    EXPECT_TRUE(Z_prawej(j, szer(u"J_DL"_s)).intersects(znaczniki[u"K"_s][0]));
+    EXPECT_TRUE(obszar.contains(Z_lewej(j, szer(u"J_DL"_s))));
+    EXPECT_TRUE(Z_lewej(j, szer(u"J_DL"_s)).intersects(znaczniki[u"I"_s][0].intersected(obszar)));
+    EXPECT_FALSE(obszar.contains(znaczniki[u"I"_s][0].center()));
+    const QPointF n = ekran(100, 100);
+    const PlotnoSzerokie szerokie;
+    EXPECT_FALSE(Z_prawej(n, szer(u"N_DLUGI"_s)).intersects(znaczniki[u"O"_s][0]));
+    EXPECT_TRUE(Z_prawej(n, szerokie.Szerokosc(u"N_DLUGI"_s, 11)).intersects(znaczniki[u"O"_s][0]));
+    EXPECT_TRUE(Z_lewej(n, szerokie.Szerokosc(u"N_DLUGI"_s, 11)).intersects(znaczniki[u"B"_s][0]));
+
+    const auto sprawdz = [&](const std::map<QString, QRectF>& etykiety) {
+        for (const auto& [symbol, miejsce] : etykiety) {
+            EXPECT_TRUE(obszar.contains(miejsce)) << symbol.toStdString();
+            for (const auto& [inny, z] : znaczniki) {
+                if (inny == symbol) continue;
+                for (const QRectF& r : z)
+                    EXPECT_FALSE(r.intersects(miejsce)) << symbol.toStdString() << " covers " << inny.toStdString();
+            }
+            for (const QRectF& r : punkty)
+                EXPECT_FALSE(r.intersects(miejsce)) << symbol.toStdString() << " covers a grid point";
+        }
+    };
+    {
+        PlotnoZapisu p;
+        Rysuj_mape(d, u, w, p, o);
+        const std::map<QString, QRectF> etykiety = Etykiety_mapy(p, d, obszar);
+        sprawdz(etykiety);
+        ASSERT_TRUE(etykiety.contains(u"A_DLUGI"_s));
+        EXPECT_LT(etykiety.at(u"A_DLUGI"_s).right(), a.x()); // on the left
+        EXPECT_FALSE(etykiety.contains(u"C_DLUGI"_s));
+        EXPECT_FALSE(etykiety.contains(u"F_DLUGI"_s));
+        ASSERT_TRUE(etykiety.contains(u"H_DLUGI"_s));
+        EXPECT_LT(etykiety.at(u"H_DLUGI"_s).right(), h.x());
+        EXPECT_FALSE(etykiety.contains(u"J_DL"_s));
+        EXPECT_FALSE(etykiety.contains(u"I"_s)); // its centre is outside the area
+        // The rest have room on the right.
+        for (const QString& s : {u"B"_s, u"D"_s, u"G"_s, u"K"_s, u"N_DLUGI"_s, u"O"_s}) {
+            ASSERT_TRUE(etykiety.contains(s)) << s.toStdString();
+            EXPECT_GT(etykiety.at(s).left(), znaczniki[s][0].center().x()) << s.toStdString();
+        }
+    }
+    {
+        PlotnoSzerokie p;
+        Rysuj_mape(d, u, w, p, o);
+        const std::map<QString, QRectF> etykiety = Etykiety_mapy(p, d, obszar);
+        sprawdz(etykiety);
+        EXPECT_FALSE(etykiety.contains(u"N_DLUGI"_s));
+        EXPECT_GE(etykiety.size(), 5u);
+    }
+    // The emitter selected in the list is ringed: its label stands outside the ring, no label covers it.
+    {
+        OpcjeRysunku z_pierscieniem = o;
+        z_pierscieniem.wyroznione = {3}; // D
+        PlotnoZapisu p;
+        Rysuj_mape(d, u, w, p, z_pierscieniem);
+        const std::map<QString, QRectF> etykiety = Etykiety_mapy(p, d, obszar);
+        sprawdz(etykiety);
+        const QPointF dd = ekran(30, 50);
+        const QRectF pierscien(dd - QPointF(15, 15), QSizeF(30, 30));
+        ASSERT_TRUE(etykiety.contains(u"D"_s));
+        for (const auto& [symbol, miejsce] : etykiety)
+            EXPECT_FALSE(miejsce.intersects(pierscien)) << symbol.toStdString();
+    }
+    // In the SVG each label is fitted to the width it was given, whatever font the viewer has.
+    const QString svg = QString::fromUtf8(Mapa_svg(d));
+    const QRegularExpression tekst(uR"(<text ([^>]*)>([^<]*)</text>)"_s);
+    int etykiety_svg = 0;
+    for (auto it = tekst.globalMatch(svg); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString symbol = m.captured(2).section(u' ', 0, 0);
+        if (std::none_of(d.emitory.begin(), d.emitory.end(), [&](const ElementMapy& e) { return e.symbol == symbol; }))
+            continue;
+        ++etykiety_svg;
+        EXPECT_TRUE(m.captured(1).contains(u"textLength=\""_s +
+                                           QString::number(Szerokosc_tekstu(m.captured(2), 11), 'f', 1) +
+                                           u"\" lengthAdjust=\"spacingAndGlyphs\""_s))
+            << m.captured(0).toStdString();
+    }
+    EXPECT_GE(etykiety_svg, 5);
+
+    // The legend in the upper right corner, a label right of its edge: the label goes left.
+    DaneMapy l;
+    l.emitory = {{u"L_DLUGI"_s, StanEmitora::Rozny, Punkt(-30, 120), Punkt(-30, 120)},
+                 {u"M"_s, StanEmitora::Rozny, Punkt(-100, -30), Punkt(-100, -60)}};
+    const UkladMapy ul = Uloz_mape(l);
+    // The corner it takes when no marker lies there, and the legend drawn in it.
+    const QSizeF rozmiar = Miejsce_legendy(l, ul) - QSizeF(8, 8);
+    const QPointF rog(obszar.right() - rozmiar.width() - 8, obszar.top() + 8);
+    const QRectF legenda(rog, rozmiar - QSizeF(8, 8));
+    const QPointF el = ekran(-30, 120);
+    EXPECT_FALSE(Znacznik_w(el).intersects(QRectF(rog, rozmiar)));
+    EXPECT_TRUE(Z_prawej(el, szer(u"L_DLUGI"_s)).intersects(legenda));
+    PlotnoZapisu p;
+    Rysuj_mape(l, ul, w, p);
+    ASSERT_EQ(p.ramki.size(), 2u); // the area's frame and the legend's
+    EXPECT_EQ(p.ramki[1], legenda);
+    const std::map<QString, QRectF> etykiety = Etykiety_mapy(p, l, obszar);
+    ASSERT_TRUE(etykiety.contains(u"L_DLUGI"_s));
+    EXPECT_FALSE(etykiety.at(u"L_DLUGI"_s).intersects(legenda));
+    EXPECT_LT(etykiety.at(u"L_DLUGI"_s).right(), el.x());
+}
+
+// The scale bar in the area's lower left corner lies under the emitters: a marker there stays
+// visible, and no label covers the bar.
+TEST(Mapa, PodzialkaPodEmitorami) {
+    // What was drawn, in order: the scale bar's white ground, each emitter, each label.
+    class PlotnoKolejnosci : public PlotnoZapisu {
+      public:
+        QStringList kolejnosc;
+        QRectF podzialka;
+        void Prostokat(const QRectF& r, const Pioro& p, std::optional<Kolor> wypelnienie) override {
+            if (p.kolor == 0xffffff && wypelnienie == 0xffffffu && p.grubosc == 0) {
+                kolejnosc << u"podziałka"_s;
+                podzialka = r;
+            }
+            PlotnoZapisu::Prostokat(r, p, wypelnienie);
+        }
+        void Poczatek_emitora(const QString& klasa, const QString& tytul) override {
+            kolejnosc << tytul;
+            PlotnoZapisu::Poczatek_emitora(klasa, tytul);
+        }
+    };
+    const QRectF obszar(50, 20, 400, 300);
+    Widok w;
+    w.obszar = obszar;
+    w.skala = 1;
+    w.srodek = {0, 0};
+    DaneMapy d;
+    // P_DLUGI on the bar, R beside it, S far away.
+    d.emitory = {{u"P_DLUGI"_s, StanEmitora::Rozny, Punkt(-160, -135), Punkt(-160, -135)},
+                 {u"R"_s, StanEmitora::Zgodny, Punkt(-120, -120), Punkt(-120, -120)},
+                 {u"S"_s, StanEmitora::Zgodny, Punkt(100, 100), Punkt(100, 100)}};
+    PlotnoKolejnosci p;
+    Rysuj_mape(d, Uloz_mape(d), w, p);
+    ASSERT_EQ(p.kolejnosc.size(), 4) << p.kolejnosc.join(u' ').toStdString();
+    EXPECT_EQ(p.kolejnosc.front(), u"podziałka"_s);
+    EXPECT_TRUE(p.podzialka.contains(w.Na_ekran({-160, -135})));
+    for (const auto& [symbol, miejsce] : Etykiety_mapy(p, d, obszar))
+        EXPECT_FALSE(miejsce.intersects(p.podzialka)) << symbol.toStdString();
+    EXPECT_TRUE(Etykiety_mapy(p, d, obszar).contains(u"S"_s));
 }
 
 // Symbols with what XML 1.0 cannot carry still give a well-formed document.

@@ -77,6 +77,13 @@ void PlotnoQt::Tekst(QPointF p, const QString& tekst, double rozmiar, Wyrownanie
     p_.drawText(QPointF(x, p.y()), tekst);
 }
 
+double PlotnoQt::Szerokosc(const QString& tekst, double rozmiar) const {
+    QFont czcionka = czcionka_;
+    czcionka.setPixelSize(std::max(1, qRound(rozmiar)));
+    czcionka.setBold(false);
+    return QFontMetricsF(czcionka, p_.device()).horizontalAdvance(tekst);
+}
+
 void PlotnoQt::Przytnij(const QRectF& r) {
     p_.save();
     p_.setClipRect(r, Qt::IntersectClip);

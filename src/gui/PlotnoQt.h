@@ -19,6 +19,7 @@ class PlotnoQt : public Plotno {
     void Prostokat(const QRectF& r, const Pioro& p, std::optional<Kolor> wypelnienie) override;
     void Kropki(const std::vector<QPointF>& punkty, double r, Kolor kolor, bool puste) override;
     void Tekst(QPointF p, const QString& tekst, double rozmiar, Wyrownanie w, Kolor kolor, bool pogrubiony) override;
+    double Szerokosc(const QString& tekst, double rozmiar) const override; // as the font draws it
     void Przytnij(const QRectF& r) override;
     void Bez_przyciecia() override;
 

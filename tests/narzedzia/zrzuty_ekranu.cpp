@@ -1,6 +1,8 @@
-// zrzuty_ekranu FOLDER: pictures of the windows (the main window after a run, its filter, the
-// standard dialogs, the history, the database file dialog) written to FOLDER as PNG files. Best
-// under a real X server: xvfb-run -a env QT_QPA_PLATFORM=xcb build/bin/zrzuty_ekranu FOLDER
+// zrzuty_ekranu [--podrecznik] FOLDER: pictures of the windows written to FOLDER as PNG files: every
+// picture of the user manual under the name the manual gives it, and a few more (see
+// docs/building.md, "Screenshots"); with --podrecznik the manual's only. Made under Xvfb with a
+// 1600 × 1000 screen (the window with the map grows to the screen's width):
+// xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb build/bin/zrzuty_ekranu --podrecznik docs/zrzuty
 #include "Czekaj_okno.h"
 #include "Gdy_pokazane.h"
 #include "Generator.h"
@@ -23,9 +25,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -43,11 +50,98 @@ namespace {
 
 QString g_folder;
 QStringList g_niezapisane;
+bool g_tylko_podrecznik = false;
+
+// The pictures of the user manual (docs/podrecznik.md, docs/zrzuty/).
+const QStringList kRysunkiPodrecznika = {u"okno_po_porownaniu.png"_s,
+                                         u"wybor_pliku.png"_s,
+                                         u"w_trakcie.png"_s,
+                                         u"pytanie_liczba_emitorow.png"_s,
+                                         u"filtr.png"_s,
+                                         u"mapa.png"_s,
+                                         u"mapa_duza.png"_s,
+                                         u"mapa_848x510.png"_s,
+                                         u"mapa_1024x768.png"_s,
+                                         u"mapa_1366x768.png"_s,
+                                         u"historia.png"_s,
+                                         u"biblioteka.png"_s,
+                                         u"ostrzezenie_biblioteki.png"_s,
+                                         u"raport_mapa.png"_s,
+                                         u"brak_pliku.png"_s,
+                                         u"brak_biblioteki.png"_s};
+
+bool Potrzebny(const QString& nazwa) { return !g_tylko_podrecznik || kRysunkiPodrecznika.contains(nazwa); }
 
 void Zapisz(QWidget* w, const QString& nazwa) {
+    if (!Potrzebny(nazwa)) return;
     const QString plik = g_folder + u'/' + nazwa;
     if (!w->grab().save(plik)) g_niezapisane << plik;
 }
+
+// The window with a dialog drawn over it where the dialog stands on the screen, with a thin frame
+// where the window manager would draw its own (title bars are not in the picture); a dialog wider
+// than the window widens the picture, the desktop's grey beside the window.
+void Zapisz_nad_oknem(QWidget* okno, QWidget* dialog, const QString& nazwa) {
+    if (!Potrzebny(nazwa)) return;
+    const QRect o(okno->mapToGlobal(QPoint()), okno->size()), d(dialog->mapToGlobal(QPoint()), dialog->size());
+    const QRect calosc = o.united(d.adjusted(-1, -1, 1, 1));
+    QPixmap obraz(calosc.size());
+    obraz.fill(QColor(0x9a, 0x9a, 0x9a));
+    {
+        QPainter p(&obraz);
+        p.drawPixmap(o.topLeft() - calosc.topLeft(), okno->grab());
+        p.drawPixmap(d.topLeft() - calosc.topLeft(), dialog->grab());
+        p.setPen(QColor(0x6e, 0x6e, 0x6e));
+        p.drawRect(d.adjusted(-1, -1, 0, 0).translated(-calosc.topLeft()));
+    }
+    const QString plik = g_folder + u'/' + nazwa;
+    if (!obraz.save(plik)) g_niezapisane << plik;
+}
+
+// Answers every message box shown while it lives: the first whose text holds `tekst` is saved over
+// `okno` as `nazwa` first; a question gets the button `odpowiedz` ("&Tak" or "&Nie"), any other box
+// its "OK".
+class Odpowiedzi {
+  public:
+    Odpowiedzi(QWidget* okno, QString tekst, QString nazwa, QString odpowiedz = u"&Tak"_s)
+        : okno_(okno), tekst_(std::move(tekst)), nazwa_(std::move(nazwa)), odpowiedz_(std::move(odpowiedz)) {
+        QObject::connect(&zegar_, &QTimer::timeout, [this] { Sprawdz(); });
+        zegar_.start(50);
+    }
+    ~Odpowiedzi() {
+        if (!zapisany_ && Potrzebny(nazwa_))
+            g_niezapisane << QStringLiteral("%1 (nie pokazano komunikatu \"%2\")").arg(nazwa_, tekst_);
+    }
+    Odpowiedzi(const Odpowiedzi&) = delete;
+    Odpowiedzi& operator=(const Odpowiedzi&) = delete;
+
+  private:
+    void Sprawdz() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            if (++widziany_ < 4) return; // laid out and drawn first
+            widziany_ = 0;
+            if (!zapisany_ && box->text().contains(tekst_)) {
+                Zapisz_nad_oknem(okno_, box, nazwa_);
+                zapisany_ = true;
+            }
+            const QList<QPushButton*> przyciski = box->findChildren<QPushButton*>();
+            for (QPushButton* b : przyciski)
+                if (b->text() == odpowiedz_ || b->text() == u"&OK"_s) {
+                    b->click();
+                    return;
+                }
+            box->close();
+            return;
+        }
+    }
+    QWidget* okno_;
+    QString tekst_, nazwa_, odpowiedz_;
+    QTimer zegar_;
+    int widziany_ = 0;
+    bool zapisany_ = false;
+};
 
 // Runs `krok` on the first visible top-level widget of type T `po_ms` after the event loop turns.
 template <class T> void Gdy_pokazane(std::function<void(T*)> krok, int po_ms) {
@@ -73,7 +167,7 @@ struct Scena {
     ~Scena() { Ustaw_podglad_komunikatow({}); }
 };
 
-// The window at its first size after a run with differences; the database file dialog.
+// The window at its first size after a run with differences (figure 1); the database file dialog.
 void Okno_po_przebiegu() {
     Scena s;
     test::Projekty_z_roznicami(s.p1, s.p2);
@@ -81,7 +175,7 @@ void Okno_po_przebiegu() {
     TfrmPorownaj okno({s.p1, s.p2});
     okno.show();
     test::Testuj(okno);
-    Zapisz(&okno, u"okno.png"_s);
+    Zapisz(&okno, u"okno_po_porownaniu.png"_s);
     TfrmDir d;
     d.fnEd()->setText(u"/dane/SUBST_WSK_ROZE.FB"_s);
     d.FormShow();
@@ -89,10 +183,11 @@ void Okno_po_przebiegu() {
     Zapisz(&d, u"plik_bazy.png"_s);
 }
 
-// The window in use: twelve emitters, a few of them changed, a long pair in the history.
+// The window in use: twelve emitters, a few of them changed, project 2 naming a substance the
+// library lacks (figure 8), the filter (figure 5), the open-file dialog (figure 2), a long pair in
+// the history (figure 6), the library dialog (figure 7).
 void Okno_w_uzyciu() {
     Scena s;
-    Zaladuj_tlumaczenie_qt(*qApp);
     for (const bool drugi : {false, true}) {
         Projekt p(drugi ? s.p2 : s.p1);
         for (int i = 1; i <= 12; ++i) {
@@ -114,7 +209,7 @@ void Okno_w_uzyciu() {
     test::Testuj(okno);
     okno.ListView->Zaznacz(1);
     QTest::qWait(100);
-    Zapisz(&okno, u"okno_po_przebiegu.png"_s);
+    Zapisz(&okno, u"ostrzezenie_biblioteki.png"_s);
 
     okno.FiltrEd->setText(QStringLiteral("E6"));
     QTest::qWait(100);
@@ -126,7 +221,7 @@ void Okno_w_uzyciu() {
 
     Gdy_pokazane<QFileDialog>(
         [](QFileDialog* d) {
-            Zapisz(d, u"dialog_pliku.png"_s);
+            Zapisz(d, u"wybor_pliku.png"_s);
             d->reject();
         },
         500);
@@ -140,16 +235,21 @@ void Okno_w_uzyciu() {
 
     Gdy_pokazane<TfrmDir>(
         [](TfrmDir* d) {
-            Zapisz(d, u"wybor_biblioteki.png"_s);
+            Zapisz(d, u"biblioteka.png"_s);
             d->reject();
         },
         200);
     okno.Biblioteka->Przycisk()->click();
 }
 
-// A big pair where every emitter differs: the window during the run and after it, at its first size
-// and larger.
-void Duza_para(int emitory) {
+// A big pair where every emitter differs: the window during the run (once the first emitters' rows
+// are in the list) and after it, in each size; a picture without a name is not taken.
+struct ZdjeciaDuzejPary {
+    QSize rozmiar;
+    QString w_trakcie, po;
+};
+
+void Duza_para(int emitory, std::initializer_list<ZdjeciaDuzejPary> zdjecia) {
     Scena s;
     ParametryGeneratora g;
     g.emitory = emitory;
@@ -157,25 +257,24 @@ void Duza_para(int emitory) {
     const PlikiPary para = Generuj_pare(s.dir.path() + u"/duza"_s, g);
     Zapisz_plik_biblioteki(para.biblioteka);
     Ustaw_podglad_komunikatow([](const QString&, const QString&, int) { return int(ID_TAK); });
-    for (const QSize rozmiar : {QSize(848, 510), QSize(1280, 800)}) {
-        const QString przyrostek = QStringLiteral("_%1x%2.png").arg(rozmiar.width()).arg(rozmiar.height());
+    for (const ZdjeciaDuzejPary& z : zdjecia) {
         TfrmPorownaj okno({para.projekt1, para.projekt2});
-        okno.resize(rozmiar);
+        okno.resize(z.rozmiar);
         okno.show();
         if (!QTest::qWaitForWindowExposed(&okno)) g_niezapisane << QStringLiteral("(okno główne nie pokazane)");
         okno.TestujBtnClick();
-        // During the run: once the first emitters' rows are in the list.
         while (okno.W_trakcie() && okno.ListView->Liczba_wierszy() < 200) QTest::qWait(20);
-        Zapisz(&okno, u"duza_para_w_trakcie"_s + przyrostek);
+        if (!z.w_trakcie.isEmpty()) Zapisz(&okno, z.w_trakcie);
         test::Czekaj_na_koniec(okno);
         QTest::qWait(100);
-        Zapisz(&okno, u"duza_para_po"_s + przyrostek);
+        if (!z.po.isEmpty()) Zapisz(&okno, z.po);
     }
 }
 
-// The map beside the list: a pair of `emitory` emitters with a share `zmiany` of them changed, an
-// emitter clicked on the map, and (for the small pair) the report's map page as a PDF.
-void Mapa(int emitory, double zmiany, const QString& nazwa) {
+// The map beside the list: a pair of `emitory` emitters with a share `zmiany` of them changed
+// (`nazwa`), an emitter clicked on the map (`nazwa_klik`), and (for a small pair) the report's PDF
+// (`nazwa`.pdf) with its last page, the map's, as `strona_mapy`.
+void Mapa(int emitory, double zmiany, const QString& nazwa, const QString& nazwa_klik, const QString& strona_mapy) {
     Scena s;
     ParametryGeneratora g;
     g.emitory = emitory;
@@ -206,26 +305,50 @@ void Mapa(int emitory, double zmiany, const QString& nazwa) {
         break;
     }
     QTest::qWait(300);
-    Zapisz(&okno, nazwa + u"_klik.png"_s);
-    if (emitory <= 1000) {
-        QFile pdf(g_folder + u'/' + nazwa + u".pdf"_s);
-        if (!pdf.open(QIODevice::WriteOnly) || pdf.write(Raport_pdf(okno.Ostatni_raport())) < 0)
-            g_niezapisane << pdf.fileName();
+    Zapisz(&okno, nazwa_klik);
+    if (strona_mapy.isEmpty() || !Potrzebny(strona_mapy)) return;
+    // The PDF beside the pictures, or for the manual's page only in a folder of its own.
+    QTemporaryDir tymczasowy;
+    const QString plik_pdf = (g_tylko_podrecznik ? tymczasowy.path() : g_folder) + u'/' + nazwa + u".pdf"_s;
+    QFile pdf(plik_pdf);
+    if (!pdf.open(QIODevice::WriteOnly) || pdf.write(Raport_pdf(okno.Ostatni_raport())) < 0) {
+        g_niezapisane << pdf.fileName();
+        return;
     }
+    pdf.close();
+    // The last page at 70 dpi, by pdfinfo and pdftoppm (poppler-utils).
+    QProcess info;
+    info.start(u"pdfinfo"_s, {plik_pdf});
+    info.waitForFinished(30000);
+    const QRegularExpressionMatch strony =
+        QRegularExpression(u"^Pages:\\s+(\\d+)"_s, QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(info.readAllStandardOutput()));
+    const QString cel = g_folder + u'/' + QFileInfo(strona_mapy).completeBaseName();
+    if (!strony.hasMatch() ||
+        QProcess::execute(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"70"_s, u"-f"_s, strony.captured(1), u"-l"_s,
+                                          strony.captured(1), u"-singlefile"_s, plik_pdf, cel}) != 0)
+        g_niezapisane << g_folder + u'/' + strona_mapy + u" (pdfinfo, pdftoppm: poppler-utils)"_s;
 }
 
-// The sample pair (porownaj_projekty_przyklady, beside this tool) with the map open, in a window
-// of a laptop's size: 848 × 510 (the designed size), 1024 × 768 and 1366 × 768.
-void Mapa_przykladu() {
-    Scena s;
+// The sample pair of porownaj_projekty_przyklady (beside this tool) in the scene's folder, with its
+// library as the one the program uses.
+bool Para_przykladowa(const Scena& s) {
     const QString przyklady = QCoreApplication::applicationDirPath() + u"/porownaj_projekty_przyklady"_s;
     QProcess proces;
     proces.start(przyklady, {s.dir.path(), s.dir.path() + u"/SUBST_WSK_ROZE.FB"_s});
     if (!proces.waitForFinished(60000) || proces.exitCode() != 0) {
         g_niezapisane << QStringLiteral("(para przykładowa: ") + przyklady + QLatin1Char(')');
-        return;
+        return false;
     }
     Zapisz_plik_biblioteki(s.dir.path() + u"/SUBST_WSK_ROZE.FB"_s);
+    return true;
+}
+
+// The sample pair (porownaj_projekty_przyklady, beside this tool) with the map open, in a window
+// of a laptop's size: 848 × 510 (the designed size), 1024 × 768 and 1366 × 768 (figure 5c).
+void Mapa_przykladu() {
+    Scena s;
+    if (!Para_przykladowa(s)) return;
     Ustaw_podglad_komunikatow([](const QString&, const QString&, int) { return int(ID_TAK); });
     for (const QSize rozmiar : {QSize(848, 510), QSize(1024, 768), QSize(1366, 768)}) {
         TfrmPorownaj okno({s.p1, s.p2});
@@ -242,11 +365,46 @@ void Mapa_przykladu() {
     }
 }
 
+// The window at its designed size with one of its message boxes over it: the sample pair's
+// question about its emitter counts (figure 4), a missing project 2 (figure 9), a library missing
+// at the path the settings give (figure 10; its retry question answered "Nie").
+void Komunikaty_przykladu() {
+    Scena s;
+    if (!Para_przykladowa(s)) return;
+    struct Przypadek {
+        QString projekt2, biblioteka, tekst, nazwa, odpowiedz;
+    };
+    const Przypadek przypadki[] = {
+        {s.p2, {}, u"mimo różnej ich liczby"_s, u"pytanie_liczba_emitorow.png"_s, u"&Tak"_s},
+        {s.dir.path() + u"/projekt3.zelvok"_s, {}, u"Nie znaleziono pliku"_s, u"brak_pliku.png"_s, u"&Tak"_s},
+        {s.p2, u"/dane/zelvok/SUBST_WSK_ROZE.FB"_s, u"Nie można się połączyć"_s, u"brak_biblioteki.png"_s, u"&Nie"_s},
+    };
+    for (const Przypadek& p : przypadki) {
+        if (!p.biblioteka.isEmpty()) Zapisz_plik_biblioteki(p.biblioteka);
+        TfrmPorownaj okno({s.p1, p.projekt2});
+        okno.resize(848, 510);
+        okno.move(300, 150); // room beside it for a box wider than the window
+        okno.show();
+        okno.activateWindow();
+        if (!QTest::qWaitForWindowExposed(&okno)) g_niezapisane << QStringLiteral("(okno główne nie pokazane)");
+        {
+            Odpowiedzi odpowiedzi(&okno, p.tekst, p.nazwa, p.odpowiedz);
+            okno.TestujBtnClick();
+            test::Czekaj_na_koniec(okno);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "Użycie: %s FOLDER\nZapisuje w FOLDER obrazy okien programu (PNG).\n", argv[0]);
+    g_tylko_podrecznik = argc == 3 && qstrcmp(argv[1], "--podrecznik") == 0;
+    const char* folder = argv[argc - 1];
+    if (argc != (g_tylko_podrecznik ? 3 : 2) || folder[0] == '-') {
+        std::fprintf(stderr,
+                     "Użycie: %s [--podrecznik] FOLDER\nZapisuje w FOLDER obrazy okien programu (PNG); z "
+                     "--podrecznik tylko rysunki podręcznika.\n",
+                     argv[0]);
         return 2;
     }
     const QString blad_silnika = Przygotuj_silnik_wbudowany();
@@ -255,18 +413,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(blad_silnika));
         return 2;
     }
-    g_folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    g_folder = QDir(QString::fromLocal8Bit(folder)).absolutePath();
     if (!QDir().mkpath(g_folder)) {
         std::fprintf(stderr, "Nie można utworzyć folderu %s\n", qPrintable(g_folder));
         return 2;
     }
+    Zainstaluj_polskie_teksty(app); // as the program does
+    if (const QScreen* ekran = QGuiApplication::primaryScreen(); ekran && ekran->size() != QSize(1600, 1000))
+        std::fprintf(stderr,
+                     "Uwaga: ekran ma %d × %d pikseli; rysunki podręcznika są robione na ekranie 1600 × 1000 "
+                     "(xvfb-run -a -s \"-screen 0 1600x1000x24\").\n",
+                     ekran->size().width(), ekran->size().height());
     Okno_po_przebiegu();
     Okno_w_uzyciu();
+    Komunikaty_przykladu();
     Mapa_przykladu();
-    Mapa(80, 0.15, u"mapa_przyklad"_s);
-    Mapa(10000, 0.02, u"mapa_10000"_s);
-    Duza_para(qEnvironmentVariableIntValue("ZRZUTY_EMITORY") > 0 ? qEnvironmentVariableIntValue("ZRZUTY_EMITORY")
-                                                                 : 10000);
+    Mapa(80, 0.15, u"mapa_przyklad"_s, u"mapa.png"_s, u"raport_mapa.png"_s);
+    Mapa(10000, 0.02, u"mapa_duza"_s, u"mapa_duza_klik.png"_s, {});
+    Duza_para(2000, {{QSize(848, 510), u"w_trakcie.png"_s, {}}});
+    if (!g_tylko_podrecznik) {
+        const int emitory =
+            qEnvironmentVariableIntValue("ZRZUTY_EMITORY") > 0 ? qEnvironmentVariableIntValue("ZRZUTY_EMITORY") : 10000;
+        Duza_para(emitory, {{QSize(848, 510), u"duza_para_w_trakcie_848x510.png"_s, u"duza_para_po_848x510.png"_s},
+                            {QSize(1280, 800), u"duza_para_w_trakcie_1280x800.png"_s, u"duza_para_po_1280x800.png"_s}});
+    }
     Zamknij_silnik();
     for (const QString& plik : std::as_const(g_niezapisane))
         std::fprintf(stderr, "Nie zapisano: %s\n", qPrintable(plik));

@@ -59,6 +59,13 @@ class PlotnoSvg : public Plotno {
                    .arg(Liczba(p.x()), Liczba(p.y()), Liczba(rozmiar), kotwica, Kolor_svg(kolor),
                         pogrubiony ? QStringLiteral(" font-weight=\"bold\"") : QString(), Tekst_xml(tekst));
     }
+    // Fitted to its width in whatever font the viewer has: it keeps off the markers beside it.
+    void Etykieta(QPointF p, const QString& tekst, double rozmiar, double szerokosc, Kolor kolor) override {
+        svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"%3\" fill=\"%4\" textLength=\"%5\" "
+                              "lengthAdjust=\"spacingAndGlyphs\">%6</text>\n")
+                   .arg(Liczba(p.x()), Liczba(p.y()), Liczba(rozmiar), Kolor_svg(kolor), Liczba(szerokosc),
+                        Tekst_xml(tekst));
+    }
     void Przytnij(const QRectF& r) override {
         svg += QStringLiteral("<clipPath id=\"obszar-mapy\"><rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/>"
                               "</clipPath>\n<g clip-path=\"url(#obszar-mapy)\">\n")

@@ -37,6 +37,14 @@ class Plotno {
     virtual void Prostokat(const QRectF& r, const Pioro& p, std::optional<Kolor> wypelnienie) {
         Lamana({r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}, true, p, wypelnienie);
     }
+    // A label: text from p (its baseline) to the right that takes no more than `szerokosc` pixels,
+    // the width Szerokosc gave it.
+    virtual void Etykieta(QPointF p, const QString& tekst, double rozmiar, double szerokosc, Kolor kolor) {
+        (void)szerokosc;
+        Tekst(p, tekst, rozmiar, Wyrownanie::DoLewej, kolor);
+    }
+    // The width `tekst` takes when drawn here; the estimate unless the surface knows its font.
+    virtual double Szerokosc(const QString& tekst, double rozmiar) const;
     // What follows is drawn only inside r, until Bez_przyciecia.
     virtual void Przytnij(const QRectF& r) = 0;
     virtual void Bez_przyciecia() = 0;
@@ -50,5 +58,7 @@ class Plotno {
 
 // The width a text takes, estimated the same way for every output (no font is asked).
 inline double Szerokosc_tekstu(const QString& tekst, double rozmiar) { return 0.6 * rozmiar * tekst.size(); }
+
+inline double Plotno::Szerokosc(const QString& tekst, double rozmiar) const { return Szerokosc_tekstu(tekst, rozmiar); }
 
 } // namespace zelvok

@@ -88,6 +88,21 @@ void Znacznik(Plotno& p, QPointF c, StanEmitora s, bool pusty, bool kreski = fal
 
 constexpr double kPromienStosu = 10;
 
+// Half the side of the square a marker of this status takes, its outline included.
+double Polowa_znacznika(StanEmitora s) {
+    switch (s) {
+    case StanEmitora::Zgodny:
+        return 4;
+    case StanEmitora::Powtorzony:
+        return 5.5;
+    case StanEmitora::Rozny:
+    case StanEmitora::Tylko1:
+    case StanEmitora::Tylko2:
+        return 7.5;
+    }
+    return 7.5;
+}
+
 // One emitter's share of a stack's marker: the k-th of n wedges of a disc, in its status's colour.
 void Klin_stosu(Plotno& p, QPointF c, int k, int n, StanEmitora s) {
     const double od = -std::numbers::pi / 2 + 2 * std::numbers::pi * k / n;
@@ -530,13 +545,19 @@ bool Przytnij_odcinek(QPointF& a, QPointF& b, const QRectF& r) {
     return true;
 }
 
-void Rysuj_siatke(const SiatkaMapy& s, int nr, const UkladMapy& u, const Widok& w, Plotno& p) {
+// Adds to `punkty` the place of every point drawn in the area that stands for a point of its own:
+// the points of a grid given by its points and the additional points. A regular grid's nodes are
+// not among them: they only show its step (drawn when they stand 12 pixels apart or more, so any
+// label would lie on some of them).
+void Rysuj_siatke(const SiatkaMapy& s, int nr, const UkladMapy& u, const Widok& w, Plotno& p,
+                  std::vector<QRectF>& punkty) {
     const Kolor kolor = kSiatka[nr];
     const Pioro pioro{kolor, 1.3, nr == 1};
     const QRectF widoczny = w.Widoczny_swiat();
     const auto widac = [&](QPointF q) { return u.Na_mapie(q) && widoczny.adjusted(-1, -1, 1, 1).contains(q); };
     std::vector<QPointF> kropki;
-    if (Regularna(s.rodzaj)) {
+    const bool regularna = Regularna(s.rodzaj);
+    if (regularna) {
         const SiatkaRegularna r(s);
         if (!u.siatka_pominieta[static_cast<std::size_t>(nr)]) {
             std::vector<QPointF> naroza;
@@ -583,12 +604,20 @@ void Rysuj_siatke(const SiatkaMapy& s, int nr, const UkladMapy& u, const Widok& 
         for (std::size_t i = 0; i < kropki.size(); i += krok) co_ktora.push_back(kropki[i]);
         kropki = std::move(co_ktora);
     }
-    if (!kropki.empty()) p.Kropki(kropki, nr == 0 ? 1.6 : 2.4, kWezly[nr], nr == 1);
+    const double r = nr == 0 ? 1.6 : 2.4;
+    if (!kropki.empty()) p.Kropki(kropki, r, kWezly[nr], nr == 1);
+    const auto zajmij = [&](QPointF c, double polowa) {
+        const QRectF z(c.x() - polowa, c.y() - polowa, 2 * polowa, 2 * polowa);
+        if (w.obszar.intersects(z)) punkty.push_back(z);
+    };
+    if (!regularna)
+        for (QPointF c : kropki) zajmij(c, r + 0.5);
     for (QPointF q : s.dodatkowe)
         if (widac(q)) {
             const QPointF e = w.Na_ekran(q);
             p.Prostokat(QRectF(e.x() - 3, e.y() - 3, 6, 6), Pioro{kolor, 1, false},
                         nr == 0 ? std::optional<Kolor>(kolor) : std::nullopt);
+            zajmij(e, 3.5);
         }
 }
 
@@ -643,12 +672,14 @@ void Rysuj_osie(const Widok& w, Plotno& p) {
     p.Tekst({o.left() - 7, o.top() - 6}, QStringLiteral("Y [m]"), kCzcionka, Wyrownanie::DoPrawej, kTekst);
 }
 
-void Rysuj_podzialke(const Widok& w, Plotno& p) {
+// Returns the place it takes.
+QRectF Rysuj_podzialke(const Widok& w, Plotno& p) {
     double metry = Ladny_krok(w.obszar.width() / 6 / w.skala);
     while (metry * w.skala > w.obszar.width() / 3 && metry > 1e-6) metry /= 2;
     const double dl = metry * w.skala;
     const QPointF a(w.obszar.left() + 14, w.obszar.bottom() - 14), b = a + QPointF(dl, 0);
-    p.Prostokat(QRectF(a.x() - 6, a.y() - 20, dl + 12, 27), Pioro{kTlo, 0, false}, kTlo);
+    const QRectF miejsce(a.x() - 6, a.y() - 20, dl + 12, 27);
+    p.Prostokat(miejsce, Pioro{kTlo, 0, false}, kTlo);
     const Pioro pioro{kTekst, 2, false};
     p.Linia(a, b, pioro);
     p.Linia(a, a - QPointF(0, 5), pioro);
@@ -657,6 +688,7 @@ void Rysuj_podzialke(const Widok& w, Plotno& p) {
                               ? Kropka_na_separator(QString::number(metry / 1000, 'g', 6)) + QStringLiteral(" km")
                               : Kropka_na_separator(QString::number(metry, 'g', 6)) + QStringLiteral(" m");
     p.Tekst({(a.x() + b.x()) / 2, a.y() - 7}, tekst, kCzcionka, Wyrownanie::Srodek, kTekst);
+    return miejsce;
 }
 
 struct PozycjaLegendy {
@@ -767,17 +799,25 @@ class Etykiety {
 void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p, const OpcjeRysunku& o) {
     p.Prostokat(w.obszar, Pioro{kRamka, 1, false}, kTlo);
     p.Przytnij(w.obszar);
-    if (d.siatka1) Rysuj_siatke(*d.siatka1, 0, u, w, p);
-    if (d.siatka2 && !Te_same_siatki(d)) Rysuj_siatke(*d.siatka2, 1, u, w, p);
+    // Every marker and point in the area, or the part of one that reaches into it: no label covers
+    // one, nor does the legend.
+    std::vector<QRectF> zajete;
+    if (d.siatka1) Rysuj_siatke(*d.siatka1, 0, u, w, p, zajete);
+    if (d.siatka2 && !Te_same_siatki(d)) Rysuj_siatke(*d.siatka2, 1, u, w, p, zajete);
+    // Under the emitters: a marker in the corner is not hidden by it.
+    const QRectF podzialka = Rysuj_podzialke(w, p);
 
     const QRectF widoczne = w.obszar.adjusted(-30, -30, 30, 30);
+    const auto zajmij = [&](QPointF c, double polowa) {
+        const QRectF z(c.x() - polowa, c.y() - polowa, 2 * polowa, 2 * polowa);
+        if (w.obszar.intersects(z)) zajete.push_back(z);
+    };
     const auto rysowana = [&](std::size_t i, int s) {
         const auto& g = Strona(d.emitory[i], s);
         return g && u.pominiete[i][static_cast<std::size_t>(s)] == Pominiecie::Brak;
     };
     bool przesuniete = false;
     std::vector<std::pair<int, QPointF>> do_etykiet;
-    std::vector<QRectF> znaczniki; // every marker within the area: no label covers one
     for (int nr : u.kolejnosc) {
         const std::size_t i = static_cast<std::size_t>(nr);
         const ElementMapy& e = d.emitory[i];
@@ -801,7 +841,10 @@ void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p
                 przesuniete = true;
                 QPointF a = c1, b = c;
                 if (Przytnij_odcinek(a, b, widoczne)) p.Linia(a, b, Pioro{kolor, 1.2, true});
-                if (widoczne.contains(c1)) Znacznik(p, c1, e.stan, true, true);
+                if (widoczne.contains(c1)) {
+                    Znacznik(p, c1, e.stan, true, true);
+                    zajmij(c1, Polowa_znacznika(e.stan));
+                }
             }
         }
         Rysuj_ksztalt(glowna, u, w, p, kolor, false);
@@ -815,34 +858,55 @@ void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p
             Znacznik(p, c, e.stan, false);
         }
         p.Koniec_emitora();
-        if (w.obszar.contains(c)) {
-            const double r = stos >= 0 ? kPromienStosu : 7;
-            znaczniki.emplace_back(c.x() - r, c.y() - r, 2 * r, 2 * r);
-            // A stack gets one label, for the emitter that matters most.
-            if (o.etykiety && (stos < 0 || u.stosy[static_cast<std::size_t>(stos)].front() == nr))
-                do_etykiet.emplace_back(nr, c);
-        }
+        if (widoczne.contains(c)) zajmij(c, stos >= 0 ? kPromienStosu + 0.5 : Polowa_znacznika(e.stan));
+        // A stack gets one label, for the emitter that matters most.
+        if (w.obszar.contains(c) && o.etykiety && (stos < 0 || u.stosy[static_cast<std::size_t>(stos)].front() == nr))
+            do_etykiet.emplace_back(nr, c);
     }
     for (const std::vector<int>& g : u.stosy) {
         QPointF q;
         if (Punkt_elementu(d, u, g.front(), &q) && widoczne.contains(w.Na_ekran(q)))
             Liczba_stosu(p, w.Na_ekran(q), static_cast<int>(g.size()));
     }
+    // The rings are kept clear like the markers; the ringed emitter's own label stands outside its ring.
+    constexpr double kPromienPierscienia = 13.5 + 1.5;
+    std::vector<QPointF> pierscienie;
     for (int nr : o.wyroznione) {
         QPointF q;
         if (Punkt_elementu(d, u, nr, &q)) {
             const QPointF c = w.Na_ekran(q);
             p.Okrag(c, 11, Pioro{0x000000, 2.5, false}, std::nullopt);
             p.Okrag(c, 13.5, Pioro{0xffd400, 2, false}, std::nullopt);
+            zajmij(c, kPromienPierscienia);
+            pierscienie.push_back(c);
+        }
+    }
+    // The legend in the upper right corner, or another corner, where it covers no marker and no
+    // point; nowhere when every corner has one (the view was moved or zoomed: the legend comes back
+    // with it).
+    std::optional<QRectF> legenda;
+    if (o.legenda && !o.legenda_obok) {
+        const QSizeF l = Miejsce_legendy(d, u) - QSizeF(8, 8);
+        const QRectF o_ = w.obszar;
+        for (QPointF rog : {QPointF(o_.right() - l.width() - 8, o_.top() + 8), QPointF(o_.left() + 8, o_.top() + 8),
+                            QPointF(o_.right() - l.width() - 8, o_.bottom() - l.height() - 8)}) {
+            const QRectF ramka(rog, l);
+            if (std::none_of(zajete.begin(), zajete.end(), [&](const QRectF& z) { return z.intersects(ramka); })) {
+                legenda = ramka;
+                break;
+            }
         }
     }
     if (o.etykiety) {
         // Among many emitters only those that differ get labels; the rest show theirs when zoomed in.
         const bool tylko_rozne = do_etykiet.size() > 400;
-        // Labels cover no marker, no other label and stay inside the area: right of their marker,
-        // else left of it, else none.
+        // Labels cover no marker, no point, no other label, neither the legend nor the scale bar,
+        // and stay inside the area: right of their marker, else left of it, else none. Their width
+        // is the one the surface draws them with.
         Etykiety miejsca;
-        for (const QRectF& z : znaczniki) miejsca.Zajmij(z);
+        for (const QRectF& z : zajete) miejsca.Zajmij(z);
+        miejsca.Zajmij(podzialka);
+        if (legenda) miejsca.Zajmij(*legenda);
         constexpr std::size_t kNajwiecej = 3000; // beyond that they would hide the map anyway
         std::size_t postawione = 0;
         for (auto it = do_etykiet.rbegin(); it != do_etykiet.rend() && postawione < kNajwiecej; ++it) {
@@ -852,32 +916,21 @@ void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p
             if (tylko_rozne && d.emitory[i].stan == StanEmitora::Zgodny) continue;
             const int stos = u.stos.empty() ? -1 : u.stos[i];
             if (stos >= 0) s += QStringLiteral(" +%1").arg(u.stosy[static_cast<std::size_t>(stos)].size() - 1);
-            const double odstep = stos >= 0 ? kPromienStosu + 2 : 8;
-            const double szer = Szerokosc_tekstu(s, kCzcionka);
-            QRectF r(it->second.x() + odstep, it->second.y() - 9, szer, 12);
-            if (!w.obszar.contains(r) || !miejsca.Wolne(r)) r.moveRight(it->second.x() - odstep);
+            const QPointF c = it->second;
+            const bool w_pierscieniu = std::any_of(pierscienie.begin(), pierscienie.end(), [&](QPointF q) {
+                return std::abs(q.x() - c.x()) < 0.5 && std::abs(q.y() - c.y()) < 0.5;
+            });
+            const double odstep = w_pierscieniu ? kPromienPierscienia + 1 : stos >= 0 ? kPromienStosu + 2 : 8;
+            const double szer = p.Szerokosc(s, kCzcionka);
+            QRectF r(c.x() + odstep, c.y() - 9, szer, 12);
+            if (!w.obszar.contains(r) || !miejsca.Wolne(r)) r.moveRight(c.x() - odstep);
             if (!w.obszar.contains(r) || !miejsca.Wolne(r)) continue;
             miejsca.Zajmij(r);
-            p.Tekst({r.left(), r.bottom() - 2}, s, kCzcionka, Wyrownanie::DoLewej, kTekst);
+            p.Etykieta({r.left(), r.bottom() - 2}, s, kCzcionka, szer, kTekst);
             ++postawione;
         }
     }
-    Rysuj_podzialke(w, p);
-    if (o.legenda && !o.legenda_obok) {
-        // In the upper right corner, or another corner, where it covers no marker; nowhere when
-        // every corner has one (the view was moved or zoomed: the legend comes back with it).
-        const QSizeF l = Miejsce_legendy(d, u) - QSizeF(8, 8);
-        const QRectF o_ = w.obszar;
-        for (QPointF rog : {QPointF(o_.right() - l.width() - 8, o_.top() + 8), QPointF(o_.left() + 8, o_.top() + 8),
-                            QPointF(o_.right() - l.width() - 8, o_.bottom() - l.height() - 8)}) {
-            const QRectF ramka(rog, l);
-            if (std::none_of(znaczniki.begin(), znaczniki.end(),
-                             [&](const QRectF& z) { return z.intersects(ramka); })) {
-                Rysuj_legende(d, u, w, p, przesuniete, rog);
-                break;
-            }
-        }
-    }
+    if (legenda) Rysuj_legende(d, u, w, p, przesuniete, legenda->topLeft());
     p.Bez_przyciecia();
     Rysuj_osie(w, p);
     if (o.legenda && o.legenda_obok) Rysuj_legende(d, u, w, p, przesuniete, o.legenda_obok);
