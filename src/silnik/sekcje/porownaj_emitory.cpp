@@ -55,6 +55,7 @@ bool Porownaj_dane_emitorow(const TEmitor& E1, const TEmitor& E2, TListaRoznic& 
     for (int i = 1; i <= N_okr; ++i) {
         w.Porownaj_liczby_z([&] { return QStringLiteral("Prędkość gazów, ") + N(i) + QStringLiteral(" okres"); },
                             E1.Vg[i], E2.Vg[i]);
+        // "Tmperatura" (sic) and the colon: the package's own row text, kept as it stands.
         w.Porownaj_liczby_z([&] { return QStringLiteral("Tmperatura gazów, ") + N(i) + QStringLiteral(" okres:"); },
                             E1.Tk[i], E2.Tk[i]);
     }
