@@ -53,4 +53,9 @@ cmake -S . -B build-tsan -DSANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_T
 cmake --build build-tsan -j"$JOBS" --target test_strumien
 # The engine holds more locks at once than the deadlock detector can follow; see tests/tsan.supp.
 export TSAN_OPTIONS="halt_on_error=1:detect_deadlocks=0:suppressions=$PWD/tests/tsan.supp"
-(cd build-tsan && ctest --output-on-failure -R '^test_strumien$')
+# ThreadSanitizer maps its shadow memory at fixed addresses: with address-space randomisation a
+# library can land there now and then ("ThreadSanitizer failed to allocate ... errno: 12", seen once
+# in four clean runs), so the test runs without it where the kernel allows.
+BEZ_ASLR=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then BEZ_ASLR=(setarch "$(uname -m)" -R); fi
+(cd build-tsan && "${BEZ_ASLR[@]}" ctest --output-on-failure -R '^test_strumien$')
