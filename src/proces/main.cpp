@@ -58,7 +58,7 @@ void Wyslij_koniec(RaportProcesu& r, StanKonca stan, const QString& przyczyna, c
                    int substancje = -1, const QString& plik = QString(), const ModelRaportu* m = nullptr,
                    const QString& ostrzezenie = QString()) {
     r.Wyslij(proces::Zakoduj(proces::wiad::Koniec{.stan = stan,
-                                                  .sekcja = m ? m->sekcja_konca : std::nullopt,
+                                                  .sekcja_konca = m ? m->sekcja_konca : std::nullopt,
                                                   .podsumowanie = m ? m->podsumowanie : QString(),
                                                   .przyczyna = przyczyna,
                                                   .plik_biblioteki = u.plik_biblioteki,

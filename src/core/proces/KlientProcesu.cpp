@@ -270,14 +270,7 @@ bool KlientProcesu::Obsluz(const QByteArray& linia) {
                 return true;
             },
             [&](const wiad::Koniec& m) {
-                wynik_.stan = m.stan;
-                wynik_.sekcja_konca = m.sekcja;
-                wynik_.podsumowanie = m.podsumowanie;
-                wynik_.przyczyna = m.przyczyna;
-                wynik_.plik_biblioteki = m.plik_biblioteki;
-                wynik_.substancje = m.substancje;
-                wynik_.ostrzezenie = m.ostrzezenie;
-                wynik_.plik = m.plik;
+                static_cast<wiad::Koniec&>(wynik_) = m;
                 jest_koniec_ = true;
                 Koniec(); // the window is ready at once; the process closes the engine by itself
                 return true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "proces/RolaPliku.h"
+#include "proces/Wiadomosci.h"
 #include "raport/ModelRaportu.h"
 
 #include <QByteArray>
@@ -20,20 +21,13 @@ class QTimer;
 
 namespace zelvok::proces {
 
-// How an action of the process ended. The rows came before, in batches.
-struct WynikProcesu {
-    StanKonca stan = StanKonca::Blad;
-    std::optional<Sekcja> sekcja_konca;
-    QString podsumowanie;
-    QString przyczyna;                  // the run's own (as in the reports)
+// How an action of the process ended: its end message, and what the client adds. The rows came
+// before, in batches.
+struct WynikProcesu : wiad::Koniec {
     QString komunikat;                  // set when the process failed: what the window shows (Polish, names the file)
     bool zakonczony_przez_okno = false; // it did not stop within the stop's limit and was ended
     NaglowekRaportu naglowek;
     bool jest_naglowek = false;
-    QString plik_biblioteki;        // the library in force after the action
-    int substancje = -1;            // the library's substances, -1 when it was not read
-    QString ostrzezenie;            // about substance numbers beyond the library
-    QString plik;                   // the file the action wrote (the wind rose export)
     std::shared_ptr<DaneMapy> mapa; // the map, when the process sent one
 };
 

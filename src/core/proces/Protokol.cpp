@@ -10,7 +10,7 @@ namespace zelvok::proces {
 namespace {
 
 // Every message of version 2 (docs/protokol.md).
-constexpr std::array<Rodzaj, 21> kRodzaje{
+constexpr Rodzaj kRodzaje[]{
     Rodzaj{kPowitanie, Nadawca::Proces, 1},
     Rodzaj{"status", Nadawca::Proces, 1},
     Rodzaj{"podsumowanie", Nadawca::Proces, 1},
@@ -116,9 +116,9 @@ std::optional<Wiadomosc> Odczytaj(const QByteArray& linia, Nadawca nadawca, QStr
     const qsizetype tab = linia.indexOf('\t');
     const std::optional<QString> rodzaj = Odkoduj_pole(QByteArrayView(linia).first(tab < 0 ? linia.size() : tab));
     if (!rodzaj) return zle(QStringLiteral("niepoprawnie zapisane pole nr 1"));
-    const auto r = std::find_if(kRodzaje.begin(), kRodzaje.end(),
+    const auto r = std::find_if(std::begin(kRodzaje), std::end(kRodzaje),
                                 [&rodzaj](const Rodzaj& k) { return *rodzaj == QLatin1String(k.nazwa); });
-    if (r == kRodzaje.end()) return zle(QStringLiteral("nieznana wiadomość \"%1\"").arg(rodzaj->left(40)));
+    if (r == std::end(kRodzaje)) return zle(QStringLiteral("nieznana wiadomość \"%1\"").arg(rodzaj->left(40)));
     if (r->nadawca != nadawca)
         return zle(QStringLiteral("wiadomość \"%1\" wysłana przez niewłaściwą stronę").arg(*rodzaj));
     const qsizetype pol = linia.count('\t');

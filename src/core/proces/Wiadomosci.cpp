@@ -63,8 +63,8 @@ QByteArray Zakoduj(const wiad::Naglowek& m) {
 }
 QByteArray Zakoduj(const wiad::Koniec& m) {
     return Zakoduj(QStringLiteral("koniec"),
-                   {Klucz_stanu(m.stan), m.sekcja ? Klucz_sekcji(*m.sekcja) : QString(), m.podsumowanie, m.przyczyna,
-                    m.plik_biblioteki, QString::number(m.substancje), m.ostrzezenie, m.plik});
+                   {Klucz_stanu(m.stan), m.sekcja_konca ? Klucz_sekcji(*m.sekcja_konca) : QString(), m.podsumowanie,
+                    m.przyczyna, m.plik_biblioteki, QString::number(m.substancje), m.ostrzezenie, m.plik});
 }
 QByteArray Zakoduj(const wiad::Mapa& m) { return Zakoduj(m.rodzaj, m.pola); }
 QByteArray Zakoduj(const wiad::Stop&) { return Zakoduj(QStringLiteral("stop")); }
@@ -135,9 +135,9 @@ std::optional<WiadomoscProcesu> Odczytaj_od_procesu(const QByteArray& linia, QSt
     if (r == QLatin1String("koniec")) {
         wiad::Koniec m;
         const std::optional<StanKonca> stan = Stan_z_klucza(p[0]);
-        m.sekcja = p[1].isEmpty() ? std::optional<Sekcja>() : Sekcja_z_klucza(p[1]);
+        m.sekcja_konca = p[1].isEmpty() ? std::optional<Sekcja>() : Sekcja_z_klucza(p[1]);
         const std::optional<int> substancje = Liczba(p[5]);
-        if (!stan || (!p[1].isEmpty() && !m.sekcja) || !substancje)
+        if (!stan || (!p[1].isEmpty() && !m.sekcja_konca) || !substancje)
             return Zle<W>(blad, QStringLiteral("niepoprawny koniec"));
         m.stan = *stan;
         m.podsumowanie = p[2];

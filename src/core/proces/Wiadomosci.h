@@ -60,8 +60,9 @@ struct Naglowek {
 };
 struct Koniec {
     StanKonca stan = StanKonca::Blad;
-    std::optional<Sekcja> sekcja; // the section the run ended in
-    QString podsumowanie, przyczyna;
+    std::optional<Sekcja> sekcja_konca; // the section the run ended in
+    QString podsumowanie;
+    QString przyczyna;       // the run's own (as in the reports)
     QString plik_biblioteki; // the library in force after the action
     int substancje = -1;     // the library's substances; -1 when they were not read
     QString ostrzezenie;     // about substance numbers beyond the library
