@@ -48,48 +48,56 @@ const DeklaracjaOpcji& Deklaracja() {
         {
             {{QStringLiteral("biblioteka")},
              QStringLiteral("PLIK"),
-             "baza biblioteki substancji i róż wiatrów (domyślnie jak w oknie:\nz pliku zelvok.ini, a bez niego "
-             "SUBST_WSK_ROZE.FB obok programu)"},
+             "baza biblioteki substancji i róż wiatrów (domyślnie jak w oknie:\n"
+             "z pliku zelvok.ini, a bez niego SUBST_WSK_ROZE.FB obok programu)"},
             {{QStringLiteral("tak")},
              QString(),
-             "odpowiada \"Tak\" na pytanie o porównanie emitorów mimo różnej\nich liczby (bez tej opcji: \"Nie\", a "
-             "przy terminalu pyta)"},
+             "odpowiada \"Tak\" na pytanie o porównanie emitorów mimo różnej\n"
+             "ich liczby (bez tej opcji: \"Nie\", a przy terminalu pyta)"},
             {{QStringLiteral("format")},
              QStringLiteral("FORMAT"),
-             "postać listy różnic:\n  tsv   (domyślna do pliku i potoku) jak po \"Kopiuj\": opis,\n        wartość w "
-             "projekcie 1, wartość w projekcie 2, rozdzielone\n        tabulatorem, wiersz kończy CR LF; opisy "
-             "zachowują znaki CR\n  csv   dla arkuszy: RFC 4180, pola rozdziela ';', UTF-8 ze znakiem\n        BOM; "
-             "kolumny sekcja, emitor, opis, projekt 1, projekt 2;\n        na końcu wiersze sekcji \"przebieg\" z "
-             "podsumowaniem\n  html  jedna strona do wydruku: ścieżki, rozmiary i daty plików,\n        biblioteka, "
-             "data porównania, wersja, wynik, różnice\n        według sekcji i emitorów\n  tekst (domyślna na "
-             "terminalu) wyrównane kolumny, bez znaków CR\n  json  obiekt: wiersze (opis, projekt1, projekt2, sekcja, "
-             "emitor),\n        podsumowanie, wynik, koniec, nieporownane, naglowek, blad"},
+             "postać listy różnic:\n"
+             "  tsv   (domyślna do pliku i potoku) jak po \"Kopiuj\": opis,\n"
+             "        wartość w projekcie 1, wartość w projekcie 2, rozdzielone\n"
+             "        tabulatorem, wiersz kończy CR LF; opisy zachowują znaki CR\n"
+             "  csv   dla arkuszy: RFC 4180, pola rozdziela ';', UTF-8 ze znakiem\n"
+             "        BOM; kolumny sekcja, emitor, opis, projekt 1, projekt 2;\n"
+             "        na końcu wiersze sekcji \"przebieg\" z podsumowaniem\n"
+             "  html  jedna strona do wydruku: ścieżki, rozmiary i daty plików,\n"
+             "        biblioteka, data porównania, wersja, wynik, różnice\n"
+             "        według sekcji i emitorów\n"
+             "  tekst (domyślna na terminalu) wyrównane kolumny, bez znaków CR\n"
+             "  json  obiekt: wiersze (opis, projekt1, projekt2, sekcja, emitor),\n"
+             "        podsumowanie, wynik, koniec, nieporownane, naglowek, blad"},
             {{QStringLiteral("szczegoly")},
              QString(),
-             "wypisuje każdy komunikat o postępie w osobnym wierszu (także\n\"Odczyt emitora ...\" dla każdego "
-             "emitora)"},
+             "wypisuje każdy komunikat o postępie w osobnym wierszu (także\n"
+             "\"Odczyt emitora ...\" dla każdego emitora)"},
             {{QStringLiteral("q")}, QString(), "wypisuje tylko błędy i ostatni wiersz o zakończeniu"},
             {{QStringLiteral("nowe-emitory")},
              QString(),
-             "wymienia też emitory, których nie ma w projekcie nr 1\n(wiersze \"Brak w projekcie nr 1 emitora o "
-             "symbolu: ...\")"},
+             "wymienia też emitory, których nie ma w projekcie nr 1\n"
+             "(wiersze \"Brak w projekcie nr 1 emitora o symbolu: ...\")"},
             {{QStringLiteral("separator")},
              QStringLiteral("ZNAK"),
              "separator dziesiętny liczb (domyślnie z ustawień regionalnych)"},
             {{QStringLiteral("o")},
              QStringLiteral("PLIK"),
-             "zapisuje listę do pliku zamiast na standardowe wyjście (nigdy do\npliku projektu ani biblioteki; plik "
-             "powstaje w całości albo wcale)"},
+             "zapisuje listę do pliku zamiast na standardowe wyjście (nigdy do\n"
+             "pliku projektu ani biblioteki; plik powstaje w całości albo wcale)"},
             {{QStringLiteral("mapa")},
              QStringLiteral("PLIK"),
-             "zapisuje też mapę emitorów i siatek obu projektów jako SVG (każdy\nemitor to element class=\"emitor "
-             "STAN\" z symbolem w <title>;\nSTAN: zgodny, rozny, tylko1, tylko2, powtorzony); mapa powstaje,\ngdy "
-             "porównanie dojdzie do końca emitorów; raport --format html\nma ją na końcu strony"},
+             "zapisuje też mapę emitorów i siatek obu projektów jako SVG (każdy\n"
+             "emitor to element class=\"emitor STAN\" z symbolem w <title>;\n"
+             "STAN: zgodny, rozny, tylko1, tylko2, powtorzony); mapa powstaje,\n"
+             "gdy porównanie dojdzie do końca emitorów; raport --format html\n"
+             "ma ją na końcu strony"},
             {{QStringLiteral("zrzut")},
              QString(),
-             "zamiast porównania wypisuje tekst jednego projektu: każdą\nwartość, którą czyta porównanie, jedną w "
-             "wierszu, emitory według\nsymbolu; ten sam projekt daje zawsze te same bajty (dla\ndiff.zelvok.textconv "
-             "gita); biblioteka nie jest potrzebna"},
+             "zamiast porównania wypisuje tekst jednego projektu: każdą\n"
+             "wartość, którą czyta porównanie, jedną w wierszu, emitory według\n"
+             "symbolu; ten sam projekt daje zawsze te same bajty (dla\n"
+             "diff.zelvok.textconv gita); biblioteka nie jest potrzebna"},
             {{}, QString(), "kończy opcje: dalej są już tylko pliki projektów", "--"},
             {{}, QString(), "wyświetla ten opis", "--help"},
             {{}, QString(), "wyświetla wersję programu", "--version"},
