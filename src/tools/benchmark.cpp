@@ -4,8 +4,8 @@
 //   porownaj_projekty_bench PROJEKT1 PROJEKT2 BIBLIOTEKA [--powtorzenia N]
 //   porownaj_projekty_bench --standard [--emitory N]
 //
-// The last line is, for scripts: ratios: engine=R1 engine_par=R2 raw=R3 per_emitter=R4 rss_mb=M abort_ms=A
-// [rss50k_mb=M50 time50k_ratio=T] map50k_svg_ms=S
+// The last line is, for scripts: ratios: engine=R1 engine_par=R2 raw=R3 raw_par=R5 per_emitter=R4 rss_mb=M
+// abort_ms=A [rss50k_mb=M50 time50k_ratio=T] map50k_svg_ms=S
 #include "Generator.h"
 #include "Schemat.h"
 #include "baza/Baza.h"
@@ -14,13 +14,16 @@
 #include "mapa/MapaSvg.h"
 #include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Pomoc_programu.h"
+#include "odczyt/wiersze_paczkami.h"
 #include "przebieg/porownanie.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -44,10 +47,12 @@ const char* const kPomoc =
     "lub 20 s) oraz szczyt pamięci porównania (w procesie potomnym). Na koniec naciska \"Przerwij\"\n"
     "w kilku chwilach porównania i podaje najdłuższe opóźnienie zatrzymania. Ostatni wiersz, dla\n"
     "skryptów:\n"
-    "  ratios: engine=R1 engine_par=R2 raw=R3 per_emitter=R4 rss_mb=M abort_ms=A [rss50k_mb=M50\n"
-    "          time50k_ratio=T] map50k_svg_ms=S\n"
+    "  ratios: engine=R1 engine_par=R2 raw=R3 raw_par=R5 per_emitter=R4 rss_mb=M abort_ms=A\n"
+    "          [rss50k_mb=M50 time50k_ratio=T] map50k_svg_ms=S\n"
     "(engine: wobec przejścia silnika po plikach kolejno, engine_par: wobec przejścia po obu\n"
-    "projektach naraz, w dwóch wątkach; map50k_svg_ms: zapis mapy 50 000 emitorów jako SVG)\n"
+    "projektach naraz, w dwóch wątkach; raw_par: wobec odczytu obu projektów naraz tymi samymi\n"
+    "zapytaniami i paczkami co porównanie, z odczytem każdej wartości, bez zachowywania;\n"
+    "map50k_svg_ms: zapis mapy 50 000 emitorów jako SVG)\n"
     "\n"
     "Opcje:\n"
     "  --powtorzenia N  liczba pomiarów każdego czasu (3)\n"
@@ -56,6 +61,8 @@ const char* const kPomoc =
     "                   2% zmienionych emitorów) i ją mierzy\n"
     "  --emitory N      liczba emitorów pary wzorcowej (10000)\n"
     "  --bez-50k        bez pary 50000 emitorów (jej czasu porównania i szczytu pamięci)\n"
+    "  --krotko         dla podanej pary tylko porównanie wobec obu odczytów naraz (engine_par,\n"
+    "                   raw_par): do szybkiej próby zmiany\n"
     "  --jeden-symbol N para N emitorów o jednym symbolu w obu projektach: czas porównania i szczyt\n"
     "                   pamięci (ostatni wiersz: jeden symbol: emitory=N time_s=T rss_mb=M)\n"
     "  --help           wyświetla ten opis\n"
@@ -214,6 +221,79 @@ void Pelny_odczyt(const TabelePlikow& t) {
     if (suma == -1 && znaki == -1) std::puts("");
 }
 
+// One value decoded as its column's type asks: numbers as numbers, everything else as text.
+struct Dekoder {
+    double suma = 0;
+    qsizetype znaki = 0;
+    void operator()(const Pole& pole) {
+        if (pole.Jest_liczba())
+            suma += pole.Jako_double();
+        else
+            znaki += pole.Jako_tekst().size();
+    }
+};
+
+// A table read as the comparison reads it: SELECT *, a child table in packs where the comparison
+// would take it so (it holds at least PaczkiWierszy::Najmniej_wierszy() rows), every value of every
+// row decoded and nothing kept.
+void Odczyt_tabeli(Baza& b, const QString& tabela, qint64 wierszy, bool dziecko, Dekoder& d) {
+    Zapytanie q(b);
+    q.Ustaw_tekst(u"SELECT * FROM "_s + tabela);
+    q.Otworz();
+    if (dziecko && q.Liczba_pol() > 0 && wierszy >= PaczkiWierszy::Najmniej_wierszy()) {
+        PaczkiWierszy paczki(b, tabela, q);
+        if (paczki.Gotowe()) {
+            for (; !paczki.Eof(); paczki.Nastepny())
+                for (int w = 0, ile = paczki.Ile(); w < ile; ++w)
+                    for (int c = 0; c < q.Liczba_pol(); ++c) d(paczki.Kolumna(w, &q.Pole_nr(c)));
+            return;
+        }
+    }
+    for (; !q.Eof(); q.Nastepny())
+        for (int c = 0; c < q.Liczba_pol(); ++c) d(q.Pole_nr(c));
+}
+
+// The floor of an exact comparison: each file of the pair read whole as the comparison reads it,
+// both projects at once, each in a thread of its own (the library after project 1), with the
+// snapshots the comparison takes.
+void Odczyt_pliku(const QString& plik, const std::vector<std::pair<QString, QStringList>>& tabele,
+                  const QHash<QString, qint64>& wierszy) {
+    static const QSet<QString> dzieci = {u"EMISJA"_s, u"EMISOKRES"_s, u"FRAKCJE"_s};
+    Baza b;
+    b.Polacz(plik, {});
+    Dekoder d;
+    for (const auto& tabela : tabele)
+        Odczyt_tabeli(b, tabela.first, wierszy.value(tabela.first), dzieci.contains(tabela.first), d);
+    if (d.suma == -1 && d.znaki == -1) std::puts("");
+}
+
+struct Odczyt_rownolegly {
+    const TabelePlikow& t;
+    QHash<QString, QHash<QString, qint64>> wierszy; // per file, per table
+    void operator()() const {
+        std::thread w([this] {
+            for (const auto& [plik, tabele] : {t[0], t[2]}) Odczyt_pliku(plik, tabele, wierszy.value(plik));
+        });
+        Odczyt_pliku(t[1].first, t[1].second, wierszy.value(t[1].first));
+        w.join();
+    }
+};
+
+QHash<QString, QHash<QString, qint64>> Liczby_wierszy(const TabelePlikow& t) {
+    QHash<QString, QHash<QString, qint64>> wynik;
+    for (const auto& [plik, tabele] : t) {
+        Baza b;
+        b.Polacz(plik, {});
+        for (const auto& tabela : tabele) {
+            Zapytanie q(b);
+            q.Ustaw_tekst(u"SELECT COUNT(*) FROM "_s + tabela.first);
+            q.Otworz();
+            wynik[plik][tabela.first] = q.Pole_nr(0).Jako_int64();
+        }
+    }
+    return wynik;
+}
+
 // The peak resident memory of this program's own image. Not getrusage's ru_maxrss: Linux carries
 // that over an exec from the process that forked us, so a child started by a benchmark grown by its
 // earlier runs would report the benchmark's size. The high-water mark of the memory map (VmHWM) is
@@ -238,6 +318,25 @@ double Pamiec_porownania_mb(const Para& p) {
     return proc.readAllStandardOutput().trimmed().toDouble();
 }
 
+// Only the comparison against the two readings of both projects at once, for trying a change.
+int Pomiar_krotki(const Para& p, int powtorzenia) {
+    Porownaj(p, true); // the file cache
+    const TabelePlikow tabele = Tabele(p);
+    const Odczyt_rownolegly odczyt_jak_porownanie{tabele, Liczby_wierszy(tabele)};
+    std::vector<double> porownania, rownolegle, odczyty;
+    for (int i = 0; i < powtorzenia; ++i) {
+        porownania.push_back(Czas([&] { Porownaj(p, true); }));
+        rownolegle.push_back(Czas([&] { Wizyta_silnika_rownolegla(tabele); }));
+        odczyty.push_back(Czas(odczyt_jak_porownanie));
+    }
+    const double porownanie = Mediana(porownania);
+    std::printf("porownanie: %.3f s, wizyta silnika (oba naraz): %.3f s, odczyt jak porownanie: %.3f s\n", porownanie,
+                Mediana(rownolegle), Mediana(odczyty));
+    std::printf("ratios: engine_par=%.2f raw_par=%.2f\n", porownanie / Mediana(rownolegle),
+                porownanie / Mediana(odczyty));
+    return 0;
+}
+
 int Pomiar(const Para& p, int powtorzenia, const std::optional<Para>& duza = std::nullopt) {
     std::printf("para: %s %s %s\n", qPrintable(p.p1), qPrintable(p.p2), qPrintable(p.lib));
     // Measured first, in a child process: a parent grown by the other measurements may not be
@@ -247,15 +346,17 @@ int Pomiar(const Para& p, int powtorzenia, const std::optional<Para>& duza = std
     const TabelePlikow tabele = Tabele(p); // the catalogue is read once, outside the timed runs
     // The three are measured in turn, round after round, so that a machine whose speed drifts
     // during the measurement weighs on all three alike.
-    std::vector<double> porownania, wizyty, rownolegle, odczyty;
+    const Odczyt_rownolegly odczyt_jak_porownanie{tabele, Liczby_wierszy(tabele)};
+    std::vector<double> porownania, wizyty, rownolegle, odczyty, odczyty_rownolegle;
     for (int i = 0; i < powtorzenia; ++i) {
         porownania.push_back(Czas([&] { Porownaj(p, true); }));
         wizyty.push_back(Czas([&] { Wizyta_silnika(tabele); }));
         rownolegle.push_back(Czas([&] { Wizyta_silnika_rownolegla(tabele); }));
         odczyty.push_back(Czas([&] { Pelny_odczyt(tabele); }));
+        odczyty_rownolegle.push_back(Czas(odczyt_jak_porownanie));
     }
     const double porownanie = Mediana(porownania), silnik = Mediana(wizyty), odczyt = Mediana(odczyty);
-    const double silnik_rownolegle = Mediana(rownolegle);
+    const double silnik_rownolegle = Mediana(rownolegle), odczyt_rownolegle = Mediana(odczyty_rownolegle);
     // The per-emitter reader runs a statement per emitter and table; where no index helps it grows
     // with the square of the project's size, so it is stopped after a limit and its ratio is then
     // a lower bound.
@@ -268,7 +369,8 @@ int Pomiar(const Para& p, int powtorzenia, const std::optional<Para>& duza = std
         std::printf("wiersze roznic: %ld (czytnik per emitor: %ld)\n", wiersze, wiersze_ref);
     std::printf("porownanie: %.3f s\n", porownanie);
     std::printf("wizyta silnika: %.3f s (oba projekty naraz: %.3f s)\n", silnik, silnik_rownolegle);
-    std::printf("pelny odczyt warstwa bazy: %.3f s\n", odczyt);
+    std::printf("pelny odczyt warstwa bazy: %.3f s (jak porownanie, oba projekty naraz: %.3f s)\n", odczyt,
+                odczyt_rownolegle);
     std::printf("czytnik per emitor: %s%.3f s\n", wiersze_ref < 0 ? "ponad " : "", per_emitor);
     std::printf("szczyt pamieci porownania: %.1f MB\n", rss);
     // The snapshots every comparison takes of the three files (the engine never reads the user's
@@ -298,10 +400,11 @@ int Pomiar(const Para& p, int powtorzenia, const std::optional<Para>& duza = std
     std::vector<double> mapy;
     for (int i = 0; i < 3; ++i) mapy.push_back(Czas([&] { Mapa_svg(mapa); }) * 1000);
     std::printf("mapa 50000 emitorow jako SVG: %.0f ms\n", Mediana(mapy));
-    std::printf("ratios: engine=%.2f engine_par=%.2f raw=%.2f per_emitter=%.2f rss_mb=%.1f abort_ms=%.0f%s "
-                "map50k_svg_ms=%.0f\n",
-                porownanie / silnik, porownanie / silnik_rownolegle, porownanie / odczyt, per_emitor / porownanie, rss,
-                przerwanie, qPrintable(duza_para), Mediana(mapy));
+    std::printf("ratios: engine=%.2f engine_par=%.2f raw=%.2f raw_par=%.2f per_emitter=%.2f rss_mb=%.1f "
+                "abort_ms=%.0f%s map50k_svg_ms=%.0f\n",
+                porownanie / silnik, porownanie / silnik_rownolegle, porownanie / odczyt,
+                porownanie / odczyt_rownolegle, per_emitor / porownanie, rss, przerwanie, qPrintable(duza_para),
+                Mediana(mapy));
     return wiersze == wiersze_ref || wiersze_ref < 0 ? 0 : 1;
 }
 
@@ -320,6 +423,7 @@ int main(int argc, char** argv) {
                              {{u"standard"_s}},
                              {{u"bez-50k"_s}},
                              {{u"pamiec"_s}},
+                             {{u"krotko"_s}},
                              {{u"jeden-symbol"_s}, u"N"_s}},
                             0, 3);
         if (const QString blad = opcje.Czytaj(app.arguments().mid(1)); !blad.isEmpty()) {
@@ -380,7 +484,8 @@ int main(int argc, char** argv) {
                     }
                     kod = Pomiar({pliki.projekt1, pliki.projekt2, pliki.biblioteka}, powtorzenia, duza);
                 } else if (a.size() == 3) {
-                    kod = Pomiar({a[0], a[1], a[2]}, powtorzenia);
+                    kod = opcje.Jest(u"krotko"_s) ? Pomiar_krotki({a[0], a[1], a[2]}, powtorzenia)
+                                                  : Pomiar({a[0], a[1], a[2]}, powtorzenia);
                 } else {
                     std::fprintf(stderr,
                                  "Użycie: porownaj_projekty_bench PROJEKT1 PROJEKT2 BIBLIOTEKA [--powtorzenia N]\n"
