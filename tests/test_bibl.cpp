@@ -118,6 +118,36 @@ TEST(Zaokraglenia, ZaokrZnaczaceWedlugPrzykladow) {
     EXPECT_DOUBLE_EQ(Zaokr_znaczace(4, 1000 * 3.6 / 1000), 3.6);
 }
 
+// The decade found from the table of bounds is the extended-precision logarithm's, for every double
+// around each bound (where the two could part), for doubles spread over the whole range, and
+// outside it, of either sign.
+TEST(Zaokraglenia, DekadaJakLogarytmRozszerzony) {
+    const auto wzor = [](double x) {
+        return static_cast<int>(std::rint(std::log10(std::fabs(static_cast<long double>(x)))));
+    };
+    const auto obok = [](double x, long long o) {
+        return std::bit_cast<double>(static_cast<std::uint64_t>(std::bit_cast<long long>(x) + o));
+    };
+    for (int k = -45; k <= 45; ++k) {
+        const double granica = std::pow(10.0L, k - 0.5L); // near the decade's bound
+        for (long long o = -3000; o <= 3000; ++o) {
+            const double x = obok(granica, o);
+            ASSERT_EQ(Dekada_liczby(x), wzor(x)) << x;
+            ASSERT_EQ(Dekada_liczby(-x), wzor(x)) << -x;
+        }
+    }
+    std::mt19937_64 los(7);
+    std::uniform_real_distribution<double> wykladnik(-320, 320);
+    for (int i = 0; i < 200000; ++i) {
+        const double x = std::pow(10.0, wykladnik(los));
+        if (x == 0 || !std::isfinite(x)) continue;
+        ASSERT_EQ(Dekada_liczby(x), wzor(x)) << x;
+    }
+    for (const double x :
+         {5e-324, 1e-300, 3.1622776601683794e-41, 3.1622776601683794e40, 1e300, 1.7976931348623157e308})
+        EXPECT_EQ(Dekada_liczby(x), wzor(x)) << x;
+}
+
 TEST(Zaokraglenia, ZaokrDoKrokuOdZera) {
     EXPECT_NEAR(static_cast<double>(Zaokr_do_kroku(0.1L, -0.25L)), -0.3, 1e-15);
     EXPECT_NEAR(static_cast<double>(Zaokr_do_kroku(0.1L, 0.25L)), 0.3, 1e-15);

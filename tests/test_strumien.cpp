@@ -3,6 +3,7 @@
 #include "Schemat.h"
 #include "odczyt/odczyt_strumieniowy.h"
 #include "odczyt/wiersze_paczkami.h"
+#include "odczyt/wypelnianie_w_tle.h"
 #include "rekordy/emitor_v.h"
 #include "rekordy/substancl.h"
 #include "sekcje/porownaj_emitory.h"
@@ -390,6 +391,30 @@ TEST_F(Rownowaznosc, OdczytWWatkachWieleRazy) {
     PostepOdczytu dalej;
     ASSERT_TRUE(po_zatrzymaniu.Czytaj(p.okresy, dalej));
     Jak_wzor(wzor1, po_zatrzymaniu);
+
+    // Records filled ahead on a worker are those filled here, in the list's order, whatever the
+    // timing; an ID out of the list's order is filled on the spot; a filler dropped in the middle of
+    // its list (a stopped run) ends.
+    std::vector<int> lista;
+    for (const QString& s : wzor1.Symbole())
+        if (wzor1.Liczba(s) == 1) lista.push_back(wzor1.Id(s));
+    ASSERT_GT(lista.size(), 100u);
+    for (const std::size_t koniec : {lista.size(), std::size_t{0}, std::size_t{1}, std::size_t{7}, lista.size() / 2}) {
+        SCOPED_TRACE(koniec);
+        WypelnianieWTle w(wzor1, zaklad, lista);
+        TListaRoznic roznice;
+        const auto sprawdz = [&](int id) {
+            const TEmitor& gotowy = w.Nastepny(id);
+            po_zatrzymaniu.Wypelnij(id, *e1, zaklad); // the same rows, another reader: not the worker's
+            ASSERT_EQ(gotowy.FId, id);
+            EXPECT_TRUE(Porownaj_dane_emitorow(gotowy, *e1, roznice, zaklad, substancje))
+                << Opisy(roznice).toStdString();
+        };
+        for (std::size_t j = 0; j < koniec; ++j) {
+            if (j == 5) sprawdz(lista[j + 1]); // once out of order: the list then goes on
+            sprawdz(lista[j]);
+        }
+    }
 }
 
 // A worker's error reaches the waiting thread; a failing reading of one project does not keep the

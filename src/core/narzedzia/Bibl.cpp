@@ -2,9 +2,13 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace zelvok {
@@ -153,10 +157,56 @@ int Miejsca_znaczace(int n, Rozszerzona x) {
     return w < 0 ? 0 : w;
 }
 
+namespace {
+
+// The smallest positive double at which rint(log10(a)), taken in extended precision, reaches each
+// decade k of a range: then for every double of the range that rounded logarithm is the largest k
+// whose bound the double reaches, found by a few comparisons instead of an extended-precision
+// logarithm (which is most of the cost of rounding an emission). Each bound is found from the
+// logarithm itself, by halving the doubles between 10^(k-1) and 10^k.
+class ProgiDekad {
+  public:
+    static constexpr int kOd = -40, kDo = 40;
+    ProgiDekad() {
+        for (int k = kOd; k <= kDo; ++k) {
+            std::uint64_t dol = Bity(std::pow(10.0, k - 1)), gora = Bity(std::pow(10.0, k));
+            while (Rzad(Liczba(dol)) >= k) --dol; // both ends checked, not assumed
+            while (Rzad(Liczba(gora)) < k) ++gora;
+            while (gora - dol > 1) { // Rzad(dol) < k <= Rzad(gora)
+                const std::uint64_t s = dol + (gora - dol) / 2;
+                (Rzad(Liczba(s)) >= k ? gora : dol) = s;
+            }
+            prog_[static_cast<std::size_t>(k - kOd)] = Liczba(gora);
+        }
+    }
+    // rint(log10(a)) for a positive a inside the range; none outside it (or for NaN).
+    std::optional<int> Dekada(double a) const {
+        if (!(a >= prog_.front() && a < prog_.back())) return std::nullopt;
+        const auto p = std::upper_bound(prog_.begin(), prog_.end(), a);
+        return static_cast<int>(p - prog_.begin()) - 1 + kOd;
+    }
+    static int Rzad(double a) { return static_cast<int>(std::rint(std::log10(static_cast<Rozszerzona>(a)))); }
+
+  private:
+    static std::uint64_t Bity(double a) { return std::bit_cast<std::uint64_t>(a); }
+    static double Liczba(std::uint64_t b) { return std::bit_cast<double>(b); }
+    std::array<double, kDo - kOd + 1> prog_{};
+};
+
+} // namespace
+
+int Dekada_liczby(double x) {
+    static const ProgiDekad progi;
+    const double a = std::fabs(x);
+    if (const std::optional<int> d = progi.Dekada(a)) return *d;
+    return ProgiDekad::Rzad(a);
+}
+
 double Zaokr_znaczace(int n, double x) {
     if (x == 0 || !std::isfinite(x) || x == std::trunc(x)) return x;
     if (x > 100000) return std::nearbyint(x);
-    const int k = Miejsca_znaczace(n > 0 && n < 10 ? n : 5, x);
+    // Miejsca_znaczace(n, x) without its logarithm.
+    const int k = std::max(0, (n > 0 && n < 10 ? n : 5) - Dekada_liczby(x));
     return static_cast<double>(Zaokr_do_kroku(Potega10(-k), x));
 }
 

@@ -24,6 +24,9 @@ QString Kropka_na_separator(const QString& s);
 Rozszerzona Zaokr_do_kroku(Rozszerzona krok, Rozszerzona x);
 int Miejsca_znaczace(int n, Rozszerzona x);
 double Zaokr_znaczace(int n, double x);
+// rint(log10(|x|)) taken in extended precision, as Miejsca_znaczace takes it, for a finite x other
+// than 0; the same for every such double, found faster.
+int Dekada_liczby(double x);
 // An emission in mg/s as kg/h (x 3.6 / 1000); a finite value stays finite even where x 3.6 alone
 // leaves the range of double.
 double Mg_s_na_kg_h(double mg_s);

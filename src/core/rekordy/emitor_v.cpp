@@ -37,7 +37,7 @@ void TEmitor::Clear() {
     for (int k = 0; k <= Ile_zan_w_rekordzie(); ++k) emisja[k] = TEmisjaSubstancji{};
     wyb_zan = Twyb_zaniecz{};
     PozXBud = PozYBud = Xbud = Zbud = 0;
-    skladF = TSkladFrakcyjny{};
+    skladF.ile_frakcji = 0; // the reset sets every other field
     skladF.Reset_skladu(0);
     Fmnozn_Emax_szczegol.Wypelnij(0);
     min_predk_unosu = 0;

@@ -4,12 +4,14 @@
 #include "narzedzia/LICZEBN.h"
 #include "odczyt/czytaj_emitor.h"
 #include "odczyt/odczyt_strumieniowy.h"
+#include "odczyt/wypelnianie_w_tle.h"
 #include "rekordy/emitor_v.h"
 #include "sekcje/porownaj_emitory.h"
 
 #include <QSet>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace zelvok {
 
@@ -186,6 +188,19 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
     // Two records reused for every pair: each reader clears a record before filling it.
     auto E1 = std::make_unique<TEmitor>();
     auto E2 = std::make_unique<TEmitor>();
+    // The streamed records are filled ahead, each project's on a worker, in the order the loop takes
+    // the emitters that project 2 has once.
+    std::optional<WypelnianieWTle> wypelnianie1, wypelnianie2;
+    if (dane1) {
+        std::vector<int> id1, id2;
+        for (const QString& symbol : symbole)
+            if (dane2->Liczba(symbol) == 1) {
+                id1.push_back(dane1->Id(symbol));
+                id2.push_back(dane2->Id(symbol));
+            }
+        wypelnianie1.emplace(*dane1, k.zaklad, std::move(id1));
+        wypelnianie2.emplace(*dane2, k.zaklad, std::move(id2));
+    }
     TListaRoznic lista;
     ZbiorMapy mapa;
     int zgodne = 0;
@@ -219,15 +234,17 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
             }
             raport.Wiersz_emitora(symbol, powtorzony_opis, QString(), QString());
         } else {
+            const TEmitor* e1 = E1.get();
+            const TEmitor* e2 = E2.get();
             if (dane1) {
-                dane1->Wypelnij(dane1->Id(symbol), *E1, k.zaklad);
-                dane2->Wypelnij(dane2->Id(symbol), *E2, k.zaklad);
+                e1 = &wypelnianie1->Nastepny(dane1->Id(symbol));
+                e2 = &wypelnianie2->Nastepny(dane2->Id(symbol));
             } else {
                 Czytaj_emitor(symbol, k.IBQuery1, *E1, k.zaklad);
                 Czytaj_emitor(symbol, k.IBQuery2, *E2, k.zaklad);
             }
             lista.clear();
-            const bool bez_roznic = Porownaj_dane_emitorow(*E1, *E2, lista, k.zaklad, k.substancje);
+            const bool bez_roznic = Porownaj_dane_emitorow(*e1, *e2, lista, k.zaklad, k.substancje);
             if (bez_roznic)
                 ++zgodne;
             else
