@@ -318,20 +318,72 @@ double Pamiec_porownania_mb(const Para& p) {
     return proc.readAllStandardOutput().trimmed().toDouble();
 }
 
+// The same reading with each project in a process of its own (the library in project 1's): the
+// children prepare, wait for the word on their input, read and report their reading time. The
+// slower child's time, without the start of the processes and of their engines.
+double Odczyt_w_procesach(const Para& p) {
+    QProcess procesy[2];
+    const QStringList argumenty[2] = {{u"--odczyt-pliku"_s, p.p1, p.lib}, {u"--odczyt-pliku"_s, p.p2}};
+    for (int i = 0; i < 2; ++i) {
+        procesy[i].start(QCoreApplication::applicationFilePath(), argumenty[i]);
+        if (!procesy[i].waitForStarted(60000)) return 0;
+    }
+    for (QProcess& proc : procesy)
+        while (!proc.canReadLine())
+            if (!proc.waitForReadyRead(60000)) return 0;
+    for (QProcess& proc : procesy) {
+        proc.readLine();
+        proc.write("start\n");
+        proc.closeWriteChannel();
+    }
+    double najdluzej = 0;
+    for (QProcess& proc : procesy) {
+        if (!proc.waitForFinished(-1)) return 0;
+        najdluzej = std::max(najdluzej, proc.readAllStandardOutput().trimmed().toDouble());
+    }
+    return najdluzej;
+}
+
+// The child of Odczyt_w_procesach: the files given read as one reader of the comparison reads them.
+int Odczyt_pliku_w_procesie(const QStringList& pliki) {
+    const QString biblioteka = pliki.value(1);
+    TabelePlikow tabele;
+    for (const QString& plik : pliki) {
+        Baza b;
+        b.Polacz(plik, {});
+        std::vector<std::pair<QString, QStringList>> t;
+        for (const QString& tabela : plik == biblioteka ? QStringList{u"SUBSTANCJE"_s} : kTabeleProjektu)
+            t.push_back({tabela, Kolumny(b, tabela)});
+        tabele.push_back({plik, t});
+    }
+    const QHash<QString, QHash<QString, qint64>> wierszy = Liczby_wierszy(tabele);
+    std::printf("gotowy\n");
+    std::fflush(stdout);
+    char slowo[16];
+    if (!std::fgets(slowo, sizeof slowo, stdin)) return 2;
+    const double czas = Czas([&] {
+        for (const auto& [plik, t] : tabele) Odczyt_pliku(plik, t, wierszy.value(plik));
+    });
+    std::printf("%.4f\n", czas);
+    return 0;
+}
+
 // Only the comparison against the two readings of both projects at once, for trying a change.
 int Pomiar_krotki(const Para& p, int powtorzenia) {
     Porownaj(p, true); // the file cache
     const TabelePlikow tabele = Tabele(p);
     const Odczyt_rownolegly odczyt_jak_porownanie{tabele, Liczby_wierszy(tabele)};
-    std::vector<double> porownania, rownolegle, odczyty;
+    std::vector<double> porownania, rownolegle, odczyty, w_procesach;
     for (int i = 0; i < powtorzenia; ++i) {
         porownania.push_back(Czas([&] { Porownaj(p, true); }));
         rownolegle.push_back(Czas([&] { Wizyta_silnika_rownolegla(tabele); }));
         odczyty.push_back(Czas(odczyt_jak_porownanie));
+        w_procesach.push_back(Odczyt_w_procesach(p));
     }
     const double porownanie = Mediana(porownania);
-    std::printf("porownanie: %.3f s, wizyta silnika (oba naraz): %.3f s, odczyt jak porownanie: %.3f s\n", porownanie,
-                Mediana(rownolegle), Mediana(odczyty));
+    std::printf("porownanie: %.3f s, wizyta silnika (oba naraz): %.3f s, odczyt jak porownanie: %.3f s "
+                "(w dwoch procesach: %.3f s)\n",
+                porownanie, Mediana(rownolegle), Mediana(odczyty), Mediana(w_procesach));
     std::printf("ratios: engine_par=%.2f raw_par=%.2f\n", porownanie / Mediana(rownolegle),
                 porownanie / Mediana(odczyty));
     return 0;
@@ -424,6 +476,7 @@ int main(int argc, char** argv) {
                              {{u"bez-50k"_s}},
                              {{u"pamiec"_s}},
                              {{u"krotko"_s}},
+                             {{u"odczyt-pliku"_s}, u"PLIK"_s},
                              {{u"jeden-symbol"_s}, u"N"_s}},
                             0, 3);
         if (const QString blad = opcje.Czytaj(app.arguments().mid(1)); !blad.isEmpty()) {
@@ -431,7 +484,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         const QStringList a = opcje.Pozycyjne();
-        if (opcje.Jest(u"pamiec"_s)) { // the child that measures the peak memory of one comparison
+        if (opcje.Jest(u"odczyt-pliku"_s)) { // a child of Odczyt_w_procesach
+            kod = Odczyt_pliku_w_procesie(QStringList{opcje.Wartosc(u"odczyt-pliku"_s)} + a);
+        } else if (opcje.Jest(u"pamiec"_s)) { // the child that measures the peak memory of one comparison
             Porownaj({a.value(0), a.value(1), a.value(2)}, true);
             std::printf("%.1f\n", Szczyt_pamieci_mb());
             std::fflush(stdout);
