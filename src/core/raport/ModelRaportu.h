@@ -26,14 +26,6 @@ struct WierszRaportu {
     bool operator==(const WierszRaportu&) const = default;
 };
 
-// How a run ended.
-enum class StanKonca {
-    Ukonczony,   // every section was compared
-    Zatrzymany,  // stopped on a difference that ends the comparison
-    Przerwany,   // the user stopped it
-    Niewykonany, // it could not start (missing file, no connection)
-    Blad,        // an error ended it
-};
 QString Klucz_stanu(StanKonca s); // "ukonczony", "zatrzymany", "przerwany", "niewykonany", "blad"
 std::optional<StanKonca> Stan_z_klucza(const QString& klucz);
 

@@ -135,7 +135,7 @@ void Zglos_mape(KontekstSekcji& k, const QStringList& symbole1, const DaneEmitor
 
 } // namespace
 
-WynikTestu Testuj_emitory(KontekstSekcji& k) {
+StanKonca Testuj_emitory(KontekstSekcji& k) {
     IRaport& raport = k.raport;
     raport.Status(QStringLiteral("Testowanie emitorów..."), RodzajStatusu::Etap);
     const int liczba1 = Liczba_emitorow(k.IBQuery1);
@@ -150,14 +150,14 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
         if (raport.Komunikat(QStringLiteral("Potwierdzenie"),
                              QStringLiteral("Porównać takie same emitory w obu projektach mimo różnej ich liczby?"),
                              MB_YESNO_PYTANIE) != ID_TAK)
-            return WynikTestu::Zatrzymany;
+            return StanKonca::Zatrzymany;
     }
 
     DaneObuProjektow dane;
     if (k.odczyt_strumieniowy) {
         bool przerwano = false;
         dane = Czytaj_tabelami(k, przerwano);
-        if (przerwano || raport.Przerwac()) return WynikTestu::Przerwany;
+        if (przerwano || raport.Przerwac()) return StanKonca::Przerwany;
     }
     DaneEmitorowProjektu* const dane1 = dane.projekt1.get();
     DaneEmitorowProjektu* const dane2 = dane.projekt2.get();
@@ -172,15 +172,15 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
         q.Otworz();
         for (; !q.Eof(); q.Nastepny()) {
             symbole.append(q.Pole_nr(0).Jako_tekst());
-            if (raport.Przerwac()) return WynikTestu::Przerwany;
+            if (raport.Przerwac()) return StanKonca::Przerwany;
         }
         q.Zamknij();
     }
-    if (raport.Przerwac()) return WynikTestu::Przerwany;
+    if (raport.Przerwac()) return StanKonca::Przerwany;
     if (symbole.isEmpty()) {
         raport.Wiersz(QStringLiteral("Brak emitorów w I projekcie."), QString(), QString());
         raport.Podsumowanie(QString());
-        return WynikTestu::Zatrzymany;
+        return StanKonca::Zatrzymany;
     }
 
     // Two records reused for every pair: each reader clears a record before filling it.
@@ -242,17 +242,17 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
             }
             raport.Postep(static_cast<int>(std::nearbyint(static_cast<double>(i) / n * 100)));
         }
-        if (raport.Przerwac()) return WynikTestu::Przerwany;
+        if (raport.Przerwac()) return StanKonca::Przerwany;
     }
     // Project 2's symbols, read once for both uses.
     const QStringList symbole2 = k.nowe_emitory || k.mapa ? Symbole_projektu2(k, dane2) : QStringList();
-    if (k.nowe_emitory && !Nazwij_nowe_emitory(k, dane1, symbole2)) return WynikTestu::Przerwany;
+    if (k.nowe_emitory && !Nazwij_nowe_emitory(k, dane1, symbole2)) return StanKonca::Przerwany;
     if (k.mapa) Zglos_mape(k, symbole, dane1, symbole2, dane2, mapa);
     raport.Status(QString(), RodzajStatusu::Etap);
     if (zgodne > 0)
         raport.Podsumowanie(QStringLiteral("Znaleziono ") + QString::number(zgodne) + QLatin1Char(' ') +
                             Slowo_emitor(zgodne) + QStringLiteral(" o zgodnych danych."));
-    return WynikTestu::Ukonczony;
+    return StanKonca::Ukonczony;
 }
 
 } // namespace zelvok
