@@ -569,7 +569,7 @@ void TfrmPorownaj::Koniec_przebiegu(const proces::WynikProcesu& w) {
     QString podsumowanie = podsumowanie_;
     if (raport_.stan == StanKonca::Ukonczony || wierszy > 0) {
         if (!podsumowanie.isEmpty()) podsumowanie += QLatin1Char(' ');
-        podsumowanie += Podsumowanie_sekcji(Liczby_w_sekcjach(ListView->Opisy()));
+        podsumowanie += Podsumowanie_sekcji(Liczby_w_sekcjach(ListView->Wiersze()));
     }
     Tekst_etykiety(Info2, podsumowanie);
     Filtruj();
@@ -636,7 +636,7 @@ void TfrmPorownaj::Odswiez_licznik_filtra() {
 }
 
 void TfrmPorownaj::Odswiez_sekcje() {
-    const auto liczby = Liczby_w_sekcjach(ListView->Opisy());
+    const auto liczby = Liczby_w_sekcjach(ListView->Wiersze());
     int wszystkie = 0;
     for (int n : liczby) wszystkie += n;
     const int wybrana = SekcjaCb->count() ? SekcjaCb->currentData().toInt() : -1;

@@ -116,12 +116,7 @@ QString ModelRaportu::Opis_konca(bool z_przyczyna) const {
     return t;
 }
 
-TListaRoznic ModelRaportu::Lista() const {
-    TListaRoznic lista;
-    lista.reserve(wiersze.size());
-    for (const WierszRaportu& w : wiersze) lista.push_back({w.opis, w.projekt1, w.projekt2});
-    return lista;
-}
+TListaRoznic ModelRaportu::Lista() const { return TListaRoznic(wiersze.begin(), wiersze.end()); }
 
 QString Linia_podsumowania(const ModelRaportu& m) {
     const QString p = m.podsumowanie.trimmed();

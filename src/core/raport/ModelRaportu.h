@@ -19,10 +19,17 @@ inline constexpr Sekcja kSekcjePorownania[] = {Sekcja::Okresy, Sekcja::Emitory, 
 QString Klucz_sekcji(Sekcja s); // "okresy", "emitory", "siatka", "tlo", "roza", "przebieg"
 QString Nazwa_sekcji(Sekcja s); // the heading shown to people
 
-struct WierszRaportu {
+// A difference row with the section and the emitter it belongs to; as a WierszRoznicy (sliced) it
+// is the row of the window's list and of the clipboard.
+struct WierszRaportu : WierszRoznicy {
     Sekcja sekcja = Sekcja::Przebieg;
     QString emitor; // the symbol of the emitter the row belongs to; empty for other rows
-    QString opis, projekt1, projekt2;
+
+    WierszRaportu() = default;
+    WierszRaportu(Sekcja s, QString symbol, WierszRoznicy w)
+        : WierszRoznicy(std::move(w)), sekcja(s), emitor(std::move(symbol)) {}
+    WierszRaportu(Sekcja s, QString symbol, QString d, QString w1, QString w2)
+        : WierszRaportu(s, std::move(symbol), {std::move(d), std::move(w1), std::move(w2)}) {}
     bool operator==(const WierszRaportu&) const = default;
 };
 
