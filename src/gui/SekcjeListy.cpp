@@ -55,10 +55,9 @@ std::array<int, kLiczbaSekcji> Liczby_w_sekcjach(const std::vector<WierszRaportu
 
 QString Podsumowanie_sekcji(const std::array<int, kLiczbaSekcji>& liczby) {
     QStringList czesci;
-    for (int s = 0; s < kLiczbaSekcji; ++s)
-        if (liczby[static_cast<std::size_t>(s)] > 0)
-            czesci << Nazwa_sekcji(static_cast<Sekcja>(s)) + QLatin1Char(' ') +
-                          QString::number(liczby[static_cast<std::size_t>(s)]);
+    for (const OpisSekcji& s : Opisy_sekcji())
+        if (const int ile = liczby[static_cast<std::size_t>(s.sekcja)]; ile > 0)
+            czesci << s.nazwa + QLatin1Char(' ') + QString::number(ile);
     if (czesci.isEmpty()) return QStringLiteral("Brak różnic.");
     return QStringLiteral("Różnice: ") + czesci.join(QStringLiteral(", ")) + QLatin1Char('.');
 }

@@ -10,8 +10,6 @@
 
 namespace zelvok::gui {
 
-constexpr int kLiczbaSekcji = static_cast<int>(Sekcja::Przebieg) + 1;
-
 // Rows shown for a filter text and a section (-1: every section). A text equal to an emitter's
 // symbol shows that emitter's rows; any other text shows the rows that contain it (letters without
 // regard to case), each emitter's first row kept above its matching rows.

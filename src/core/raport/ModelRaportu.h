@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,8 +17,22 @@ namespace zelvok {
 inline constexpr Sekcja kSekcjePorownania[] = {Sekcja::Okresy, Sekcja::Emitory, Sekcja::Siatka, Sekcja::Tlo,
                                                Sekcja::Roza};
 
+inline constexpr int kLiczbaSekcji = static_cast<int>(Sekcja::Przebieg) + 1;
+
+// What a section is called: its key (the protocol, the csv and json reports), its name in running
+// text ("siatka obliczeniowa") and its heading in the reports ("Siatka obliczeniowa").
+struct OpisSekcji {
+    Sekcja sekcja;
+    QString klucz, nazwa, tytul;
+};
+// Every section, in the order of Sekcja.
+const std::array<OpisSekcji, kLiczbaSekcji>& Opisy_sekcji();
+inline const OpisSekcji& Opis_sekcji(Sekcja s) { return Opisy_sekcji()[static_cast<std::size_t>(s)]; }
+
 QString Klucz_sekcji(Sekcja s); // "okresy", "emitory", "siatka", "tlo", "roza", "przebieg"
-QString Nazwa_sekcji(Sekcja s); // the heading shown to people
+QString Nazwa_sekcji(Sekcja s); // the name shown to people in running text
+// A section's heading in the reports ("Emitory").
+QString Tytul_sekcji(Sekcja s);
 
 // A difference row with the section and the emitter it belongs to; as a WierszRoznicy (sliced) it
 // is the row of the window's list and of the clipboard.
@@ -83,8 +98,6 @@ struct ModelRaportu {
     Uwaga Uwaga_sekcji(Sekcja s, bool ma_wiersze) const;
 };
 
-// A section's heading in the reports ("Emitory").
-QString Tytul_sekcji(Sekcja s);
 // The band above an emitter's rows in the reports ("Emitor E1", "Emitor bez symbolu").
 QString Naglowek_emitora(const QString& symbol);
 
