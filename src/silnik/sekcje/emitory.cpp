@@ -193,6 +193,51 @@ std::vector<EmitorDoMapy> Emitory_projektu(const ZrodloEmitorow& zrodlo, int pro
     return wynik;
 }
 
+// Project 1's emitters in turn, each paired by its symbol with project 2's: a row for a symbol that
+// project 2 lacks or repeats, the differences of a pair. False when the user stopped the run.
+bool Porownaj_po_symbolach(KontekstSekcji& k, ZrodloEmitorow& zrodlo, const QStringList& symbole, int& zgodne,
+                           QHash<QString, bool>& zgodne_mapy) {
+    IRaport& raport = k.raport;
+    // Two records reused for every pair: each reader clears a record before filling it.
+    auto E1 = std::make_unique<TEmitor>();
+    auto E2 = std::make_unique<TEmitor>();
+    TListaRoznic lista;
+    const int n = static_cast<int>(symbole.size());
+    QString powtorzony_symbol, powtorzony_opis;
+    int powtorzone_ile = 0;
+    for (int i = 0; i < n; ++i) {
+        const QString& symbol = symbole[i];
+        raport.Status(QStringLiteral("Odczyt emitora ") + symbol, RodzajStatusu::Emitor);
+        const int ile = zrodlo.Liczba_w_projekcie2(symbol);
+        if (ile == 0) {
+            raport.Wiersz_emitora(
+                symbol, QStringLiteral("Brak w projekcie nr 2 emitora o symbolu: \"") + symbol + QLatin1Char('"'),
+                QString(), QString());
+        } else if (ile > 1) {
+            // Many emitters under one symbol give the same row many times: one text shared by them.
+            if (ile != powtorzone_ile || symbol != powtorzony_symbol) {
+                powtorzone_ile = ile;
+                powtorzony_symbol = symbol;
+                powtorzony_opis = QStringLiteral("W projekcie nr 2 występują ") + QString::number(ile) +
+                                  QStringLiteral(" emitory o symbolu: \"") + symbol + QLatin1Char('"');
+            }
+            raport.Wiersz_emitora(symbol, powtorzony_opis, QString(), QString());
+        } else {
+            zrodlo.Czytaj_pare(symbol, *E1, *E2);
+            lista.clear();
+            const bool bez_roznic = Porownaj_dane_emitorow(*E1, *E2, lista, k.zaklad, k.substancje);
+            if (bez_roznic)
+                ++zgodne;
+            else
+                for (const WierszRoznicy& w : lista) raport.Wiersz_emitora(symbol, w.opis, w.projekt1, w.projekt2);
+            if (k.mapa) zgodne_mapy.insert(Klucz_symbolu(symbol), bez_roznic);
+            raport.Postep(static_cast<int>(std::nearbyint(static_cast<double>(i) / n * 100)));
+        }
+        if (raport.Przerwac()) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 StanKonca Testuj_emitory(KontekstSekcji& k) {
@@ -225,45 +270,9 @@ StanKonca Testuj_emitory(KontekstSekcji& k) {
         return StanKonca::Zatrzymany;
     }
 
-    // Two records reused for every pair: each reader clears a record before filling it.
-    auto E1 = std::make_unique<TEmitor>();
-    auto E2 = std::make_unique<TEmitor>();
-    TListaRoznic lista;
-    QHash<QString, bool> zgodne_mapy; // by symbol key, for symbols compared one to one
     int zgodne = 0;
-    const int n = static_cast<int>(symbole.size());
-    QString powtorzony_symbol, powtorzony_opis;
-    int powtorzone_ile = 0;
-    for (int i = 0; i < n; ++i) {
-        const QString& symbol = symbole[i];
-        raport.Status(QStringLiteral("Odczyt emitora ") + symbol, RodzajStatusu::Emitor);
-        const int ile = zrodlo->Liczba_w_projekcie2(symbol);
-        if (ile == 0) {
-            raport.Wiersz_emitora(
-                symbol, QStringLiteral("Brak w projekcie nr 2 emitora o symbolu: \"") + symbol + QLatin1Char('"'),
-                QString(), QString());
-        } else if (ile > 1) {
-            // Many emitters under one symbol give the same row many times: one text shared by them.
-            if (ile != powtorzone_ile || symbol != powtorzony_symbol) {
-                powtorzone_ile = ile;
-                powtorzony_symbol = symbol;
-                powtorzony_opis = QStringLiteral("W projekcie nr 2 występują ") + QString::number(ile) +
-                                  QStringLiteral(" emitory o symbolu: \"") + symbol + QLatin1Char('"');
-            }
-            raport.Wiersz_emitora(symbol, powtorzony_opis, QString(), QString());
-        } else {
-            zrodlo->Czytaj_pare(symbol, *E1, *E2);
-            lista.clear();
-            const bool bez_roznic = Porownaj_dane_emitorow(*E1, *E2, lista, k.zaklad, k.substancje);
-            if (bez_roznic)
-                ++zgodne;
-            else
-                for (const WierszRoznicy& w : lista) raport.Wiersz_emitora(symbol, w.opis, w.projekt1, w.projekt2);
-            if (k.mapa) zgodne_mapy.insert(Klucz_symbolu(symbol), bez_roznic);
-            raport.Postep(static_cast<int>(std::nearbyint(static_cast<double>(i) / n * 100)));
-        }
-        if (raport.Przerwac()) return StanKonca::Przerwany;
-    }
+    QHash<QString, bool> zgodne_mapy; // by symbol key, for symbols compared one to one
+    if (!Porownaj_po_symbolach(k, *zrodlo, symbole, zgodne, zgodne_mapy)) return StanKonca::Przerwany;
     // Project 2's symbols, read once for both uses.
     const QStringList symbole2 = k.nowe_emitory || k.mapa ? zrodlo->Symbole_projektu2() : QStringList();
     if (k.nowe_emitory && !Nazwij_nowe_emitory(k, *zrodlo, symbole2)) return StanKonca::Przerwany;
