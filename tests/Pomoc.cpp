@@ -89,7 +89,7 @@ Porownanie& Przebieg::Porownanie_testu() {
     return *porownanie_;
 }
 
-WynikTestu Przebieg::Uruchom(RaportTestowy& r, const QString& a, const QString& b) {
+StanKonca Przebieg::Uruchom(RaportTestowy& r, const QString& a, const QString& b) {
     return Porownanie_testu().Testuj(a.isEmpty() ? p1 : a, b.isEmpty() ? p2 : b, r);
 }
 

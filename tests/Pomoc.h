@@ -109,7 +109,7 @@ class Przebieg : public Srodowisko {
   protected:
     void SetUp() override;
     // A run of the test's comparison object on p1 and p2 (or on the given files).
-    WynikTestu Uruchom(RaportTestowy& r, const QString& a = QString(), const QString& b = QString());
+    StanKonca Uruchom(RaportTestowy& r, const QString& a = QString(), const QString& b = QString());
     // The comparison object, built from `ustawienia` on first use and kept for later runs.
     Porownanie& Porownanie_testu();
     // The next use builds a new object from `ustawienia` as they are then.

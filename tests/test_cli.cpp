@@ -159,7 +159,7 @@ TEST_F(WierszPolecen, PoPrzebieguInnyProcesOtwieraProjektNaWylacznosc) {
     // A run closes its connections when it ends; its object stays, as the window's does between runs.
     test::RaportTestowy r;
     r.odpowiedz_tak = true;
-    ASSERT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    ASSERT_EQ(Uruchom(r), StanKonca::Ukonczony);
     const WynikCli w = Uruchom_cli(Argumenty({u"--tak"_s}), na_wylacznosc);
     EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
     EXPECT_EQ(QString::fromUtf8(w.wyjscie).count(u"\r\n"_s), 4);

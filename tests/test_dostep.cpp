@@ -101,13 +101,13 @@ TEST_F(Dostep, ZmianyZatwierdzoneWTrakcieNieMieszajaStanow) {
         }
         return false;
     };
-    ASSERT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    ASSERT_EQ(Uruchom(r), StanKonca::Ukonczony);
     ASSERT_TRUE(zmieniono);
     EXPECT_TRUE(r.wiersze.empty()) << test::Opisy(r.wiersze).toStdString();
 
     // The next run sees the committed state whole: both changes of every emitter.
     RaportTestowy po;
-    ASSERT_EQ(Uruchom(po), WynikTestu::Ukonczony);
+    ASSERT_EQ(Uruchom(po), StanKonca::Ukonczony);
     const QString opisy = test::Opisy(po.wiersze);
     EXPECT_EQ(opisy.count(QStringLiteral("Wysokości")), 20) << opisy.toStdString();
     EXPECT_EQ(opisy.count(QStringLiteral("| 5 | 7")), 20) << opisy.toStdString();
@@ -116,7 +116,7 @@ TEST_F(Dostep, ZmianyZatwierdzoneWTrakcieNieMieszajaStanow) {
 TEST_F(Dostep, PoPrzebieguNicNieZostajeOtwarte) {
     Rowne_projekty(2);
     RaportTestowy r;
-    ASSERT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    ASSERT_EQ(Uruchom(r), StanKonca::Ukonczony);
     // No snapshot of ours is left: a writer's change is seen by the next run at once, and the
     // project can be changed without waiting for us.
     {
@@ -125,7 +125,7 @@ TEST_F(Dostep, PoPrzebieguNicNieZostajeOtwarte) {
         pisarz.Zatwierdz();
     }
     RaportTestowy po;
-    ASSERT_EQ(Uruchom(po), WynikTestu::Ukonczony);
+    ASSERT_EQ(Uruchom(po), StanKonca::Ukonczony);
     EXPECT_EQ(test::Opisy(po.wiersze).count(QStringLiteral("Wysokości")), 2);
 }
 
@@ -237,7 +237,7 @@ TEST_F(Dostep, ProjektIBibliotekaZPrawamiTylkoDoOdczytu) {
     const auto czytelne = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     for (const QString& plik : {lib, p2}) ASSERT_TRUE(QFile::setPermissions(plik, czytelne)); // mode 444
     RaportTestowy r;
-    ASSERT_EQ(Uruchom(r), WynikTestu::Ukonczony) << r.komunikaty.size();
+    ASSERT_EQ(Uruchom(r), StanKonca::Ukonczony) << r.komunikaty.size();
     EXPECT_EQ(test::Opisy(r.wiersze).count(QStringLiteral("Wysokości")), 2);
     int kopie = 0;
     for (const QString& s : r.statusy) kopie += s.contains(QStringLiteral("kopię tymczasową")) ? 1 : 0;
@@ -506,7 +506,7 @@ TEST_F(Dostep, WyzwalaczeProjektuNieZmieniajaDanych) {
         EXPECT_FALSE(w.bledy.contains("wyzwalaczy")) << w.bledy.toStdString();
     }
     RaportTestowy r;
-    EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(r), StanKonca::Ukonczony);
     EXPECT_EQ(Stan_projektu(p2, parametry), przed);
 
     // A user who is neither the owner nor SYSDBA may not turn them off: the file is still attached.
@@ -532,7 +532,7 @@ TEST_F(Dostep, KolumnyWyliczaneNieSaObliczane) {
         RaportTestowy r;
         ustawienia.odczyt_strumieniowy = strumieniowy;
         Nowe_porownanie();
-        EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+        EXPECT_EQ(Uruchom(r), StanKonca::Ukonczony);
         return r.wiersze;
     };
     const auto bez = wiersze(true);
@@ -668,7 +668,7 @@ TEST_F(Dostep, InterfejsyZwalnianePoBledach) {
         s = nie_baza;
         return ++wybory == 1;
     };
-    EXPECT_EQ(Uruchom(r), WynikTestu::Niewykonany);
+    EXPECT_EQ(Uruchom(r), StanKonca::Niewykonany);
     EXPECT_EQ(wybory, 2);
     close(blokada);
     // The run attached both projects beside the library; what it did not take is closed by the
@@ -732,7 +732,7 @@ TEST_F(Dostep, PrzerwanieCzekaniaNaMilczacySerwer) {
         pisarz.Zatwierdz();
     }
     RaportTestowy po;
-    EXPECT_EQ(Uruchom(po), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(po), StanKonca::Ukonczony);
     EXPECT_EQ(test::Opisy(po.wiersze).count(QStringLiteral("Wysokości")), 1) << test::Opisy(po.wiersze).toStdString();
 }
 

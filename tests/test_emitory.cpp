@@ -459,7 +459,7 @@ TEST_F(Przebieg, EmitoryCalaListaWierszy) {
         p.Emitor(u"L"_s, {{u"MODEL_TEOR"_s, qint64(1)}, {u"ILE_WIERZCH"_s, qint64(drugi ? 3 : 2)}});
     }
     RaportTestowy r;
-    EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(r), StanKonca::Ukonczony);
     const TListaRoznic oczekiwane = {
         {u"K1 Wysokości "_s, u"40"_s, u"41"_s},
         {u"   Tmperatura gazów, 2 okres:\r"_s, u"400"_s, u"390"_s},

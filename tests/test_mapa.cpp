@@ -948,7 +948,7 @@ TEST_F(MapaPrzebiegu, ObaCzytnikiDajaTeSamaMape) {
     ustawienia.mapa = true;
     RaportMapy strumien;
     strumien.odpowiedz_tak = true;
-    ASSERT_EQ(Uruchom(strumien), WynikTestu::Ukonczony) << Opisy(strumien.wiersze).toStdString();
+    ASSERT_EQ(Uruchom(strumien), StanKonca::Ukonczony) << Opisy(strumien.wiersze).toStdString();
     ASSERT_TRUE(strumien.emitory);
     ASSERT_EQ(strumien.mapa.emitory.size(), 9u);
     for (const ElementMapy& e : strumien.mapa.emitory) {
@@ -969,7 +969,7 @@ TEST_F(MapaPrzebiegu, ObaCzytnikiDajaTeSamaMape) {
     Nowe_porownanie();
     RaportMapy po_jednym;
     po_jednym.odpowiedz_tak = true;
-    ASSERT_EQ(Uruchom(po_jednym), WynikTestu::Ukonczony);
+    ASSERT_EQ(Uruchom(po_jednym), StanKonca::Ukonczony);
     ASSERT_EQ(po_jednym.mapa.emitory.size(), strumien.mapa.emitory.size());
     for (std::size_t i = 0; i < strumien.mapa.emitory.size(); ++i) {
         const ElementMapy &a = strumien.mapa.emitory[i], &b = po_jednym.mapa.emitory[i];

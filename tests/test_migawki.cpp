@@ -83,31 +83,35 @@ TEST_F(Migawki, KazdeDzialanieZostawiaPlikiBezZmian) {
     const struct {
         const char* nazwa;
         std::function<bool()> dzialanie;
-    } dzialania[] = {
-        {"wiersz poleceń",
-         [&] { return test::Uruchom_cli({u"--tak"_s, u"--biblioteka"_s, lib, p1, p2}).kod == 1; }},
-        {"wiersz poleceń, json i mapa",
-         [&] {
-             return test::Uruchom_cli({u"--tak"_s, u"--format"_s, u"json"_s, u"--mapa"_s, Plik(u"m.svg"_s),
-                                       u"--biblioteka"_s, lib, p1, p2})
-                        .kod == 1;
-         }},
-        {"proces porównania",
-         [&] {
-             const auto w = Proces({u"--biblioteka"_s, lib, u"--"_s, u"porownaj"_s, p1, p2});
-             return w && w->stan == StanKonca::Ukonczony;
-         }},
-        {"sprawdzenie biblioteki",
-         [&] {
-             const auto w = Proces({u"--"_s, u"biblioteka"_s, lib});
-             return w && w->stan == StanKonca::Ukonczony;
-         }},
-        {"eksport róży wiatrów", [&] { return Proces({u"--biblioteka"_s, lib, u"--"_s, u"roza"_s, p1}).has_value(); }},
-        {"przebieg w procesie", [&] {
-             test::RaportTestowy r;
-             r.odpowiedz_tak = true;
-             return Uruchom(r) == WynikTestu::Ukonczony;
-         }}};
+    } dzialania[] = {{"wiersz poleceń",
+                      [&] {
+                          return test::Uruchom_cli({u"--tak"_s, u"--biblioteka"_s, lib, p1, p2}).kod == 1;
+                      }},
+                     {"wiersz poleceń, json i mapa",
+                      [&] {
+                          return test::Uruchom_cli({u"--tak"_s, u"--format"_s, u"json"_s, u"--mapa"_s, Plik(u"m.svg"_s),
+                                                    u"--biblioteka"_s, lib, p1, p2})
+                                     .kod == 1;
+                      }},
+                     {"proces porównania",
+                      [&] {
+                          const auto w = Proces({u"--biblioteka"_s, lib, u"--"_s, u"porownaj"_s, p1, p2});
+                          return w && w->stan == StanKonca::Ukonczony;
+                      }},
+                     {"sprawdzenie biblioteki",
+                      [&] {
+                          const auto w = Proces({u"--"_s, u"biblioteka"_s, lib});
+                          return w && w->stan == StanKonca::Ukonczony;
+                      }},
+                     {"eksport róży wiatrów",
+                      [&] {
+                          return Proces({u"--biblioteka"_s, lib, u"--"_s, u"roza"_s, p1}).has_value();
+                      }},
+                     {"przebieg w procesie", [&] {
+                          test::RaportTestowy r;
+                          r.odpowiedz_tak = true;
+                          return Uruchom(r) == StanKonca::Ukonczony;
+                      }}};
     for (const auto& d : dzialania) {
         SCOPED_TRACE(d.nazwa);
         EXPECT_TRUE(d.dzialanie());
@@ -173,8 +177,7 @@ TEST_F(Migawki, PlikZmienianyPodczasKopiowania) {
         EXPECT_THROW((void)Migawka::Utworz(p1, opcje), BladBazy);
     }
     // What a killed run would leave is gone: nothing of these snapshots stays in the folder.
-    EXPECT_EQ(QDir(Folder_migawek()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList());
+    EXPECT_EQ(QDir(Folder_migawek()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -225,9 +228,9 @@ TEST_F(FolderyPrywatne, PodmienionyFolderWykryty) {
     std::optional<FolderPrywatny> f = FolderPrywatny::Otworz(Folder(), u"prywatny"_s, &blad);
     ASSERT_TRUE(f) << blad.toStdString();
     EXPECT_TRUE(f->Nienaruszony());
-    ASSERT_EQ(rename(QFile::encodeName(Plik(u"prywatny"_s)).constData(),
-                     QFile::encodeName(Plik(u"odsuniety"_s)).constData()),
-              0);
+    ASSERT_EQ(
+        rename(QFile::encodeName(Plik(u"prywatny"_s)).constData(), QFile::encodeName(Plik(u"odsuniety"_s)).constData()),
+        0);
     ASSERT_TRUE(QDir().mkdir(Plik(u"prywatny"_s)));
     ASSERT_EQ(chmod(QFile::encodeName(Plik(u"prywatny"_s)).constData(), 0700), 0);
     EXPECT_FALSE(f->Nienaruszony());

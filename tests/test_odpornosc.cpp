@@ -94,9 +94,9 @@ class Odpornosc : public Przebieg {
                 u.plik_biblioteki = biblioteka;
                 inne = std::make_unique<Porownanie>(u);
             }
-            const WynikTestu w = (inne ? *inne : Porownanie_testu()).Testuj(a, b, k.raport);
-            k.stan = w == WynikTestu::Niewykonany ? "komunikat" : "ukonczony";
-            if (w == WynikTestu::Niewykonany) {
+            const StanKonca w = (inne ? *inne : Porownanie_testu()).Testuj(a, b, k.raport);
+            k.stan = w == StanKonca::Niewykonany ? "komunikat" : "ukonczony";
+            if (w == StanKonca::Niewykonany) {
                 EXPECT_FALSE(k.raport.komunikaty.empty());
             }
         } catch (const BladBazy& e) {
@@ -105,7 +105,7 @@ class Odpornosc : public Przebieg {
             k.blad = e.Komunikat();
         }
         RaportTestowy dobry;
-        EXPECT_EQ(Uruchom(dobry), WynikTestu::Ukonczony);
+        EXPECT_EQ(Uruchom(dobry), StanKonca::Ukonczony);
         EXPECT_EQ(dobry.wiersze, dobre) << Opisy(dobry.wiersze).toStdString();
         return k;
     }
@@ -199,14 +199,14 @@ TEST_F(Odpornosc, ProjektOtwartyWylacznieWInnymProcesie) {
     isql.write("select count(*) from emitory;\n");
     ASSERT_TRUE(isql.waitForReadyRead(20000));
     RaportTestowy r;
-    EXPECT_EQ(Uruchom(r), WynikTestu::Niewykonany);
+    EXPECT_EQ(Uruchom(r), StanKonca::Niewykonany);
     ASSERT_EQ(r.komunikaty.size(), 1u);
     EXPECT_TRUE(r.komunikaty[0].second.startsWith(QStringLiteral("Błąd podczas połączenia do pliku \"") + p2));
     EXPECT_EQ(Kod_cli(p1, p2), 2);
     isql.closeWriteChannel();
     isql.waitForFinished(20000);
     RaportTestowy dobry;
-    EXPECT_EQ(Uruchom(dobry), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(dobry), StanKonca::Ukonczony);
 }
 
 TEST_F(Odpornosc, BrakujaceTabeleIKolumny) {
@@ -374,7 +374,7 @@ TEST_F(Odpornosc, WartosciNullIAbsurdalne) {
     });
     RaportTestowy r;
     r.odpowiedz_tak = true;
-    EXPECT_EQ(Uruchom(r, p1, nan), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(r, p1, nan), StanKonca::Ukonczony);
     EXPECT_NE(Opisy(r.wiersze).indexOf(u"Wysokości  | 1 | NAN"_s), -1) << Opisy(r.wiersze).toStdString();
     EXPECT_NE(Opisy(r.wiersze).indexOf(u"Czas trwania okresu nr 1 | 8760,0 | NAN"_s), -1)
         << Opisy(r.wiersze).toStdString();
@@ -400,12 +400,12 @@ TEST_F(Odpornosc, ZlaBiblioteka) {
 TEST_F(Odpornosc, NicNieJestZapisywane) {
     const QByteArray s1 = Skrot(p1), s2 = Skrot(p2), sl = Skrot(lib);
     RaportTestowy pelny;
-    EXPECT_EQ(Uruchom(pelny), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(pelny), StanKonca::Ukonczony);
     RaportTestowy przerwany;
     przerwany.przerwij_gdy = [](const RaportTestowy& r) {
         return !r.statusy.empty() && r.statusy.back().startsWith(u"Odczyt"_s);
     };
-    EXPECT_EQ(Uruchom(przerwany), WynikTestu::Przerwany);
+    EXPECT_EQ(Uruchom(przerwany), StanKonca::Przerwany);
     const QString zepsuty =
         Kopia_projektu(u"zepsuty.zelvok"_s, [](Budowniczy& b) { b.Wykonaj(u"DROP TABLE PUNKTY"_s); });
     RaportTestowy nieudany;
@@ -413,7 +413,7 @@ TEST_F(Odpornosc, NicNieJestZapisywane) {
     ustawienia.odczyt_strumieniowy = false;
     Nowe_porownanie();
     RaportTestowy referencyjny;
-    EXPECT_EQ(Uruchom(referencyjny), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(referencyjny), StanKonca::Ukonczony);
     EXPECT_EQ(Kod_cli(p1, p2), 1);
     EXPECT_EQ(Skrot(p1), s1);
     EXPECT_EQ(Skrot(p2), s2);
@@ -480,7 +480,7 @@ TEST_F(Odpornosc, PrzezSerwerHasloNigdzieNiePokazane) {
     PlikIni(Plik_ini_programu()).Zapisz(u"FIREBIRD"_s, u"HASLO"_s, haslo);
     RaportTestowy r;
     ustawienia.parametry = Parametry_polaczenia();
-    EXPECT_EQ(Uruchom(r), WynikTestu::Niewykonany); // the server refuses the password
+    EXPECT_EQ(Uruchom(r), StanKonca::Niewykonany); // the server refuses the password
     ASSERT_FALSE(r.komunikaty.empty());
     for (const auto& [tytul, tekst] : r.komunikaty) EXPECT_FALSE(tekst.contains(haslo)) << tekst.toStdString();
     const test::WynikCli w = test::Uruchom_cli({u"--format"_s, u"json"_s, u"--biblioteka"_s, lib, p1, p2});

@@ -64,10 +64,10 @@ TEST_F(OknoRaport, OpcjaNowychEmitorowZapisanaIZapisRaportuWKazdymFormacie) {
                                      {u"Brak w projekcie nr 1 emitora o symbolu: \"NOWY\""_s, u""_s, u""_s}};
     EXPECT_EQ(okno.Wiersze(), oczekiwane) << test::Opisy(okno.Wiersze()).toStdString();
     // The list knows the emitter of each row, the new one included.
-    const auto opisy = okno.ListView->Opisy();
+    const auto opisy = okno.ListView->Wiersze();
     ASSERT_EQ(opisy.size(), 4u);
-    EXPECT_EQ(opisy[2].symbol, QStringLiteral("E\"1;ż"));
-    EXPECT_EQ(opisy[3].symbol, QStringLiteral("NOWY"));
+    EXPECT_EQ(opisy[2].emitor, QStringLiteral("E\"1;ż"));
+    EXPECT_EQ(opisy[3].emitor, QStringLiteral("NOWY"));
     EXPECT_EQ(okno.InfoLbl->text(), QStringLiteral("Porównanie ukończone."));
     ASSERT_TRUE(okno.ZapiszRaportBtn->isEnabled());
     const ModelRaportu& m = okno.Ostatni_raport();

@@ -429,7 +429,7 @@ TEST_F(OknoWUzyciu, WierszeListyWSekcjachPrzebiegu) {
     };
     TfrmPorownaj okno({p1, p2});
     test::Testuj(okno);
-    const std::vector<OpisWiersza> lista = okno.ListView->Opisy();
+    const std::vector<WierszRaportu> lista = okno.ListView->Wiersze();
     const std::vector<WierszRaportu> model = okno.Ostatni_raport().wiersze;
     ASSERT_EQ(lista.size(), model.size());
     ASSERT_GE(lista.size(), 3u);
@@ -438,9 +438,9 @@ TEST_F(OknoWUzyciu, WierszeListyWSekcjachPrzebiegu) {
         SCOPED_TRACE(lista[i].opis.toStdString());
         EXPECT_EQ(lista[i].sekcja, Sekcja::Emitory);
         EXPECT_EQ(lista[i].sekcja, model[i].sekcja);
-        EXPECT_EQ(lista[i].symbol, model[i].emitor);
-        jest_bez_emitora |= lista[i].symbol.isEmpty(); // "Liczba emitorów"
-        jest_emitor |= lista[i].symbol == QLatin1String("E1");
+        EXPECT_EQ(lista[i].emitor, model[i].emitor);
+        jest_bez_emitora |= lista[i].emitor.isEmpty(); // "Liczba emitorów"
+        jest_emitor |= lista[i].emitor == QLatin1String("E1");
     }
     EXPECT_TRUE(jest_bez_emitora);
     EXPECT_TRUE(jest_emitor);
@@ -448,14 +448,14 @@ TEST_F(OknoWUzyciu, WierszeListyWSekcjachPrzebiegu) {
 }
 
 TEST(FiltrListy, TekstSymbolISekcja) {
-    const std::vector<OpisWiersza> w = {
-        {u"Liczba okresów "_s, u"1"_s, u"2"_s, Sekcja::Okresy, u""_s},
-        {u"E1 Wysokości "_s, u"10"_s, u"12"_s, Sekcja::Emitory, u"E1"_s},
-        {u"   Współrzędna X\r"_s, u"2"_s, u"3"_s, Sekcja::Emitory, u"E1"_s},
-        {u"E11 Wysokości "_s, u"5"_s, u"6"_s, Sekcja::Emitory, u"E11"_s},
-        {u"    Współrzędna Y\r"_s, u"7"_s, u"8"_s, Sekcja::Emitory, u"E11"_s},
-        {u"Brak w projekcie nr 2 emitora o symbolu: \"K3\""_s, u""_s, u""_s, Sekcja::Emitory, u"K3"_s},
-        {u"Inne tło dla: benzen"_s, u"0"_s, u"1,5"_s, Sekcja::Tlo, u""_s},
+    const std::vector<WierszRaportu> w = {
+        {Sekcja::Okresy, u""_s, u"Liczba okresów "_s, u"1"_s, u"2"_s},
+        {Sekcja::Emitory, u"E1"_s, u"E1 Wysokości "_s, u"10"_s, u"12"_s},
+        {Sekcja::Emitory, u"E1"_s, u"   Współrzędna X\r"_s, u"2"_s, u"3"_s},
+        {Sekcja::Emitory, u"E11"_s, u"E11 Wysokości "_s, u"5"_s, u"6"_s},
+        {Sekcja::Emitory, u"E11"_s, u"    Współrzędna Y\r"_s, u"7"_s, u"8"_s},
+        {Sekcja::Emitory, u"K3"_s, u"Brak w projekcie nr 2 emitora o symbolu: \"K3\""_s, u""_s, u""_s},
+        {Sekcja::Tlo, u""_s, u"Inne tło dla: benzen"_s, u"0"_s, u"1,5"_s},
     };
     using W = std::vector<bool>;
     struct Przypadek {

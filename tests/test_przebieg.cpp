@@ -32,7 +32,7 @@ bool Zawiera(const std::vector<QString>& v, const QString& s) { return std::find
 
 TEST_F(Przebieg, DwaBrakujacePlikiTylkoPierwszyKomunikat) {
     RaportTestowy r;
-    EXPECT_EQ(Uruchom(r, Plik(u"a.zelvok"_s), Plik(u"b.zelvok"_s)), WynikTestu::Niewykonany);
+    EXPECT_EQ(Uruchom(r, Plik(u"a.zelvok"_s), Plik(u"b.zelvok"_s)), StanKonca::Niewykonany);
     ASSERT_EQ(r.komunikaty.size(), 1u);
     EXPECT_EQ(r.komunikaty[0].first, QStringLiteral("Informacja: brak pliku "));
     EXPECT_EQ(r.komunikaty[0].second, QStringLiteral("Nie znaleziono pliku: ") + Plik(u"a.zelvok"_s));
@@ -42,7 +42,7 @@ TEST_F(Przebieg, DwaBrakujacePlikiTylkoPierwszyKomunikat) {
 TEST_F(Przebieg, SciezkiWCudzyslowachIZgodneLiczbyEmitorow) {
     Projekty(p1, {u"E1"_s, u"E2"_s, u"E3"_s, u"E4"_s, u"E5"_s}, p2, {u"E5"_s, u"E4"_s, u"E3"_s, u"E2"_s, u"E1"_s});
     RaportTestowy r;
-    EXPECT_EQ(Uruchom(r, u"\""_s + p1 + u"\""_s, u"\""_s + p2 + u"\""_s), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(r, u"\""_s + p1 + u"\""_s, u"\""_s + p2 + u"\""_s), StanKonca::Ukonczony);
     EXPECT_TRUE(r.wiersze.empty()) << Opisy(r.wiersze).toStdString();
     EXPECT_TRUE(Zawiera(r.podsumowania, QStringLiteral("Liczba emitorów: 5 - zgodna ")));
     EXPECT_EQ(r.podsumowanie, QStringLiteral("Znaleziono 5 emitorów o zgodnych danych."));
@@ -59,7 +59,7 @@ TEST_F(Przebieg, ProjektBezEmitorow) {
     Projekty(p1, {}, p2, {u"E1"_s});
     RaportTestowy r;
     r.odpowiedz_tak = true;
-    EXPECT_EQ(Uruchom(r), WynikTestu::Zatrzymany);
+    EXPECT_EQ(Uruchom(r), StanKonca::Zatrzymany);
     ASSERT_EQ(r.wiersze.size(), 2u) << Opisy(r.wiersze).toStdString();
     EXPECT_EQ(r.wiersze[0], (WierszRoznicy{u"Liczba emitorów "_s, u"0"_s, u"1"_s}));
     EXPECT_EQ(r.wiersze[1], (WierszRoznicy{u"Brak emitorów w I projekcie."_s, u""_s, u""_s}));
@@ -69,7 +69,7 @@ TEST_F(Przebieg, ProjektBezEmitorow) {
 TEST_F(Przebieg, RoznaLiczbaEmitorowOdpowiedzNieITak) {
     Projekty(p1, {u"E1"_s, u"E2"_s}, p2, {u"E1"_s});
     RaportTestowy nie;
-    EXPECT_EQ(Uruchom(nie), WynikTestu::Zatrzymany);
+    EXPECT_EQ(Uruchom(nie), StanKonca::Zatrzymany);
     EXPECT_EQ(nie.wiersze, (TListaRoznic{{u"Liczba emitorów "_s, u"2"_s, u"1"_s}}));
     ASSERT_EQ(nie.komunikaty.size(), 1u);
     EXPECT_EQ(nie.komunikaty[0].first, QStringLiteral("Potwierdzenie"));
@@ -78,7 +78,7 @@ TEST_F(Przebieg, RoznaLiczbaEmitorowOdpowiedzNieITak) {
 
     RaportTestowy tak;
     tak.odpowiedz_tak = true;
-    EXPECT_EQ(Uruchom(tak), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(tak), StanKonca::Ukonczony);
     EXPECT_EQ(tak.wiersze, (TListaRoznic{{u"Liczba emitorów "_s, u"2"_s, u"1"_s},
                                          {u"Brak w projekcie nr 2 emitora o symbolu: \"E2\""_s, u""_s, u""_s}}));
     EXPECT_EQ(tak.podsumowanie, QStringLiteral("Znaleziono 1 emitor o zgodnych danych."));
@@ -89,7 +89,7 @@ TEST_F(Przebieg, ZdarzeniaPrzebieguWKolejnosci) {
     Projekty(p1, {u"E1"_s, u"E2"_s, u"E3"_s}, p2, {u"E1"_s, u"E3"_s});
     RaportTestowy r;
     r.odpowiedz_tak = true;
-    ASSERT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    ASSERT_EQ(Uruchom(r), StanKonca::Ukonczony);
     const std::vector<QString> oczekiwane{u"biblioteka "_s + lib,
                                           u"etap"_s,
                                           u"substancje 3"_s,
@@ -117,7 +117,7 @@ TEST_F(Przebieg, ZdarzeniaPrzebieguWKolejnosci) {
 TEST_F(Przebieg, SymbolBrakujacyIPowtorzony) {
     Projekty(p1, {u"A"_s, u"B"_s, u"C'1"_s}, p2, {u"B"_s, u"B"_s, u"C'1"_s});
     RaportTestowy r;
-    EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(r), StanKonca::Ukonczony);
     EXPECT_EQ(r.wiersze, (TListaRoznic{{u"Brak w projekcie nr 2 emitora o symbolu: \"A\""_s, u""_s, u""_s},
                                        {u"W projekcie nr 2 występują 2 emitory o symbolu: \"B\""_s, u""_s, u""_s}}));
     EXPECT_EQ(r.postep, (std::vector<int>{67})); // only the compared emitter moves the bar
@@ -134,7 +134,7 @@ TEST_F(Przebieg, PrzerwanieWPetliEmitorow) {
     r.przerwij_gdy = [](const RaportTestowy& raport) {
         return !raport.statusy.empty() && raport.statusy.back() == QStringLiteral("Odczyt emitora E2");
     };
-    EXPECT_EQ(Uruchom(r), WynikTestu::Przerwany);
+    EXPECT_EQ(Uruchom(r), StanKonca::Przerwany);
     EXPECT_EQ(r.wiersze,
               (TListaRoznic{{u"E1 Wysokości "_s, u"10"_s, u"20"_s}, {u"E2 Wysokości "_s, u"10"_s, u"20"_s}}));
     EXPECT_EQ(r.statusy.back(), QStringLiteral("Odczyt emitora E2"));
@@ -146,7 +146,7 @@ TEST_F(Przebieg, BibliotekaNieDoOtwarciaINowyPlikZapamietany) {
     const QString dobra = lib;
     RaportTestowy nie;
     ustawienia.plik_biblioteki = Plik(u"brak.fb"_s);
-    EXPECT_EQ(Uruchom(nie), WynikTestu::Niewykonany);
+    EXPECT_EQ(Uruchom(nie), StanKonca::Niewykonany);
     ASSERT_EQ(nie.komunikaty.size(), 2u);
     EXPECT_EQ(nie.komunikaty[0].first, QStringLiteral("Błąd podczas próby połączenia"));
     EXPECT_TRUE(nie.komunikaty[0].second.startsWith(
@@ -164,7 +164,7 @@ TEST_F(Przebieg, BibliotekaNieDoOtwarciaINowyPlikZapamietany) {
         s = ++wybor == 1 ? Plik(u"tez_brak.fb"_s) : dobra;
         return true;
     };
-    EXPECT_EQ(Uruchom(tak), WynikTestu::Ukonczony); // the same object, now with the chosen library
+    EXPECT_EQ(Uruchom(tak), StanKonca::Ukonczony); // the same object, now with the chosen library
     EXPECT_EQ(wybor, 2);
     EXPECT_EQ(tak.komunikaty.size(), 4u); // two failures, two questions
     EXPECT_EQ(Odczytaj_plik_biblioteki(), dobra);
@@ -178,7 +178,7 @@ TEST_F(Przebieg, ProjektKtoryNieJestBaza) {
     f.write("To nie jest baza danych.\n");
     f.close();
     RaportTestowy r;
-    EXPECT_EQ(Uruchom(r, p1, tekst), WynikTestu::Niewykonany);
+    EXPECT_EQ(Uruchom(r, p1, tekst), StanKonca::Niewykonany);
     ASSERT_EQ(r.komunikaty.size(), 1u);
     EXPECT_EQ(r.komunikaty[0].first, QStringLiteral("Błąd"));
     EXPECT_TRUE(
@@ -201,7 +201,7 @@ TEST_F(Przebieg, BrakTabeliPrzerywaBledemZWierszamiDotad) {
     // The next run on good projects works.
     Projekty(p1, {u"E1"_s}, p2, {u"E1"_s});
     RaportTestowy r2;
-    EXPECT_EQ(Uruchom(r2), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(r2), StanKonca::Ukonczony);
 }
 
 // ---- periods -------------------------------------------------------------------------------
@@ -228,7 +228,7 @@ TEST_F(Przebieg, OkresyCzasTrwaniaISezony) {
     Projekt_z_okresami(p2, {{1, 0, 0.501}, {2, 4, 0.25 + 5e-7}, {3, 7, 0.25}}, OpcjeProjektu::Starszy(), -1,
                        {{u"CZAS_OKR1"_s, 0.5}});
     RaportTestowy r;
-    EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(r), StanKonca::Ukonczony);
     EXPECT_EQ(r.wiersze, (TListaRoznic{{u"Czas trwania okresu nr 1"_s, u"4380,0"_s, u"4388,8"_s},
                                        {u"Sezon róży wiatrów w okresie nr 2"_s, u"grzewczy"_s, u"noc"_s},
                                        {u"Sezon róży wiatrów w okresie nr 3"_s, u"roczny"_s, u"7"_s},
@@ -240,7 +240,7 @@ TEST_F(Przebieg, RoznaLiczbaOkresowJedenWiersz) {
     Projekt_z_okresami(p1, {{1, 0, 0.5}, {2, 0, 0.25}, {3, 0, 0.25}});
     Projekt_z_okresami(p2, {{1, 1, 0.25}, {2, 0, 0.25}, {3, 0, 0.25}, {4, 0, 0.25}});
     RaportTestowy r;
-    EXPECT_EQ(Uruchom(r), WynikTestu::Zatrzymany);
+    EXPECT_EQ(Uruchom(r), StanKonca::Zatrzymany);
     EXPECT_EQ(r.wiersze, (TListaRoznic{{u"Niezgodna liczba okresów "_s, u"3"_s, u"4"_s}}));
     EXPECT_EQ(r.podsumowanie, QStringLiteral("Testowanie przerwane."));
 }
@@ -249,7 +249,7 @@ TEST_F(Przebieg, ZeroOkresowIOkresyPozaTablica) {
     Projekt_z_okresami(p1, {});
     Projekt_z_okresami(p2, {{0, 3, 0.5}, {81, 2, 0.5}, {-5, 1, 0.1}}, {}, 0);
     RaportTestowy r;
-    EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(r), StanKonca::Ukonczony);
     EXPECT_TRUE(r.wiersze.empty()) << Opisy(r.wiersze).toStdString();
 }
 
@@ -257,7 +257,7 @@ TEST_F(Przebieg, LiczbaOkresowPonad80) {
     Projekt_z_okresami(p1, {{1, 0, 0.5}, {80, 1, 0.5}}, {}, 200);
     Projekt_z_okresami(p2, {{1, 0, 0.5}, {80, 2, 0.5}, {81, 2, 0.5}, {150, 2, 0.5}}, {}, 200);
     RaportTestowy r;
-    EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+    EXPECT_EQ(Uruchom(r), StanKonca::Ukonczony);
     EXPECT_EQ(r.wiersze, (TListaRoznic{{u"Sezon róży wiatrów w okresie nr 80"_s, u"grzewczy"_s, u"letni"_s}}))
         << Opisy(r.wiersze).toStdString();
 }

@@ -262,8 +262,7 @@ TEST_F(RaportPrzebiegu, KazdyFormatWierszeIKoniecPrzebieguUkonczonyZatrzymanyBla
         };
 
         // tsv: the clipboard text, unchanged by the new options.
-        TListaRoznic lista;
-        for (const WierszRaportu& w : p.wiersze) lista.push_back({w.opis, w.projekt1, w.projekt2});
+        const TListaRoznic lista(p.wiersze.begin(), p.wiersze.end());
         EXPECT_EQ(uruchom("tsv").wyjscie, Tekst_schowka(lista).toUtf8());
 
         // csv: read back by a strict reader, exactly the rows, then the end.

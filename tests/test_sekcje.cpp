@@ -28,7 +28,7 @@ class Sekcje : public Przebieg {
             p.Zatwierdz();
         }
         RaportTestowy r;
-        EXPECT_EQ(Uruchom(r), WynikTestu::Ukonczony);
+        EXPECT_EQ(Uruchom(r), StanKonca::Ukonczony);
         return r.wiersze;
     }
 };

@@ -57,7 +57,7 @@ class Rownowaznosc : public Srodowisko {
     void Porownaj_czytniki(const PlikiPary& p) {
         const char* const nazwy[] = {"osobno", "strumieniowo w paczkach", "strumieniowo"};
         TListaRoznic wiersze[3];
-        WynikTestu wyniki[3];
+        StanKonca wyniki[3];
         for (int i = 0; i < 3; ++i) {
             UstawieniaPorownania u;
             u.plik_biblioteki = p.biblioteka;
@@ -311,7 +311,7 @@ TEST_F(Rownowaznosc, RekordEmitoraUzytyPonownie) {
         u.odczyt_strumieniowy = strumieniowo;
         Porownanie porownanie(u);
         RaportTestowy r;
-        EXPECT_EQ(porownanie.Testuj(Plik(u"1.zelvok"_s), Plik(u"2.zelvok"_s), r), WynikTestu::Ukonczony);
+        EXPECT_EQ(porownanie.Testuj(Plik(u"1.zelvok"_s), Plik(u"2.zelvok"_s), r), StanKonca::Ukonczony);
         EXPECT_EQ(r.wiersze, oczekiwane) << Opisy(r.wiersze).toStdString();
     }
 }

@@ -291,10 +291,11 @@ int Zrzut(const OpcjeProgramu& opcje, const std::vector<QByteArray>& surowe) {
     return 0;
 }
 
-} // namespace
+void Pokaz(const Wiadomosc& w) { Na_stderr(w.tytul + QStringLiteral(": ") + w.tekst); }
 
-int Glowna(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+// The engine and what the process sets for itself before it reads its arguments. The exit code when
+// the program cannot go on.
+std::optional<int> Przygotuj_proces() {
     if (const QString blad = Przygotuj_silnik_wbudowany(); !blad.isEmpty()) {
         Na_stderr(QStringLiteral("Błąd: ") + blad);
         return 2;
@@ -305,31 +306,22 @@ int Glowna(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     Nazwy_plikow_w_utf8();
     Ustaw_separator_z_locale();
-    const auto pokaz = [](const Wiadomosc& w) { Na_stderr(w.tytul + QStringLiteral(": ") + w.tekst); };
-    for (const Wiadomosc& w : Start_programu(QStringLiteral("porownaj_projekty"))) pokaz(w);
+    for (const Wiadomosc& w : Start_programu(QStringLiteral("porownaj_projekty"))) Pokaz(w);
+    return std::nullopt;
+}
 
-    QString biblioteka, wyjscie;
+// What the command line asks for, once its options are read.
+struct ZlecenieCli {
+    QString biblioteka, wyjscie, plik_mapy;
     FormatRaportu format = FormatRaportu::Tsv;
     bool nowe_emitory = false;
     QStringList projekty;
-    RaportKonsoli raport;
-    // The arguments as bytes: a file name need not be valid UTF-8, and QCoreApplication::arguments()
-    // would keep such a name only with U+FFFD in place of its bytes.
-    std::vector<QByteArray> surowe;
-    for (int i = 1; i < argc; ++i) surowe.emplace_back(argv[i]);
-    QStringList args;
-    for (const QByteArray& a : surowe) args << QFile::decodeName(a);
-    // As git's diff driver (diff.zelvok.command, with options of its own before git's arguments):
-    // the readable report of the two versions, exit 0.
-    const std::optional<WywolanieGita> git = Jako_wywolanie_gita(surowe);
-    if (git) args = args.mid(0, args.size() - git->liczba_argumentow);
-    DeklaracjaOpcji deklaracja = Deklaracja();
-    if (git) deklaracja.najwiecej = 0; // git's own arguments are taken off before
-    OpcjeProgramu opcje(deklaracja);
-    if (const QString blad = opcje.Czytaj(args); !blad.isEmpty()) {
-        Na_stderr(blad);
-        return 2;
-    }
+};
+
+// --zrzut, and what a call by git as its diff program does not take or answers at once. The exit
+// code when the program ends here.
+std::optional<int> Bez_porownania(const OpcjeProgramu& opcje, const std::optional<WywolanieGita>& git,
+                                  const std::vector<QByteArray>& surowe) {
     if (opcje.Jest(QStringLiteral("zrzut"))) {
         if (git)
             return Blad_uzycia(QStringLiteral("Opcja --zrzut nie działa w wywołaniu przez git jako "
@@ -347,114 +339,133 @@ int Glowna(int argc, char** argv) {
             return 0;
         }
     }
+    return std::nullopt;
+}
+
+// The options' values into the order and the report. The exit code of a wrong one.
+std::optional<int> Czytaj_wartosci(const OpcjeProgramu& opcje, RaportKonsoli& raport, ZlecenieCli& z) {
     raport.tak = opcje.Jest(QStringLiteral("tak"));
     if (opcje.Jest(QStringLiteral("szczegoly"))) raport.gadatliwosc = Gadatliwosc::Wszystko;
     if (opcje.Jest(QStringLiteral("q"))) raport.gadatliwosc = Gadatliwosc::Cicho;
-    nowe_emitory = opcje.Jest(QStringLiteral("nowe-emitory"));
+    z.nowe_emitory = opcje.Jest(QStringLiteral("nowe-emitory"));
     if (opcje.Jest(QStringLiteral("biblioteka"))) {
-        biblioteka = opcje.Wartosc(QStringLiteral("biblioteka"));
-        if (biblioteka.isEmpty()) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po --biblioteka"));
+        z.biblioteka = opcje.Wartosc(QStringLiteral("biblioteka"));
+        if (z.biblioteka.isEmpty()) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po --biblioteka"));
     }
-    format = Format_domyslny(opcje.Jest(QStringLiteral("o")), isatty(STDOUT_FILENO) != 0);
+    z.format = Format_domyslny(opcje.Jest(QStringLiteral("o")), isatty(STDOUT_FILENO) != 0);
     if (opcje.Jest(QStringLiteral("format"))) {
         const std::optional<FormatRaportu> f = Format_z_nazwy(opcje.Wartosc(QStringLiteral("format")));
         if (!f) return Blad_uzycia(QStringLiteral("Opcja --format przyjmuje tsv, csv, html, tekst albo json"));
-        format = *f;
+        z.format = *f;
     }
     if (opcje.Jest(QStringLiteral("separator")) && !Ustaw_separator_z_opcji(opcje.Wartosc(QStringLiteral("separator"))))
         return Blad_uzycia(Opis_separatora_z_opcji());
     if (opcje.Jest(QStringLiteral("o"))) {
-        wyjscie = opcje.Wartosc(QStringLiteral("o"));
-        if (wyjscie.isEmpty()) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po -o"));
+        z.wyjscie = opcje.Wartosc(QStringLiteral("o"));
+        if (z.wyjscie.isEmpty()) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po -o"));
     }
-    QString plik_mapy;
     if (opcje.Jest(QStringLiteral("mapa"))) {
-        plik_mapy = opcje.Wartosc(QStringLiteral("mapa"));
-        if (plik_mapy.isEmpty()) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po --mapa"));
-        if (!wyjscie.isEmpty() && QFileInfo(plik_mapy).absoluteFilePath() == QFileInfo(wyjscie).absoluteFilePath())
+        z.plik_mapy = opcje.Wartosc(QStringLiteral("mapa"));
+        if (z.plik_mapy.isEmpty()) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po --mapa"));
+        if (!z.wyjscie.isEmpty() &&
+            QFileInfo(z.plik_mapy).absoluteFilePath() == QFileInfo(z.wyjscie).absoluteFilePath())
             return Blad_uzycia(QStringLiteral("Opcje -o i --mapa wskazują ten sam plik"));
     }
+    return std::nullopt;
+}
+
+// The two projects: git's two versions (quietly, as text unless a format is given) or the two
+// files named. The exit code when they are not two.
+std::optional<int> Projekty(const OpcjeProgramu& opcje, const std::optional<WywolanieGita>& git,
+                            const std::vector<QByteArray>& surowe, RaportKonsoli& raport, ZlecenieCli& z) {
     if (git) {
         raport.tak = true;
         if (raport.gadatliwosc == Gadatliwosc::Zwykle) raport.gadatliwosc = Gadatliwosc::Cicho;
-        if (!opcje.Jest(QStringLiteral("format"))) format = FormatRaportu::Tekst;
-        projekty = {Sciezka_do_otwarcia(git->stary), Sciezka_do_otwarcia(git->nowy)};
-    } else {
-        if (opcje.Pozycyjne().size() != 2) return Blad_uzycia(QStringLiteral("Podaj dwa pliki projektów."));
-        for (const QByteArray& b : Bajty_pozycyjnych(opcje.Pozycyjne(), surowe)) projekty << Sciezka_do_otwarcia(b);
+        if (!opcje.Jest(QStringLiteral("format"))) z.format = FormatRaportu::Tekst;
+        z.projekty = {Sciezka_do_otwarcia(git->stary), Sciezka_do_otwarcia(git->nowy)};
+        return std::nullopt;
     }
+    if (opcje.Pozycyjne().size() != 2) return Blad_uzycia(QStringLiteral("Podaj dwa pliki projektów."));
+    for (const QByteArray& b : Bajty_pozycyjnych(opcje.Pozycyjne(), surowe)) z.projekty << Sciezka_do_otwarcia(b);
+    return std::nullopt;
+}
 
+UstawieniaPorownania Ustawienia_zlecenia(const ZlecenieCli& z) {
     std::vector<Wiadomosc> wiadomosci;
     UstawieniaPorownania ustawienia = UstawieniaPorownania::Z_plikow_ustawien(&wiadomosci);
-    for (const Wiadomosc& w : wiadomosci) pokaz(w);
-    if (!biblioteka.isEmpty()) ustawienia.plik_biblioteki = biblioteka;
+    for (const Wiadomosc& w : wiadomosci) Pokaz(w);
+    if (!z.biblioteka.isEmpty()) ustawienia.plik_biblioteki = z.biblioteka;
     ustawienia.ponawiaj_biblioteke = false;
     ustawienia.wskazowka_biblioteki =
         QStringLiteral("\r\rBiblioteka substancji i róż wiatrów to baza pakietu Zelvok FB (zwykle plik "
                        "SUBST_WSK_ROZE.FB; jego położenie podaje plik zelvok.ini pakietu). Wskaż ją opcją "
                        "--biblioteka PLIK.");
-    ustawienia.nowe_emitory = nowe_emitory;
-    ustawienia.mapa = !plik_mapy.isEmpty() || format == FormatRaportu::Html; // the HTML report holds the map
-    Porownanie porownanie(ustawienia);
-    if (git) {
-        // Which project, which versions and which library: git shows no header of its own for it.
-        QByteArray naglowek = "Porównanie projektu ";
-        if (git->Przeniesiony()) {
-            naglowek += Nazwa_jak_w_gicie(git->nowa_sciezka) +
-                        (git->Skopiowany() ? QByteArray(" (kopia: ") : QByteArray(" (dawniej: ")) +
-                        Nazwa_jak_w_gicie(git->sciezka);
-            if (const int p = git->Podobienstwo(); p >= 0) naglowek += ", podobieństwo " + QByteArray::number(p) + '%';
-            naglowek += ')';
-        } else {
-            naglowek += Nazwa_jak_w_gicie(git->sciezka);
-        }
-        naglowek += ": " + git->stary_hex.left(7).toLatin1() + " (projekt 1) -> " + git->nowy_hex.left(7).toLatin1() +
-                    " (projekt 2)\n";
-        if (git->stary_hex == git->nowy_hex) { // moved or copied as it was: nothing to compare
-            Na_stdout(naglowek + "Treść pliku bez zmian.\n");
-            return 0;
-        }
-        const QString plik_biblioteki = porownanie.Ustawienia().plik_biblioteki;
-        naglowek += "Biblioteka: " +
-                    Nazwa_jak_w_gicie(QFile::encodeName(
-                        plik_biblioteki.isEmpty() ? plik_biblioteki : QFileInfo(plik_biblioteki).absoluteFilePath())) +
-                    '\n';
-        if (!Na_stdout(naglowek)) return 2;
-    }
+    ustawienia.nowe_emitory = z.nowe_emitory;
+    ustawienia.mapa = !z.plik_mapy.isEmpty() || z.format == FormatRaportu::Html; // the HTML report holds the map
+    return ustawienia;
+}
 
-    WyjscieCli wyjscie_cli(wyjscie);
-    if (const QString blad_wyjscia =
-            wyjscie_cli.Przygotuj({{Sciezka_z_pola(projekty[0]), QStringLiteral("plikiem projektu 1")},
-                                   {Sciezka_z_pola(projekty[1]), QStringLiteral("plikiem projektu 2")},
-                                   {porownanie.Ustawienia().plik_biblioteki, QStringLiteral("plikiem biblioteki")}});
-        !blad_wyjscia.isEmpty()) {
-        Na_stderr(blad_wyjscia);
+// For git: which project, which versions and which library, as git shows no header of its own for
+// it. The exit code when the program ends here (a version moved or copied as it was, a write error).
+std::optional<int> Naglowek_gita(const WywolanieGita& git, const QString& plik_biblioteki) {
+    QByteArray naglowek = "Porównanie projektu ";
+    if (git.Przeniesiony()) {
+        naglowek += Nazwa_jak_w_gicie(git.nowa_sciezka) +
+                    (git.Skopiowany() ? QByteArray(" (kopia: ") : QByteArray(" (dawniej: ")) +
+                    Nazwa_jak_w_gicie(git.sciezka);
+        if (const int p = git.Podobienstwo(); p >= 0) naglowek += ", podobieństwo " + QByteArray::number(p) + '%';
+        naglowek += ')';
+    } else {
+        naglowek += Nazwa_jak_w_gicie(git.sciezka);
+    }
+    naglowek += ": " + git.stary_hex.left(7).toLatin1() + " (projekt 1) -> " + git.nowy_hex.left(7).toLatin1() +
+                " (projekt 2)\n";
+    if (git.stary_hex == git.nowy_hex) { // moved or copied as it was: nothing to compare
+        Na_stdout(naglowek + "Treść pliku bez zmian.\n");
+        return 0;
+    }
+    naglowek += "Biblioteka: " +
+                Nazwa_jak_w_gicie(QFile::encodeName(
+                    plik_biblioteki.isEmpty() ? plik_biblioteki : QFileInfo(plik_biblioteki).absoluteFilePath())) +
+                '\n';
+    if (!Na_stdout(naglowek)) return 2;
+    return std::nullopt;
+}
+
+// The list's file and the map's, checked before any work. The exit code of a refused one.
+std::optional<int> Przygotuj_wyjscia(const ZlecenieCli& z, const QString& plik_biblioteki, WyjscieCli& wyjscie_cli,
+                                     WyjscieCli& wyjscie_mapy) {
+    std::vector<std::pair<QString, QString>> wejscia = {
+        {Sciezka_z_pola(z.projekty[0]), QStringLiteral("plikiem projektu 1")},
+        {Sciezka_z_pola(z.projekty[1]), QStringLiteral("plikiem projektu 2")},
+        {plik_biblioteki, QStringLiteral("plikiem biblioteki")}};
+    if (const QString blad = wyjscie_cli.Przygotuj(wejscia); !blad.isEmpty()) {
+        Na_stderr(blad);
         return 2;
     }
-    WyjscieCli wyjscie_mapy(plik_mapy, QStringLiteral("--mapa"));
-    if (!plik_mapy.isEmpty()) {
-        if (const QString blad =
-                wyjscie_mapy.Przygotuj({{Sciezka_z_pola(projekty[0]), QStringLiteral("plikiem projektu 1")},
-                                        {Sciezka_z_pola(projekty[1]), QStringLiteral("plikiem projektu 2")},
-                                        {porownanie.Ustawienia().plik_biblioteki, QStringLiteral("plikiem biblioteki")},
-                                        {wyjscie, QStringLiteral("plikiem listy różnic (-o)")}});
-            !blad.isEmpty()) {
-            wyjscie_cli.Porzuc();
-            Na_stderr(blad);
-            return 2;
-        }
+    if (z.plik_mapy.isEmpty()) return std::nullopt;
+    wejscia.push_back({z.wyjscie, QStringLiteral("plikiem listy różnic (-o)")});
+    if (const QString blad = wyjscie_mapy.Przygotuj(wejscia); !blad.isEmpty()) {
+        wyjscie_cli.Porzuc();
+        Na_stderr(blad);
+        return 2;
     }
+    return std::nullopt;
+}
 
-    // Whatever the engine does, the process ends in time: signals, crashes, reads without progress.
+// Whatever the engine does, the process ends in time: signals, crashes, reads without progress.
+void Pilnuj_przebiegu(const ZlecenieCli& z, const UstawieniaPorownania& ustawienia) {
     UstawieniaStrazy straz;
-    straz.bez_postepu_s = std::max(porownanie.Ustawienia().parametry.czas_oczekiwania, 1);
-    straz.projekt1 = Sciezka_z_pola(projekty[0]);
-    straz.projekt2 = Sciezka_z_pola(projekty[1]);
-    straz.biblioteka = porownanie.Ustawienia().plik_biblioteki;
+    straz.bez_postepu_s = std::max(ustawienia.parametry.czas_oczekiwania, 1);
+    straz.projekt1 = Sciezka_z_pola(z.projekty[0]);
+    straz.projekt2 = Sciezka_z_pola(z.projekty[1]);
+    straz.biblioteka = ustawienia.plik_biblioteki;
     Uruchom_straz(straz);
+}
 
-    raport.terminal = isatty(STDERR_FILENO) != 0;
-    const ModelRaportu wynik = Porownaj_projekty(porownanie, projekty[0], projekty[1], raport);
+// The run's end on standard error, the list and the map written; the exit code.
+int Zakoncz(const ModelRaportu& wynik, const ZlecenieCli& z, bool git, RaportKonsoli& raport, WyjscieCli& wyjscie_cli,
+            WyjscieCli& wyjscie_mapy) {
     raport.Wyczysc_linie();
     if (wynik.stan == StanKonca::Blad) Na_stderr(QStringLiteral("Błąd: ") + Opis_bledu_przebiegu(wynik.przyczyna));
     if (!wynik.podsumowanie.isEmpty() && raport.gadatliwosc != Gadatliwosc::Cicho) Na_stderr(wynik.podsumowanie);
@@ -464,12 +475,12 @@ int Glowna(int argc, char** argv) {
         raport.gadatliwosc == Gadatliwosc::Wszystko)
         Na_stderr(wynik.Opis_konca(false)); // a run not done: its message stands above, whole
 
-    const QByteArray dane = Raport_w_formacie(format, wynik);
+    const QByteArray dane = Raport_w_formacie(z.format, wynik);
     if (const QString blad_zapisu = wyjscie_cli.Zapisz(dane); !blad_zapisu.isEmpty()) {
         Na_stderr(blad_zapisu);
         return 2;
     }
-    if (!plik_mapy.isEmpty()) {
+    if (!z.plik_mapy.isEmpty()) {
         if (!wynik.mapa) {
             wyjscie_mapy.Porzuc();
             Na_stderr(QStringLiteral("Mapy nie zapisano: porównanie nie doszło do końca emitorów."));
@@ -488,6 +499,50 @@ int Glowna(int argc, char** argv) {
         kod = 128 + sygnal;
     }
     return kod;
+}
+
+} // namespace
+
+int Glowna(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (const std::optional<int> kod = Przygotuj_proces()) return *kod;
+
+    RaportKonsoli raport;
+    // The arguments as bytes: a file name need not be valid UTF-8, and QCoreApplication::arguments()
+    // would keep such a name only with U+FFFD in place of its bytes.
+    std::vector<QByteArray> surowe;
+    for (int i = 1; i < argc; ++i) surowe.emplace_back(argv[i]);
+    QStringList args;
+    for (const QByteArray& a : surowe) args << QFile::decodeName(a);
+    // As git's diff driver (diff.zelvok.command, with options of its own before git's arguments):
+    // the readable report of the two versions, exit 0.
+    const std::optional<WywolanieGita> git = Jako_wywolanie_gita(surowe);
+    if (git) args = args.mid(0, args.size() - git->liczba_argumentow);
+    DeklaracjaOpcji deklaracja = Deklaracja();
+    if (git) deklaracja.najwiecej = 0; // git's own arguments are taken off before
+    OpcjeProgramu opcje(deklaracja);
+    if (const QString blad = opcje.Czytaj(args); !blad.isEmpty()) {
+        Na_stderr(blad);
+        return 2;
+    }
+    if (const std::optional<int> kod = Bez_porownania(opcje, git, surowe)) return *kod;
+    ZlecenieCli z;
+    if (const std::optional<int> kod = Czytaj_wartosci(opcje, raport, z)) return *kod;
+    if (const std::optional<int> kod = Projekty(opcje, git, surowe, raport, z)) return *kod;
+
+    Porownanie porownanie(Ustawienia_zlecenia(z));
+    if (git)
+        if (const std::optional<int> kod = Naglowek_gita(*git, porownanie.Ustawienia().plik_biblioteki)) return *kod;
+    WyjscieCli wyjscie_cli(z.wyjscie);
+    WyjscieCli wyjscie_mapy(z.plik_mapy, QStringLiteral("--mapa"));
+    if (const std::optional<int> kod =
+            Przygotuj_wyjscia(z, porownanie.Ustawienia().plik_biblioteki, wyjscie_cli, wyjscie_mapy))
+        return *kod;
+    Pilnuj_przebiegu(z, porownanie.Ustawienia());
+
+    raport.terminal = isatty(STDERR_FILENO) != 0;
+    const ModelRaportu wynik = Porownaj_projekty(porownanie, z.projekty[0], z.projekty[1], raport);
+    return Zakoncz(wynik, z, git.has_value(), raport, wyjscie_cli, wyjscie_mapy);
 }
 
 int main(int argc, char** argv) {

@@ -50,14 +50,6 @@ void ListaRoznic::Dopisz(std::vector<WierszRaportu>&& wiersze) {
     emit zmieniono_wiersze();
 }
 
-std::vector<OpisWiersza> ListaRoznic::Opisy() const {
-    std::vector<OpisWiersza> opisy;
-    opisy.reserve(model_->Wiersze().size());
-    for (const WierszRaportu& w : model_->Wiersze())
-        opisy.push_back({w.opis, w.projekt1, w.projekt2, w.sekcja, w.emitor});
-    return opisy;
-}
-
 void ListaRoznic::Wyczysc() {
     model_->Wyczysc();
     filtr_model_->Ustaw({}, !filtr_.trimmed().isEmpty() || sekcja_ >= 0);
@@ -69,7 +61,7 @@ void ListaRoznic::Filtruj(const QString& tekst, int sekcja) {
     sekcja_ = sekcja;
     odswiez_->stop();
     const bool aktywny = !tekst.trimmed().isEmpty() || sekcja >= 0;
-    filtr_model_->Ustaw(aktywny ? Widoczne_wiersze(Opisy(), tekst, sekcja) : std::vector<bool>(), aktywny);
+    filtr_model_->Ustaw(aktywny ? Widoczne_wiersze(Wiersze(), tekst, sekcja) : std::vector<bool>(), aktywny);
 }
 
 QString ListaRoznic::Emitor_biezacego() const {
@@ -85,19 +77,14 @@ void ListaRoznic::Zaznacz(int wiersz) {
 
 int ListaRoznic::Liczba_widocznych() const { return filtr_model_->rowCount(); }
 
-TListaRoznic ListaRoznic::Wszystkie() const {
-    TListaRoznic lista;
-    lista.reserve(model_->Wiersze().size());
-    for (const WierszRaportu& w : model_->Wiersze()) lista.push_back({w.opis, w.projekt1, w.projekt2});
-    return lista;
-}
+TListaRoznic ListaRoznic::Wszystkie() const { return TListaRoznic(model_->Wiersze().begin(), model_->Wiersze().end()); }
 
 TListaRoznic ListaRoznic::Zaznaczone() const {
     std::vector<int> wiersze;
     for (const QModelIndex& i : selectionModel()->selectedRows()) wiersze.push_back(filtr_model_->mapToSource(i).row());
     std::sort(wiersze.begin(), wiersze.end());
     TListaRoznic lista;
-    for (int r : wiersze) lista.push_back({Tekst(r, 0), Tekst(r, 1), Tekst(r, 2)});
+    for (int r : wiersze) lista.push_back(Wiersze().at(static_cast<std::size_t>(r)));
     return lista;
 }
 
@@ -107,7 +94,7 @@ TListaRoznic ListaRoznic::Widoczne() const {
     lista.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const int r = filtr_model_->mapToSource(filtr_model_->index(i, 0)).row();
-        lista.push_back({Tekst(r, 0), Tekst(r, 1), Tekst(r, 2)});
+        lista.push_back(Wiersze().at(static_cast<std::size_t>(r)));
     }
     return lista;
 }

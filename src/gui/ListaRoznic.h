@@ -32,7 +32,6 @@ class ListaRoznic : public QTreeView {
     // Adds a row (numbered as in Wiersze()) to the selection, when the filter shows it.
     void Zaznacz(int wiersz);
 
-    std::vector<OpisWiersza> Opisy() const;
     TListaRoznic Wszystkie() const;  // every row
     TListaRoznic Widoczne() const;   // the rows the filter shows (every row without a filter), as "Kopiuj" copies them
     TListaRoznic Zaznaczone() const; // the selected rows still shown, in list order

@@ -4,17 +4,17 @@
 
 namespace zelvok::gui {
 
-std::vector<bool> Widoczne_wiersze(const std::vector<OpisWiersza>& wiersze, const QString& tekst, int sekcja) {
+std::vector<bool> Widoczne_wiersze(const std::vector<WierszRaportu>& wiersze, const QString& tekst, int sekcja) {
     const std::size_t n = wiersze.size();
     std::vector<bool> widoczne(n, false);
     const QString szukany = tekst.trimmed();
-    auto w_sekcji = [&](const OpisWiersza& w) { return sekcja < 0 || static_cast<int>(w.sekcja) == sekcja; };
+    auto w_sekcji = [&](const WierszRaportu& w) { return sekcja < 0 || static_cast<int>(w.sekcja) == sekcja; };
 
     // A symbol, or several (", " between them, as a click on a stack on the map sets them), shows
     // every row of those emitters.
     const auto symbol_listy = [&](const QString& s) {
-        return std::any_of(wiersze.begin(), wiersze.end(), [&](const OpisWiersza& w) {
-            return !w.symbol.isEmpty() && w.symbol.trimmed().compare(s, Qt::CaseInsensitive) == 0;
+        return std::any_of(wiersze.begin(), wiersze.end(), [&](const WierszRaportu& w) {
+            return !w.emitor.isEmpty() && w.emitor.trimmed().compare(s, Qt::CaseInsensitive) == 0;
         });
     };
     QStringList symbole;
@@ -31,34 +31,33 @@ std::vector<bool> Widoczne_wiersze(const std::vector<OpisWiersza>& wiersze, cons
 
     std::size_t pierwszy_grupy = 0; // the first row of the current emitter's run of rows
     for (std::size_t i = 0; i < n; ++i) {
-        const OpisWiersza& w = wiersze[i];
-        if (i == 0 || w.symbol.isEmpty() || w.symbol != wiersze[i - 1].symbol) pierwszy_grupy = i;
+        const WierszRaportu& w = wiersze[i];
+        if (i == 0 || w.emitor.isEmpty() || w.emitor != wiersze[i - 1].emitor) pierwszy_grupy = i;
         if (!w_sekcji(w)) continue;
         if (szukany.isEmpty()) {
             widoczne[i] = true;
         } else if (jest_symbolem) {
-            widoczne[i] = !w.symbol.isEmpty() && symbole.contains(w.symbol.trimmed(), Qt::CaseInsensitive);
-        } else if (w.opis.contains(szukany, Qt::CaseInsensitive) || w.w1.contains(szukany, Qt::CaseInsensitive) ||
-                   w.w2.contains(szukany, Qt::CaseInsensitive)) {
+            widoczne[i] = !w.emitor.isEmpty() && symbole.contains(w.emitor.trimmed(), Qt::CaseInsensitive);
+        } else if (w.opis.contains(szukany, Qt::CaseInsensitive) || w.projekt1.contains(szukany, Qt::CaseInsensitive) ||
+                   w.projekt2.contains(szukany, Qt::CaseInsensitive)) {
             widoczne[i] = true;
-            if (!w.symbol.isEmpty()) widoczne[pierwszy_grupy] = true;
+            if (!w.emitor.isEmpty()) widoczne[pierwszy_grupy] = true;
         }
     }
     return widoczne;
 }
 
-std::array<int, kLiczbaSekcji> Liczby_w_sekcjach(const std::vector<OpisWiersza>& wiersze) {
+std::array<int, kLiczbaSekcji> Liczby_w_sekcjach(const std::vector<WierszRaportu>& wiersze) {
     std::array<int, kLiczbaSekcji> liczby{};
-    for (const OpisWiersza& w : wiersze) ++liczby[static_cast<std::size_t>(w.sekcja)];
+    for (const WierszRaportu& w : wiersze) ++liczby[static_cast<std::size_t>(w.sekcja)];
     return liczby;
 }
 
 QString Podsumowanie_sekcji(const std::array<int, kLiczbaSekcji>& liczby) {
     QStringList czesci;
-    for (int s = 0; s < kLiczbaSekcji; ++s)
-        if (liczby[static_cast<std::size_t>(s)] > 0)
-            czesci << Nazwa_sekcji(static_cast<Sekcja>(s)) + QLatin1Char(' ') +
-                          QString::number(liczby[static_cast<std::size_t>(s)]);
+    for (const OpisSekcji& s : Opisy_sekcji())
+        if (const int ile = liczby[static_cast<std::size_t>(s.sekcja)]; ile > 0)
+            czesci << s.nazwa + QLatin1Char(' ') + QString::number(ile);
     if (czesci.isEmpty()) return QStringLiteral("Brak różnic.");
     return QStringLiteral("Różnice: ") + czesci.join(QStringLiteral(", ")) + QLatin1Char('.');
 }

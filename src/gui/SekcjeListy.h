@@ -10,20 +10,12 @@
 
 namespace zelvok::gui {
 
-constexpr int kLiczbaSekcji = static_cast<int>(Sekcja::Przebieg) + 1;
-
-struct OpisWiersza {
-    QString opis, w1, w2;
-    Sekcja sekcja = Sekcja::Przebieg;
-    QString symbol; // the emitter the row belongs to; empty for rows of no single emitter
-};
-
 // Rows shown for a filter text and a section (-1: every section). A text equal to an emitter's
 // symbol shows that emitter's rows; any other text shows the rows that contain it (letters without
 // regard to case), each emitter's first row kept above its matching rows.
-std::vector<bool> Widoczne_wiersze(const std::vector<OpisWiersza>& wiersze, const QString& tekst, int sekcja = -1);
+std::vector<bool> Widoczne_wiersze(const std::vector<WierszRaportu>& wiersze, const QString& tekst, int sekcja = -1);
 
-std::array<int, kLiczbaSekcji> Liczby_w_sekcjach(const std::vector<OpisWiersza>& wiersze);
+std::array<int, kLiczbaSekcji> Liczby_w_sekcjach(const std::vector<WierszRaportu>& wiersze);
 // "Różnice: emitory 480, siatka obliczeniowa 3." or, with no rows, "Brak różnic."
 QString Podsumowanie_sekcji(const std::array<int, kLiczbaSekcji>& liczby);
 

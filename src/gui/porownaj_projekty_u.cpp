@@ -83,42 +83,35 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     setFont(czcionka);
     resize(kSzerokosc, kWysokosc);
 
-    auto etykieta = [this](const QString& tekst, int x, int y) {
-        auto* l = new QLabel(tekst, this);
-        l->move(x, y);
-        return l;
-    };
-    auto przycisk = [this](const QString& tekst, QRect r, QStyle::StandardPixmap ikona = QStyle::SP_CustomBase) {
+    // Where each control stands: Uloz().
+    auto etykieta = [this](const QString& tekst) { return new QLabel(tekst, this); };
+    auto przycisk = [this](const QString& tekst, QStyle::StandardPixmap ikona = QStyle::SP_CustomBase) {
         auto* b = new QPushButton(tekst, this);
-        b->setGeometry(r);
         if (ikona != QStyle::SP_CustomBase) b->setIcon(style()->standardIcon(ikona));
         return b;
     };
-    wymAlbl = etykieta(QStringLiteral("Projekt  1"), 56, 13);
+    wymAlbl = etykieta(QStringLiteral("Projekt  1"));
     fn1ed = new PlikEdit(this);
-    fn1ed->setGeometry(56, 30, 569, 22);
-    Label1 = etykieta(QStringLiteral("Projekt  2"), 56, 61);
+    Label1 = etykieta(QStringLiteral("Projekt  2"));
     fn2ed = new PlikEdit(this);
-    fn2ed->setGeometry(56, 80, 569, 22);
     for (PlikEdit* e : {fn1ed, fn2ed}) e->Ustaw_filtr(QStringLiteral("projekty Zelvok FB (*.zelvok)|*.zelvok"));
-    TestujBtn = przycisk(QStringLiteral("&Testuj"), {56, 117, 120, 30}, QStyle::SP_MediaPlay);
-    PrzerwijBtn = przycisk(QStringLiteral("&Przerwij"), {240, 117, 120, 30}, QStyle::SP_MediaStop);
+    TestujBtn = przycisk(QStringLiteral("&Testuj"), QStyle::SP_MediaPlay);
+    PrzerwijBtn = przycisk(QStringLiteral("&Przerwij"), QStyle::SP_MediaStop);
     PrzerwijBtn->setEnabled(false);
-    RozaBtn = przycisk(QStringLiteral("&Róża wiatrów"), {410, 118, 120, 30}, QStyle::SP_FileIcon);
-    RozaBtn->setVisible(false);
-    HistorybTN = przycisk(QStringLiteral("&Historia"), {552, 112, 73, 22});
-    CloseBtn = przycisk(QStringLiteral("&Zamknij"), {662, 31, 113, 30}, QStyle::SP_DialogCloseButton);
-    InfoBtn = przycisk(QStringLiteral("i"), {662, 78, 27, 24});
+    RozaBtn = przycisk(QStringLiteral("&Róża wiatrów"), QStyle::SP_FileIcon); // shown or not at the end
+    HistorybTN = przycisk(QStringLiteral("&Historia"));
+    CloseBtn = przycisk(QStringLiteral("&Zamknij"), QStyle::SP_DialogCloseButton);
+    InfoBtn = przycisk(QStringLiteral("i"));
     QFont times(QStringLiteral("Times New Roman"));
     times.setPixelSize(21);
     times.setBold(true);
     times.setItalic(true);
     InfoBtn->setFont(times);
     InfoBtn->setToolTip(QStringLiteral("Informacje"));
-    KopiujBtn = przycisk(QStringLiteral("&Kopiuj"), {662, 118, 113, 30}, QStyle::SP_FileDialogDetailedView);
+    KopiujBtn = przycisk(QStringLiteral("&Kopiuj"), QStyle::SP_FileDialogDetailedView);
     KopiujBtn->setToolTip(QStringLiteral("Kopiuj komunikaty z testowania"));
-    InfoLbl = etykieta(QStringLiteral("...."), 8, 160);
-    Info2 = etykieta(QStringLiteral("...."), 432, 160);
+    InfoLbl = etykieta(QStringLiteral("...."));
+    Info2 = etykieta(QStringLiteral("...."));
     // A label's whole text is its accessible name (Tekst_etykiety), which a new width cuts again.
     for (QLabel* l : {InfoLbl, Info2}) l->setAccessibleName(l->text());
 
@@ -151,6 +144,7 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
 
     Utworz_nowe_kontrolki();
     Uloz();
+    Odswiez_licznik_filtra(); // at the filter's laid-out width
 
     // FormCreate
     fn1ed->setText(argumenty.value(0));
@@ -243,14 +237,11 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     ZamienBtn->setObjectName(QStringLiteral("ZamienBtn"));
     ZamienBtn->setText(QStringLiteral("\u21C5"));
     ZamienBtn->setToolTip(QStringLiteral("Zamień projekty miejscami"));
-    ZamienBtn->setGeometry(22, 53, 28, 26);
     connect(ZamienBtn, &QToolButton::clicked, this, &TfrmPorownaj::ZamienBtnClick);
 
     FiltrLbl = new QLabel(QStringLiteral("&Filtr:"), this);
-    FiltrLbl->setGeometry(8, kWierszFiltra, 34, 21);
     FiltrEd = new QLineEdit(this);
     FiltrEd->setObjectName(QStringLiteral("FiltrEd"));
-    FiltrEd->setGeometry(44, kWierszFiltra, 230, 21);
     FiltrEd->setPlaceholderText(QStringLiteral("tekst lub symbol emitora"));
     FiltrEd->setClearButtonEnabled(true);
     FiltrEd->setToolTip(
@@ -262,7 +253,6 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     LicznikFiltra->setForegroundRole(QPalette::PlaceholderText);
     SekcjaCb = new QComboBox(this);
     SekcjaCb->setObjectName(QStringLiteral("SekcjaCb"));
-    SekcjaCb->setGeometry(280, kWierszFiltra, 146, 21);
     SekcjaCb->setToolTip(QStringLiteral("Sekcja porównania"));
     Odswiez_sekcje();
     connect(FiltrEd, &QLineEdit::textChanged, this, &TfrmPorownaj::Filtruj);
@@ -569,7 +559,7 @@ void TfrmPorownaj::Koniec_przebiegu(const proces::WynikProcesu& w) {
     QString podsumowanie = podsumowanie_;
     if (raport_.stan == StanKonca::Ukonczony || wierszy > 0) {
         if (!podsumowanie.isEmpty()) podsumowanie += QLatin1Char(' ');
-        podsumowanie += Podsumowanie_sekcji(Liczby_w_sekcjach(ListView->Opisy()));
+        podsumowanie += Podsumowanie_sekcji(Liczby_w_sekcjach(ListView->Wiersze()));
     }
     Tekst_etykiety(Info2, podsumowanie);
     Filtruj();
@@ -636,7 +626,7 @@ void TfrmPorownaj::Odswiez_licznik_filtra() {
 }
 
 void TfrmPorownaj::Odswiez_sekcje() {
-    const auto liczby = Liczby_w_sekcjach(ListView->Opisy());
+    const auto liczby = Liczby_w_sekcjach(ListView->Wiersze());
     int wszystkie = 0;
     for (int n : liczby) wszystkie += n;
     const int wybrana = SekcjaCb->count() ? SekcjaCb->currentData().toInt() : -1;

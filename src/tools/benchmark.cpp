@@ -140,9 +140,9 @@ double Opoznienie_przerwania_ms(const Para& p, double czas_s) {
         CichyRaport r;
         r.przerwij_po_s = czesc * czas_s;
         r.zegar.start();
-        const WynikTestu wynik = porownanie.Testuj(p.p1, p.p2, r);
+        const StanKonca wynik = porownanie.Testuj(p.p1, p.p2, r);
         const double opoznienie = r.zegar.nsecsElapsed() / 1e6 - r.przerwij_po_s * 1000;
-        if (wynik != WynikTestu::Przerwany) continue; // ended before the press
+        if (wynik != StanKonca::Przerwany) continue; // ended before the press
         std::printf("przerwanie po %.0f ms: %.0f ms\n", r.przerwij_po_s * 1000, opoznienie);
         najgorsze = std::max(najgorsze, opoznienie);
     }

@@ -287,15 +287,8 @@ void Srodek_i_granica(const DaneMapy& d, UkladMapy& u) {
     u.granica = 20 * std::max(Mediana(odl), 1000.0);
 }
 
-} // namespace
-
-UkladMapy Uloz_mape(const DaneMapy& d) {
-    UkladMapy u;
-    const std::size_t n = d.emitory.size();
-    u.pominiete.assign(n, {Pominiecie::Brak, Pominiecie::Brak});
-    Srodek_i_granica(d, u);
-
-    // Where the plant lies: every point that can be placed and is not (0, 0).
+// Whether (0, 0) lies far from the plant: from every point that can be placed and is not (0, 0).
+bool Zero_daleko_od_zakladu(const DaneMapy& d, const UkladMapy& u) {
     QRectF zaklad;
     bool jest_zaklad = false;
     const auto dodaj_do_zakladu = [&](QPointF p) {
@@ -310,156 +303,179 @@ UkladMapy Uloz_mape(const DaneMapy& d) {
             for (QPointF p : SiatkaRegularna(**s).Naroza()) dodaj_do_zakladu(p);
         for (QPointF p : (*s)->punkty) dodaj_do_zakladu(p);
     }
-    if (jest_zaklad) {
-        const double od_zera = std::hypot(std::max({zaklad.left(), -zaklad.right(), 0.0}),
-                                          std::max({zaklad.top(), -zaklad.bottom(), 0.0}));
-        const double przekatna = std::hypot(zaklad.width(), zaklad.height());
-        u.zero_daleko = od_zera > 5 * std::max(przekatna, 1000.0);
-    }
+    if (!jest_zaklad) return false;
+    const double od_zera =
+        std::hypot(std::max({zaklad.left(), -zaklad.right(), 0.0}), std::max({zaklad.top(), -zaklad.bottom(), 0.0}));
+    const double przekatna = std::hypot(zaklad.width(), zaklad.height());
+    return od_zera > 5 * std::max(przekatna, 1000.0);
+}
 
+// What the layout gathers while it places the emitters and the grids: the extent of what is drawn
+// and the emitters left out, by reason.
+struct ZbiorUkladu {
     QRectF zasieg;
     bool jest = false;
     QStringList nie_liczby, zera, daleko, nieodczytane;
-    int tylko_punkt = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    int tylko_punkt = 0; // line and area sources drawn only at their point
+    void Dodaj(QPointF p) { Rozszerz(zasieg, jest, p); }
+};
+
+// One project's side of an emitter: left out (and why) or drawn, with its shape when it has one.
+void Uloz_strone(const GeometriaEmitora& g, const QString& kto, Pominiecie& pom, const UkladMapy& u, ZbiorUkladu& z) {
+    const QPointF p(g.x, g.y);
+    if (!UkladMapy::W_zakresie(p)) {
+        pom = Pominiecie::Nie_liczby;
+        z.nie_liczby << kto;
+        return;
+    }
+    if (Zero(p) && u.zero_daleko) {
+        pom = Pominiecie::Zero_daleko;
+        z.zera << kto;
+        return;
+    }
+    if (!u.Na_mapie(p)) {
+        pom = Pominiecie::Daleko;
+        z.daleko << kto;
+        return;
+    }
+    z.Dodaj(p);
+    if (Rysowana_linia(g)) {
+        const QPointF a(g.pocz_x, g.pocz_y), b(g.kon_x, g.kon_y);
+        if (u.Na_mapie(a) && u.Na_mapie(b)) {
+            z.Dodaj(a);
+            z.Dodaj(b);
+        } else {
+            ++z.tylko_punkt;
+        }
+    } else if (Rysowane_kolo(g)) {
+        const double r = g.srednica / 2;
+        if (r <= u.granica) {
+            z.Dodaj(p + QPointF(r, r));
+            z.Dodaj(p - QPointF(r, r));
+        } else {
+            ++z.tylko_punkt;
+        }
+    } else if (Tylko_w_punkcie(g)) {
+        ++z.tylko_punkt;
+    }
+}
+
+void Uloz_emitory(const DaneMapy& d, UkladMapy& u, ZbiorUkladu& z) {
+    for (std::size_t i = 0; i < d.emitory.size(); ++i) {
         const ElementMapy& e = d.emitory[i];
         ++u.liczby[static_cast<std::size_t>(e.stan)];
         if (!e.g1 && !e.g2) {
             u.pominiete[i] = {Pominiecie::Nieodczytane, Pominiecie::Nieodczytane};
-            nieodczytane << Nazwa_symbolu(e.symbol);
+            z.nieodczytane << Nazwa_symbolu(e.symbol);
             continue;
         }
         for (int s = 0; s < 2; ++s) {
             const auto& g = Strona(e, s);
             if (!g) continue;
-            const QPointF p(g->x, g->y);
             const QString kto = e.g1 && e.g2 ? Nazwa_symbolu(e.symbol) + QStringLiteral(" (projekt %1)").arg(s + 1)
                                              : Nazwa_symbolu(e.symbol);
-            Pominiecie& pom = u.pominiete[i][static_cast<std::size_t>(s)];
-            if (!UkladMapy::W_zakresie(p)) {
-                pom = Pominiecie::Nie_liczby;
-                nie_liczby << kto;
-                continue;
-            }
-            if (Zero(p) && u.zero_daleko) {
-                pom = Pominiecie::Zero_daleko;
-                zera << kto;
-                continue;
-            }
-            if (!u.Na_mapie(p)) {
-                pom = Pominiecie::Daleko;
-                daleko << kto;
-                continue;
-            }
-            Rozszerz(zasieg, jest, p);
-            if (Rysowana_linia(*g)) {
-                const QPointF a(g->pocz_x, g->pocz_y), b(g->kon_x, g->kon_y);
-                if (u.Na_mapie(a) && u.Na_mapie(b)) {
-                    Rozszerz(zasieg, jest, a);
-                    Rozszerz(zasieg, jest, b);
-                } else {
-                    ++tylko_punkt;
-                }
-            } else if (Rysowane_kolo(*g)) {
-                const double r = g->srednica / 2;
-                if (r <= u.granica) {
-                    Rozszerz(zasieg, jest, p + QPointF(r, r));
-                    Rozszerz(zasieg, jest, p - QPointF(r, r));
-                } else {
-                    ++tylko_punkt;
-                }
-            } else if (Tylko_w_punkcie(*g)) {
-                ++tylko_punkt;
-            }
+            Uloz_strone(*g, kto, u.pominiete[i][static_cast<std::size_t>(s)], u, z);
         }
     }
-    for (int nr = 0; nr < 2; ++nr) {
-        const std::optional<SiatkaMapy>& s = nr == 0 ? d.siatka1 : d.siatka2;
-        if (!s) continue;
-        const QString ktora =
-            QStringLiteral("Siatka projektu %1 (%2)").arg(nr + 1).arg(NazwyRodzajowSiatki(s->rodzaj).trimmed());
-        if (Regularna(s->rodzaj)) {
-            const std::vector<QPointF> naroza = SiatkaRegularna(*s).Naroza();
-            const bool liczby = std::all_of(naroza.begin(), naroza.end(), UkladMapy::W_zakresie);
-            if (!liczby) {
-                u.uwagi << ktora + QStringLiteral(": jej współrzędne nie są liczbami albo są absurdalnie duże; "
-                                                  "nie narysowano jej.");
-                u.siatka_pominieta[static_cast<std::size_t>(nr)] = true;
-            } else if (!std::all_of(naroza.begin(), naroza.end(), [&](QPointF p) { return u.Na_mapie(p); })) {
-                u.uwagi << ktora + QStringLiteral(": leży daleko od emitorów; nie narysowano jej.");
-                u.siatka_pominieta[static_cast<std::size_t>(nr)] = true;
-            } else {
-                for (QPointF p : naroza) Rozszerz(zasieg, jest, p);
-            }
+}
+
+// A grid given by its points: those that can be placed, and notes on the rest.
+void Uloz_punkty_siatki(const SiatkaMapy& s, const QString& ktora, UkladMapy& u, ZbiorUkladu& z) {
+    int narysowane = 0, pominiete = 0;
+    for (QPointF p : s.punkty) {
+        if (!u.Na_mapie(p)) {
+            ++pominiete;
+            continue;
+        }
+        z.Dodaj(p);
+        ++narysowane;
+    }
+    if (narysowane == 0 && pominiete == 0) {
+        if (s.rodzaj == sWzdluzDrogi || s.rodzaj == sPunktyPrzyDrodze)
+            u.uwagi << ktora + QStringLiteral(": jej punkty wyznacza droga, a w projekcie nie są zapisane; "
+                                              "nie narysowano jej.");
+        else
+            u.uwagi << ktora + QStringLiteral(": w projekcie nie ma zapisanych punktów tej siatki.");
+    } else if (pominiete > 0) {
+        u.uwagi << ktora + QStringLiteral(": pominięto ") +
+                       Ile(pominiete, QStringLiteral("punkt, który nie jest liczbą albo leży"),
+                           QStringLiteral("punkty, które nie są liczbami albo leżą"),
+                           QStringLiteral("punktów, które nie są liczbami albo leżą")) +
+                       QStringLiteral(" daleko od emitorów (także w (0, 0), daleko od pozostałych).");
+    }
+    if (s.ile_punktow > static_cast<int>(s.punkty.size()))
+        u.uwagi << ktora + QStringLiteral(": zadeklarowano ") +
+                       Ile(s.ile_punktow, QStringLiteral("punkt"), QStringLiteral("punkty"),
+                           QStringLiteral("punktów")) +
+                       QStringLiteral(", w projekcie zapisano %1.").arg(s.punkty.size());
+    if (s.rodzaj < sPrzeplot || s.rodzaj > sNieregularna)
+        u.uwagi << ktora + QStringLiteral(": rodzaj nieznany programowi; narysowano tylko zapisane punkty.");
+}
+
+// Project nr+1's grid: a regular one whole or not at all, another by its points; then its extra points.
+void Uloz_siatke(const SiatkaMapy& s, int nr, UkladMapy& u, ZbiorUkladu& z) {
+    const QString ktora =
+        QStringLiteral("Siatka projektu %1 (%2)").arg(nr + 1).arg(NazwyRodzajowSiatki(s.rodzaj).trimmed());
+    if (Regularna(s.rodzaj)) {
+        const std::vector<QPointF> naroza = SiatkaRegularna(s).Naroza();
+        const bool liczby = std::all_of(naroza.begin(), naroza.end(), UkladMapy::W_zakresie);
+        if (!liczby) {
+            u.uwagi << ktora + QStringLiteral(": jej współrzędne nie są liczbami albo są absurdalnie duże; "
+                                              "nie narysowano jej.");
+            u.siatka_pominieta[static_cast<std::size_t>(nr)] = true;
+        } else if (!std::all_of(naroza.begin(), naroza.end(), [&](QPointF p) { return u.Na_mapie(p); })) {
+            u.uwagi << ktora + QStringLiteral(": leży daleko od emitorów; nie narysowano jej.");
+            u.siatka_pominieta[static_cast<std::size_t>(nr)] = true;
         } else {
-            int narysowane = 0, pominiete = 0;
-            for (QPointF p : s->punkty) {
-                if (!u.Na_mapie(p)) {
-                    ++pominiete;
-                    continue;
-                }
-                Rozszerz(zasieg, jest, p);
-                ++narysowane;
-            }
-            if (narysowane == 0 && pominiete == 0) {
-                if (s->rodzaj == sWzdluzDrogi || s->rodzaj == sPunktyPrzyDrodze)
-                    u.uwagi << ktora + QStringLiteral(": jej punkty wyznacza droga, a w projekcie nie są zapisane; "
-                                                      "nie narysowano jej.");
-                else
-                    u.uwagi << ktora + QStringLiteral(": w projekcie nie ma zapisanych punktów tej siatki.");
-            } else if (pominiete > 0) {
-                u.uwagi << ktora + QStringLiteral(": pominięto ") +
-                               Ile(pominiete, QStringLiteral("punkt, który nie jest liczbą albo leży"),
-                                   QStringLiteral("punkty, które nie są liczbami albo leżą"),
-                                   QStringLiteral("punktów, które nie są liczbami albo leżą")) +
-                               QStringLiteral(" daleko od emitorów (także w (0, 0), daleko od pozostałych).");
-            }
-            if (s->ile_punktow > static_cast<int>(s->punkty.size()))
-                u.uwagi << ktora + QStringLiteral(": zadeklarowano ") +
-                               Ile(s->ile_punktow, QStringLiteral("punkt"), QStringLiteral("punkty"),
-                                   QStringLiteral("punktów")) +
-                               QStringLiteral(", w projekcie zapisano %1.").arg(s->punkty.size());
-            if (s->rodzaj < sPrzeplot || s->rodzaj > sNieregularna)
-                u.uwagi << ktora + QStringLiteral(": rodzaj nieznany programowi; narysowano tylko zapisane punkty.");
+            for (QPointF p : naroza) z.Dodaj(p);
         }
-        for (QPointF p : s->dodatkowe)
-            if (u.Na_mapie(p)) Rozszerz(zasieg, jest, p);
+    } else {
+        Uloz_punkty_siatki(s, ktora, u, z);
     }
+    for (QPointF p : s.dodatkowe)
+        if (u.Na_mapie(p)) z.Dodaj(p);
+}
+
+// The notes on the emitters left out, and the extent of what is drawn.
+void Zakoncz_uklad(const DaneMapy& d, UkladMapy& u, ZbiorUkladu& z) {
     if (!d.siatka1 && !d.siatka2 && !d.emitory.empty())
         u.uwagi << QStringLiteral("Siatek obliczeniowych nie odczytano: porównanie nie doszło do nich.");
-    if (!zera.isEmpty())
+    if (!z.zera.isEmpty())
         u.uwagi << QStringLiteral("Nie narysowano emitorów o współrzędnych (0, 0), daleko od pozostałych "
                                   "(zapewne współrzędnych nie wpisano): ") +
-                       Lista_symboli(zera) + QLatin1Char('.');
-    if (!daleko.isEmpty())
+                       Lista_symboli(z.zera) + QLatin1Char('.');
+    if (!z.daleko.isEmpty())
         u.uwagi << QStringLiteral("Nie narysowano emitorów leżących daleko od pozostałych (ponad %1 km od środka "
                                   "zakładu; zapewne błąd we współrzędnych): ")
                            .arg(Kropka_na_separator(QString::number(u.granica / 1000, 'g', 3))) +
-                       Lista_symboli(daleko) + QLatin1Char('.');
-    if (!nie_liczby.isEmpty())
+                       Lista_symboli(z.daleko) + QLatin1Char('.');
+    if (!z.nie_liczby.isEmpty())
         u.uwagi << QStringLiteral("Nie narysowano emitorów, których współrzędne nie są liczbami albo są absurdalnie "
                                   "duże: ") +
-                       Lista_symboli(nie_liczby) + QLatin1Char('.');
-    if (!nieodczytane.isEmpty())
+                       Lista_symboli(z.nie_liczby) + QLatin1Char('.');
+    if (!z.nieodczytane.isEmpty())
         u.uwagi << QStringLiteral("Położenia emitorów nie odczytano (projekty czytano po jednym emitorze): ") +
-                       Lista_symboli(nieodczytane) + QLatin1Char('.');
-    if (tylko_punkt > 0)
-        u.uwagi << Ile(tylko_punkt, QStringLiteral("źródło liniowe lub powierzchniowe"),
+                       Lista_symboli(z.nieodczytane) + QLatin1Char('.');
+    if (z.tylko_punkt > 0)
+        u.uwagi << Ile(z.tylko_punkt, QStringLiteral("źródło liniowe lub powierzchniowe"),
                        QStringLiteral("źródła liniowe lub powierzchniowe"),
                        QStringLiteral("źródeł liniowych lub powierzchniowych")) +
                        QStringLiteral(" (wielokąty, prostokąty, linie łamane, kształty bez wymiarów) narysowano tylko "
                                       "w punkcie (X, Y): wierzchołków program nie odczytuje.");
-    if (!jest) zasieg = QRectF(-50, -50, 100, 100);
-    if (zasieg.width() < 1 && zasieg.height() < 1) zasieg.adjust(-50, -50, 50, 50);
-    u.zasieg = zasieg;
+    if (!z.jest) z.zasieg = QRectF(-50, -50, 100, 100);
+    if (z.zasieg.width() < 1 && z.zasieg.height() < 1) z.zasieg.adjust(-50, -50, 50, 50);
+    u.zasieg = z.zasieg;
+}
 
+// The drawing order (the elements that matter most last) and the stacks: emitters at one point get
+// one marker for all of them.
+void Kolejnosc_i_stosy(const DaneMapy& d, UkladMapy& u) {
+    const std::size_t n = d.emitory.size();
     u.kolejnosc.resize(n);
     for (std::size_t i = 0; i < n; ++i) u.kolejnosc[i] = static_cast<int>(i);
     std::stable_sort(u.kolejnosc.begin(), u.kolejnosc.end(), [&](int a, int b) {
         return Waga(d.emitory[static_cast<std::size_t>(a)].stan) < Waga(d.emitory[static_cast<std::size_t>(b)].stan);
     });
-
-    // Emitters at one point (several on one stack): one marker for all of them.
     u.stos.assign(n, -1);
     QHash<std::pair<double, double>, std::vector<int>> w_punkcie;
     for (auto it = u.kolejnosc.rbegin(); it != u.kolejnosc.rend(); ++it) {
@@ -473,6 +489,21 @@ UkladMapy Uloz_mape(const DaneMapy& d) {
     std::sort(u.stosy.begin(), u.stosy.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
     for (std::size_t k = 0; k < u.stosy.size(); ++k)
         for (int i : u.stosy[k]) u.stos[static_cast<std::size_t>(i)] = static_cast<int>(k);
+}
+
+} // namespace
+
+UkladMapy Uloz_mape(const DaneMapy& d) {
+    UkladMapy u;
+    u.pominiete.assign(d.emitory.size(), {Pominiecie::Brak, Pominiecie::Brak});
+    Srodek_i_granica(d, u);
+    u.zero_daleko = Zero_daleko_od_zakladu(d, u);
+    ZbiorUkladu z;
+    Uloz_emitory(d, u, z);
+    for (int nr = 0; nr < 2; ++nr)
+        if (const std::optional<SiatkaMapy>& s = nr == 0 ? d.siatka1 : d.siatka2) Uloz_siatke(*s, nr, u, z);
+    Zakoncz_uklad(d, u, z);
+    Kolejnosc_i_stosy(d, u);
     return u;
 }
 
@@ -794,146 +825,184 @@ class Etykiety {
     QHash<qint64, std::vector<QRectF>> zajete_;
 };
 
+// One drawing of the map: what is drawn where, and the places that labels and the legend keep clear of.
+class RysowanieMapy {
+  public:
+    RysowanieMapy(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p, const OpcjeRysunku& o)
+        : d_(d), u_(u), w_(w), p_(p), o_(o), widoczne_(w.obszar.adjusted(-30, -30, 30, 30)) {}
+
+    void Siatki() {
+        if (d_.siatka1) Rysuj_siatke(*d_.siatka1, 0, u_, w_, p_, zajete_);
+        if (d_.siatka2 && !Te_same_siatki(d_)) Rysuj_siatke(*d_.siatka2, 1, u_, w_, p_, zajete_);
+    }
+    void Emitory() {
+        for (int nr : u_.kolejnosc) Emitor(nr);
+        for (const std::vector<int>& g : u_.stosy) {
+            QPointF q;
+            if (Punkt_elementu(d_, u_, g.front(), &q) && widoczne_.contains(w_.Na_ekran(q)))
+                Liczba_stosu(p_, w_.Na_ekran(q), static_cast<int>(g.size()));
+        }
+    }
+    void Pierscienie();
+    std::optional<QRectF> Miejsce_legendy_w_rogu() const;
+    void Etykiety_emitorow(const QRectF& podzialka, const std::optional<QRectF>& legenda);
+    bool Przesuniete() const { return przesuniete_; }
+
+  private:
+    // The rings are kept clear like the markers; the ringed emitter's own label stands outside its ring.
+    static constexpr double kPromienPierscienia = 13.5 + 1.5;
+
+    void Zajmij(QPointF c, double polowa) {
+        const QRectF z(c.x() - polowa, c.y() - polowa, 2 * polowa, 2 * polowa);
+        if (w_.obszar.intersects(z)) zajete_.push_back(z);
+    }
+    bool Rysowana(std::size_t i, int s) const {
+        const auto& g = Strona(d_.emitory[i], s);
+        return g && u_.pominiete[i][static_cast<std::size_t>(s)] == Pominiecie::Brak;
+    }
+    void Emitor(int nr);
+
+    const DaneMapy& d_;
+    const UkladMapy& u_;
+    const Widok& w_;
+    Plotno& p_;
+    const OpcjeRysunku& o_;
+    const QRectF widoczne_;
+    // Every marker and point in the area, or the part of one that reaches into it: no label covers
+    // one, nor does the legend.
+    std::vector<QRectF> zajete_;
+    std::vector<QPointF> pierscienie_;
+    std::vector<std::pair<int, QPointF>> do_etykiet_;
+    bool przesuniete_ = false;
+};
+
+void RysowanieMapy::Emitor(int nr) {
+    const std::size_t i = static_cast<std::size_t>(nr);
+    const ElementMapy& e = d_.emitory[i];
+    const bool r1 = Rysowana(i, 0), r2 = Rysowana(i, 1);
+    if (!r1 && !r2) return;
+    const GeometriaEmitora& glowna = r2 ? *e.g2 : *e.g1;
+    const QPointF c = w_.Na_ekran({glowna.x, glowna.y});
+    const bool dwa = r1 && r2 && !(*e.g1 == *e.g2);
+    const QPointF c1 = r1 ? w_.Na_ekran({e.g1->x, e.g1->y}) : c;
+    // Cheap test first: an element whose point and shapes lie out of sight is not drawn.
+    const bool ma_ksztalt = Rysowana_linia(glowna) || Rysowane_kolo(glowna) || dwa;
+    if (!ma_ksztalt && !widoczne_.contains(c)) return;
+    if (dwa && !widoczne_.contains(c) && !widoczne_.contains(c1) && !Rysowana_linia(glowna) && !Rysowane_kolo(glowna))
+        return;
+    const Kolor kolor = Kolor_stanu(e.stan);
+    p_.Poczatek_emitora(QStringLiteral("emitor ") + Klucz_stanu_emitora(e.stan), e.symbol);
+    if (dwa) {
+        // Project 1's place, hollow and dashed, and where it went.
+        Rysuj_ksztalt(*e.g1, u_, w_, p_, kolor, true);
+        if (std::hypot(c1.x() - c.x(), c1.y() - c.y()) >= 4) { // a move the eye can see
+            przesuniete_ = true;
+            QPointF a = c1, b = c;
+            if (Przytnij_odcinek(a, b, widoczne_)) p_.Linia(a, b, Pioro{kolor, 1.2, true});
+            if (widoczne_.contains(c1)) {
+                Znacznik(p_, c1, e.stan, true, true);
+                Zajmij(c1, Polowa_znacznika(e.stan));
+            }
+        }
+    }
+    Rysuj_ksztalt(glowna, u_, w_, p_, kolor, false);
+    const int stos = u_.stos.empty() ? -1 : u_.stos[i];
+    if (stos >= 0) {
+        // Its wedge of the stack's disc, at the place its status has among the stack's.
+        const std::vector<int>& g = u_.stosy[static_cast<std::size_t>(stos)];
+        const int k = static_cast<int>(std::find(g.begin(), g.end(), nr) - g.begin());
+        if (widoczne_.contains(c)) Klin_stosu(p_, c, k, static_cast<int>(g.size()), e.stan);
+    } else if (widoczne_.contains(c)) {
+        Znacznik(p_, c, e.stan, false);
+    }
+    p_.Koniec_emitora();
+    if (widoczne_.contains(c)) Zajmij(c, stos >= 0 ? kPromienStosu + 0.5 : Polowa_znacznika(e.stan));
+    // A stack gets one label, for the emitter that matters most.
+    if (w_.obszar.contains(c) && o_.etykiety && (stos < 0 || u_.stosy[static_cast<std::size_t>(stos)].front() == nr))
+        do_etykiet_.emplace_back(nr, c);
+}
+
+// The rings around the list's selection.
+void RysowanieMapy::Pierscienie() {
+    for (int nr : o_.wyroznione) {
+        QPointF q;
+        if (Punkt_elementu(d_, u_, nr, &q)) {
+            const QPointF c = w_.Na_ekran(q);
+            p_.Okrag(c, 11, Pioro{0x000000, 2.5, false}, std::nullopt);
+            p_.Okrag(c, 13.5, Pioro{0xffd400, 2, false}, std::nullopt);
+            Zajmij(c, kPromienPierscienia);
+            pierscienie_.push_back(c);
+        }
+    }
+}
+
+// The legend in the upper right corner, or another corner, where it covers no marker and no point;
+// nowhere when every corner has one (the view was moved or zoomed: the legend comes back with it).
+std::optional<QRectF> RysowanieMapy::Miejsce_legendy_w_rogu() const {
+    if (!o_.legenda || o_.legenda_obok) return std::nullopt;
+    const QSizeF l = Miejsce_legendy(d_, u_) - QSizeF(8, 8);
+    const QRectF o = w_.obszar;
+    for (QPointF rog : {QPointF(o.right() - l.width() - 8, o.top() + 8), QPointF(o.left() + 8, o.top() + 8),
+                        QPointF(o.right() - l.width() - 8, o.bottom() - l.height() - 8)}) {
+        const QRectF ramka(rog, l);
+        if (std::none_of(zajete_.begin(), zajete_.end(), [&](const QRectF& z) { return z.intersects(ramka); }))
+            return ramka;
+    }
+    return std::nullopt;
+}
+
+void RysowanieMapy::Etykiety_emitorow(const QRectF& podzialka, const std::optional<QRectF>& legenda) {
+    if (!o_.etykiety) return;
+    // Among many emitters only those that differ get labels; the rest show theirs when zoomed in.
+    const bool tylko_rozne = do_etykiet_.size() > 400;
+    // Labels cover no marker, no point, no other label, neither the legend nor the scale bar,
+    // and stay inside the area: right of their marker, else left of it, else none. Their width
+    // is the one the surface draws them with.
+    Etykiety miejsca;
+    for (const QRectF& z : zajete_) miejsca.Zajmij(z);
+    miejsca.Zajmij(podzialka);
+    if (legenda) miejsca.Zajmij(*legenda);
+    constexpr std::size_t kNajwiecej = 3000; // beyond that they would hide the map anyway
+    std::size_t postawione = 0;
+    for (auto it = do_etykiet_.rbegin(); it != do_etykiet_.rend() && postawione < kNajwiecej; ++it) {
+        const std::size_t i = static_cast<std::size_t>(it->first);
+        QString s = d_.emitory[i].symbol;
+        if (s.trimmed().isEmpty()) continue;
+        if (tylko_rozne && d_.emitory[i].stan == StanEmitora::Zgodny) continue;
+        const int stos = u_.stos.empty() ? -1 : u_.stos[i];
+        if (stos >= 0) s += QStringLiteral(" +%1").arg(u_.stosy[static_cast<std::size_t>(stos)].size() - 1);
+        const QPointF c = it->second;
+        const bool w_pierscieniu = std::any_of(pierscienie_.begin(), pierscienie_.end(), [&](QPointF q) {
+            return std::abs(q.x() - c.x()) < 0.5 && std::abs(q.y() - c.y()) < 0.5;
+        });
+        const double odstep = w_pierscieniu ? kPromienPierscienia + 1 : stos >= 0 ? kPromienStosu + 2 : 8;
+        const double szer = p_.Szerokosc(s, kCzcionka);
+        QRectF r(c.x() + odstep, c.y() - 9, szer, 12);
+        if (!w_.obszar.contains(r) || !miejsca.Wolne(r)) r.moveRight(c.x() - odstep);
+        if (!w_.obszar.contains(r) || !miejsca.Wolne(r)) continue;
+        miejsca.Zajmij(r);
+        p_.Etykieta({r.left(), r.bottom() - 2}, s, kCzcionka, szer, kTekst);
+        ++postawione;
+    }
+}
+
 } // namespace
 
 void Rysuj_mape(const DaneMapy& d, const UkladMapy& u, const Widok& w, Plotno& p, const OpcjeRysunku& o) {
     p.Prostokat(w.obszar, Pioro{kRamka, 1, false}, kTlo);
     p.Przytnij(w.obszar);
-    // Every marker and point in the area, or the part of one that reaches into it: no label covers
-    // one, nor does the legend.
-    std::vector<QRectF> zajete;
-    if (d.siatka1) Rysuj_siatke(*d.siatka1, 0, u, w, p, zajete);
-    if (d.siatka2 && !Te_same_siatki(d)) Rysuj_siatke(*d.siatka2, 1, u, w, p, zajete);
+    RysowanieMapy r(d, u, w, p, o);
+    r.Siatki();
     // Under the emitters: a marker in the corner is not hidden by it.
     const QRectF podzialka = Rysuj_podzialke(w, p);
-
-    const QRectF widoczne = w.obszar.adjusted(-30, -30, 30, 30);
-    const auto zajmij = [&](QPointF c, double polowa) {
-        const QRectF z(c.x() - polowa, c.y() - polowa, 2 * polowa, 2 * polowa);
-        if (w.obszar.intersects(z)) zajete.push_back(z);
-    };
-    const auto rysowana = [&](std::size_t i, int s) {
-        const auto& g = Strona(d.emitory[i], s);
-        return g && u.pominiete[i][static_cast<std::size_t>(s)] == Pominiecie::Brak;
-    };
-    bool przesuniete = false;
-    std::vector<std::pair<int, QPointF>> do_etykiet;
-    for (int nr : u.kolejnosc) {
-        const std::size_t i = static_cast<std::size_t>(nr);
-        const ElementMapy& e = d.emitory[i];
-        const bool r1 = rysowana(i, 0), r2 = rysowana(i, 1);
-        if (!r1 && !r2) continue;
-        const GeometriaEmitora& glowna = r2 ? *e.g2 : *e.g1;
-        const QPointF c = w.Na_ekran({glowna.x, glowna.y});
-        const bool dwa = r1 && r2 && !(*e.g1 == *e.g2);
-        const QPointF c1 = r1 ? w.Na_ekran({e.g1->x, e.g1->y}) : c;
-        // Cheap test first: an element whose point and shapes lie out of sight is not drawn.
-        const bool ma_ksztalt = Rysowana_linia(glowna) || Rysowane_kolo(glowna) || dwa;
-        if (!ma_ksztalt && !widoczne.contains(c)) continue;
-        if (dwa && !widoczne.contains(c) && !widoczne.contains(c1) && !Rysowana_linia(glowna) && !Rysowane_kolo(glowna))
-            continue;
-        const Kolor kolor = Kolor_stanu(e.stan);
-        p.Poczatek_emitora(QStringLiteral("emitor ") + Klucz_stanu_emitora(e.stan), e.symbol);
-        if (dwa) {
-            // Project 1's place, hollow and dashed, and where it went.
-            Rysuj_ksztalt(*e.g1, u, w, p, kolor, true);
-            if (std::hypot(c1.x() - c.x(), c1.y() - c.y()) >= 4) { // a move the eye can see
-                przesuniete = true;
-                QPointF a = c1, b = c;
-                if (Przytnij_odcinek(a, b, widoczne)) p.Linia(a, b, Pioro{kolor, 1.2, true});
-                if (widoczne.contains(c1)) {
-                    Znacznik(p, c1, e.stan, true, true);
-                    zajmij(c1, Polowa_znacznika(e.stan));
-                }
-            }
-        }
-        Rysuj_ksztalt(glowna, u, w, p, kolor, false);
-        const int stos = u.stos.empty() ? -1 : u.stos[i];
-        if (stos >= 0) {
-            // Its wedge of the stack's disc, at the place its status has among the stack's.
-            const std::vector<int>& g = u.stosy[static_cast<std::size_t>(stos)];
-            const int k = static_cast<int>(std::find(g.begin(), g.end(), nr) - g.begin());
-            if (widoczne.contains(c)) Klin_stosu(p, c, k, static_cast<int>(g.size()), e.stan);
-        } else if (widoczne.contains(c)) {
-            Znacznik(p, c, e.stan, false);
-        }
-        p.Koniec_emitora();
-        if (widoczne.contains(c)) zajmij(c, stos >= 0 ? kPromienStosu + 0.5 : Polowa_znacznika(e.stan));
-        // A stack gets one label, for the emitter that matters most.
-        if (w.obszar.contains(c) && o.etykiety && (stos < 0 || u.stosy[static_cast<std::size_t>(stos)].front() == nr))
-            do_etykiet.emplace_back(nr, c);
-    }
-    for (const std::vector<int>& g : u.stosy) {
-        QPointF q;
-        if (Punkt_elementu(d, u, g.front(), &q) && widoczne.contains(w.Na_ekran(q)))
-            Liczba_stosu(p, w.Na_ekran(q), static_cast<int>(g.size()));
-    }
-    // The rings are kept clear like the markers; the ringed emitter's own label stands outside its ring.
-    constexpr double kPromienPierscienia = 13.5 + 1.5;
-    std::vector<QPointF> pierscienie;
-    for (int nr : o.wyroznione) {
-        QPointF q;
-        if (Punkt_elementu(d, u, nr, &q)) {
-            const QPointF c = w.Na_ekran(q);
-            p.Okrag(c, 11, Pioro{0x000000, 2.5, false}, std::nullopt);
-            p.Okrag(c, 13.5, Pioro{0xffd400, 2, false}, std::nullopt);
-            zajmij(c, kPromienPierscienia);
-            pierscienie.push_back(c);
-        }
-    }
-    // The legend in the upper right corner, or another corner, where it covers no marker and no
-    // point; nowhere when every corner has one (the view was moved or zoomed: the legend comes back
-    // with it).
-    std::optional<QRectF> legenda;
-    if (o.legenda && !o.legenda_obok) {
-        const QSizeF l = Miejsce_legendy(d, u) - QSizeF(8, 8);
-        const QRectF o_ = w.obszar;
-        for (QPointF rog : {QPointF(o_.right() - l.width() - 8, o_.top() + 8), QPointF(o_.left() + 8, o_.top() + 8),
-                            QPointF(o_.right() - l.width() - 8, o_.bottom() - l.height() - 8)}) {
-            const QRectF ramka(rog, l);
-            if (std::none_of(zajete.begin(), zajete.end(), [&](const QRectF& z) { return z.intersects(ramka); })) {
-                legenda = ramka;
-                break;
-            }
-        }
-    }
-    if (o.etykiety) {
-        // Among many emitters only those that differ get labels; the rest show theirs when zoomed in.
-        const bool tylko_rozne = do_etykiet.size() > 400;
-        // Labels cover no marker, no point, no other label, neither the legend nor the scale bar,
-        // and stay inside the area: right of their marker, else left of it, else none. Their width
-        // is the one the surface draws them with.
-        Etykiety miejsca;
-        for (const QRectF& z : zajete) miejsca.Zajmij(z);
-        miejsca.Zajmij(podzialka);
-        if (legenda) miejsca.Zajmij(*legenda);
-        constexpr std::size_t kNajwiecej = 3000; // beyond that they would hide the map anyway
-        std::size_t postawione = 0;
-        for (auto it = do_etykiet.rbegin(); it != do_etykiet.rend() && postawione < kNajwiecej; ++it) {
-            const std::size_t i = static_cast<std::size_t>(it->first);
-            QString s = d.emitory[i].symbol;
-            if (s.trimmed().isEmpty()) continue;
-            if (tylko_rozne && d.emitory[i].stan == StanEmitora::Zgodny) continue;
-            const int stos = u.stos.empty() ? -1 : u.stos[i];
-            if (stos >= 0) s += QStringLiteral(" +%1").arg(u.stosy[static_cast<std::size_t>(stos)].size() - 1);
-            const QPointF c = it->second;
-            const bool w_pierscieniu = std::any_of(pierscienie.begin(), pierscienie.end(), [&](QPointF q) {
-                return std::abs(q.x() - c.x()) < 0.5 && std::abs(q.y() - c.y()) < 0.5;
-            });
-            const double odstep = w_pierscieniu ? kPromienPierscienia + 1 : stos >= 0 ? kPromienStosu + 2 : 8;
-            const double szer = p.Szerokosc(s, kCzcionka);
-            QRectF r(c.x() + odstep, c.y() - 9, szer, 12);
-            if (!w.obszar.contains(r) || !miejsca.Wolne(r)) r.moveRight(c.x() - odstep);
-            if (!w.obszar.contains(r) || !miejsca.Wolne(r)) continue;
-            miejsca.Zajmij(r);
-            p.Etykieta({r.left(), r.bottom() - 2}, s, kCzcionka, szer, kTekst);
-            ++postawione;
-        }
-    }
-    if (legenda) Rysuj_legende(d, u, w, p, przesuniete, legenda->topLeft());
+    r.Emitory();
+    r.Pierscienie();
+    const std::optional<QRectF> legenda = r.Miejsce_legendy_w_rogu();
+    r.Etykiety_emitorow(podzialka, legenda);
+    if (legenda) Rysuj_legende(d, u, w, p, r.Przesuniete(), legenda->topLeft());
     p.Bez_przyciecia();
     Rysuj_osie(w, p);
-    if (o.legenda && o.legenda_obok) Rysuj_legende(d, u, w, p, przesuniete, o.legenda_obok);
+    if (o.legenda && o.legenda_obok) Rysuj_legende(d, u, w, p, r.Przesuniete(), o.legenda_obok);
 }
 
 namespace {

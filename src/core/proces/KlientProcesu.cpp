@@ -178,24 +178,26 @@ namespace {
 template <class... F> struct Przypadki : F... { using F::operator()...; };
 } // namespace
 
+bool KlientProcesu::Blad_protokolu(const QString& opis) {
+    Przerwij_z_bledem(QStringLiteral("Błąd protokołu procesu porównania: ") + opis + QLatin1Char('.'));
+    return false;
+}
+
+bool KlientProcesu::Powitanie(const WiadomoscProcesu& w) {
+    const auto* powitanie = std::get_if<wiad::Powitanie>(&w);
+    if (!powitanie) return Blad_protokolu(QStringLiteral("brak powitania"));
+    if (powitanie->wersja != kWersjaProtokolu)
+        return Blad_protokolu(
+            QStringLiteral("nieobsługiwana wersja %1 (obsługiwana: %2)").arg(powitanie->wersja).arg(kWersjaProtokolu));
+    powitany_ = true;
+    return true;
+}
+
 bool KlientProcesu::Obsluz(const QByteArray& linia) {
     QString blad;
     const std::optional<WiadomoscProcesu> w = Odczytaj_od_procesu(linia, &blad);
-    const auto blad_protokolu = [this](const QString& opis) {
-        Przerwij_z_bledem(QStringLiteral("Błąd protokołu procesu porównania: ") + opis + QLatin1Char('.'));
-        return false;
-    };
-    if (!w) return blad_protokolu(blad);
-    if (!powitany_) {
-        const auto* powitanie = std::get_if<wiad::Powitanie>(&*w);
-        if (!powitanie) return blad_protokolu(QStringLiteral("brak powitania"));
-        if (powitanie->wersja != kWersjaProtokolu)
-            return blad_protokolu(QStringLiteral("nieobsługiwana wersja %1 (obsługiwana: %2)")
-                                      .arg(powitanie->wersja)
-                                      .arg(kWersjaProtokolu));
-        powitany_ = true;
-        return true;
-    }
+    if (!w) return Blad_protokolu(blad);
+    if (!powitany_) return Powitanie(*w);
     if (const auto* z = std::get_if<wiad::Zyje>(&*w)) {
         // Progress: a call has returned, or none is waiting in the engine.
         if (z->wywolania != wywolania_ || z->pliki == 0) Postep_widoczny();
@@ -204,9 +206,13 @@ bool KlientProcesu::Obsluz(const QByteArray& linia) {
         return true;
     }
     Postep_widoczny();
+    return Obsluz_wiadomosc(*w);
+}
+
+bool KlientProcesu::Obsluz_wiadomosc(const WiadomoscProcesu& w) {
     return std::visit(
         Przypadki{
-            [&](const wiad::Powitanie&) { return blad_protokolu(QStringLiteral("powtórzone powitanie")); },
+            [&](const wiad::Powitanie&) { return Blad_protokolu(QStringLiteral("powtórzone powitanie")); },
             [&](const wiad::Zyje&) { return true; },
             [&](const wiad::Status& m) {
                 status_ = m.tekst;
@@ -234,27 +240,14 @@ bool KlientProcesu::Obsluz(const QByteArray& linia) {
             [&](const wiad::Mapa& m) {
                 if (!wynik_.mapa) wynik_.mapa = std::make_shared<DaneMapy>();
                 QString zle;
-                return Czytaj_wiadomosc_mapy(m.rodzaj, m.pola, *wynik_.mapa, &zle) || blad_protokolu(zle);
+                return Czytaj_wiadomosc_mapy(m.rodzaj, m.pola, *wynik_.mapa, &zle) || Blad_protokolu(zle);
             },
             [&](const wiad::Postep& m) {
                 if (obsluga_.postep) obsluga_.postep(m.procent);
                 return true;
             },
-            [&](const wiad::Komunikat& m) {
-                return Pytanie([&] {
-                    const int przycisk = obsluga_.komunikat ? obsluga_.komunikat(m.tytul, m.tekst, m.flagi) : 0;
-                    return Zakoduj(wiad::Przycisk{przycisk});
-                });
-            },
-            [&](const wiad::WybierzBiblioteke& m) {
-                return Pytanie([&] {
-                    const std::optional<QString> plik =
-                        obsluga_.wybierz_biblioteke ? obsluga_.wybierz_biblioteke(m.sciezka) : std::nullopt;
-                    if (!plik) return Zakoduj(wiad::BrakPliku{});
-                    zadanie_.biblioteka = *plik; // the file read from now on
-                    return Zakoduj(wiad::Plik{*plik});
-                });
-            },
+            [&](const wiad::Komunikat& m) { return Odpowiedz(m); },
+            [&](const wiad::WybierzBiblioteke& m) { return Odpowiedz(m); },
             [&](const wiad::Historia& m) {
                 if (obsluga_.historia) obsluga_.historia(m.sciezka1, m.sciezka2);
                 return true;
@@ -276,7 +269,24 @@ bool KlientProcesu::Obsluz(const QByteArray& linia) {
                 return true;
             },
         },
-        *w);
+        w);
+}
+
+bool KlientProcesu::Odpowiedz(const wiad::Komunikat& m) {
+    return Pytanie([&] {
+        const int przycisk = obsluga_.komunikat ? obsluga_.komunikat(m.tytul, m.tekst, m.flagi) : 0;
+        return Zakoduj(wiad::Przycisk{przycisk});
+    });
+}
+
+bool KlientProcesu::Odpowiedz(const wiad::WybierzBiblioteke& m) {
+    return Pytanie([&] {
+        const std::optional<QString> plik =
+            obsluga_.wybierz_biblioteke ? obsluga_.wybierz_biblioteke(m.sciezka) : std::nullopt;
+        if (!plik) return Zakoduj(wiad::BrakPliku{});
+        zadanie_.biblioteka = *plik; // the file read from now on
+        return Zakoduj(wiad::Plik{*plik});
+    });
 }
 
 QString KlientProcesu::Opis_roli() const {

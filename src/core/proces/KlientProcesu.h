@@ -72,9 +72,14 @@ class KlientProcesu {
   private:
     void Czytaj();
     void Czytaj_linie(int najwiecej);
-    void Dokoncz_czytanie();              // every complete line the process has written so far
-    bool Obsluz(const QByteArray& linia); // false: a protocol error ended the action
-    void Wyslij(const QByteArray& linia); // a line of Zakoduj(), to a process still running
+    void Dokoncz_czytanie();                          // every complete line the process has written so far
+    bool Obsluz(const QByteArray& linia);             // false: a protocol error ended the action
+    bool Obsluz_wiadomosc(const WiadomoscProcesu& w); // every message after the greeting but "zyje"
+    bool Powitanie(const WiadomoscProcesu& w);        // the process's first line
+    bool Odpowiedz(const wiad::Komunikat& m);         // the user's answer to a message box
+    bool Odpowiedz(const wiad::WybierzBiblioteke& m); // another library file, or none
+    bool Blad_protokolu(const QString& opis);         // ends the action with the message; false
+    void Wyslij(const QByteArray& linia);             // a line of Zakoduj(), to a process still running
     void Oddaj_wiersze();
     void Postep_widoczny(); // restarts the no-progress limit
     // A question of the process: `zapytaj` asks the front and gives the answer's line. False when

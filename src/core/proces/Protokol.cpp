@@ -138,8 +138,8 @@ std::optional<Wiadomosc> Odczytaj(const QByteArray& linia, Nadawca nadawca, QStr
 }
 
 std::optional<Sekcja> Sekcja_z_klucza(const QString& klucz) {
-    for (Sekcja s : {Sekcja::Okresy, Sekcja::Emitory, Sekcja::Siatka, Sekcja::Tlo, Sekcja::Roza, Sekcja::Przebieg})
-        if (Klucz_sekcji(s) == klucz) return s;
+    for (const OpisSekcji& s : Opisy_sekcji())
+        if (s.klucz == klucz) return s.sekcja;
     return std::nullopt;
 }
 

@@ -7,41 +7,27 @@
 
 namespace zelvok {
 
-QString Klucz_sekcji(Sekcja s) {
-    switch (s) {
-    case Sekcja::Okresy:
-        return QStringLiteral("okresy");
-    case Sekcja::Emitory:
-        return QStringLiteral("emitory");
-    case Sekcja::Siatka:
-        return QStringLiteral("siatka");
-    case Sekcja::Tlo:
-        return QStringLiteral("tlo");
-    case Sekcja::Roza:
-        return QStringLiteral("roza");
-    case Sekcja::Przebieg:
-        break;
-    }
-    return QStringLiteral("przebieg");
+const std::array<OpisSekcji, kLiczbaSekcji>& Opisy_sekcji() {
+    static const std::array<OpisSekcji, kLiczbaSekcji> opisy = {{
+        {Sekcja::Okresy, QStringLiteral("okresy"), QStringLiteral("okresy obliczeniowe"),
+         QStringLiteral("Okresy obliczeniowe")},
+        {Sekcja::Emitory, QStringLiteral("emitory"), QStringLiteral("emitory"), QStringLiteral("Emitory")},
+        {Sekcja::Siatka, QStringLiteral("siatka"), QStringLiteral("siatka obliczeniowa"),
+         QStringLiteral("Siatka obliczeniowa")},
+        {Sekcja::Tlo, QStringLiteral("tlo"), QStringLiteral("tło i opcje substancji"),
+         QStringLiteral("Tło i opcje substancji")},
+        {Sekcja::Roza, QStringLiteral("roza"), QStringLiteral("róża wiatrów"), QStringLiteral("Róża wiatrów")},
+        {Sekcja::Przebieg, QStringLiteral("przebieg"), QStringLiteral("przebieg porównania"),
+         QStringLiteral("Przebieg porównania")},
+    }};
+    return opisy;
 }
 
-QString Nazwa_sekcji(Sekcja s) {
-    switch (s) {
-    case Sekcja::Okresy:
-        return QStringLiteral("okresy obliczeniowe");
-    case Sekcja::Emitory:
-        return QStringLiteral("emitory");
-    case Sekcja::Siatka:
-        return QStringLiteral("siatka obliczeniowa");
-    case Sekcja::Tlo:
-        return QStringLiteral("tło i opcje substancji");
-    case Sekcja::Roza:
-        return QStringLiteral("róża wiatrów");
-    case Sekcja::Przebieg:
-        break;
-    }
-    return QStringLiteral("przebieg porównania");
-}
+QString Klucz_sekcji(Sekcja s) { return Opis_sekcji(s).klucz; }
+
+QString Nazwa_sekcji(Sekcja s) { return Opis_sekcji(s).nazwa; }
+
+QString Tytul_sekcji(Sekcja s) { return Opis_sekcji(s).tytul; }
 
 QString Klucz_stanu(StanKonca s) {
     switch (s) {
@@ -116,12 +102,7 @@ QString ModelRaportu::Opis_konca(bool z_przyczyna) const {
     return t;
 }
 
-TListaRoznic ModelRaportu::Lista() const {
-    TListaRoznic lista;
-    lista.reserve(wiersze.size());
-    for (const WierszRaportu& w : wiersze) lista.push_back({w.opis, w.projekt1, w.projekt2});
-    return lista;
-}
+TListaRoznic ModelRaportu::Lista() const { return TListaRoznic(wiersze.begin(), wiersze.end()); }
 
 QString Linia_podsumowania(const ModelRaportu& m) {
     const QString p = m.podsumowanie.trimmed();
@@ -171,12 +152,6 @@ ModelRaportu::Uwaga ModelRaportu::Uwaga_sekcji(Sekcja s, bool ma_wiersze) const 
     if (!Porownana(s)) return {QStringLiteral("Nie porównano."), true};
     if (!ma_wiersze) return {QStringLiteral("Brak różnic."), false};
     return {};
-}
-
-QString Tytul_sekcji(Sekcja s) {
-    QString t = Nazwa_sekcji(s);
-    if (!t.isEmpty()) t[0] = t[0].toUpper();
-    return t;
 }
 
 QString Naglowek_emitora(const QString& symbol) {

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,24 +17,37 @@ namespace zelvok {
 inline constexpr Sekcja kSekcjePorownania[] = {Sekcja::Okresy, Sekcja::Emitory, Sekcja::Siatka, Sekcja::Tlo,
                                                Sekcja::Roza};
 
-QString Klucz_sekcji(Sekcja s); // "okresy", "emitory", "siatka", "tlo", "roza", "przebieg"
-QString Nazwa_sekcji(Sekcja s); // the heading shown to people
+inline constexpr int kLiczbaSekcji = static_cast<int>(Sekcja::Przebieg) + 1;
 
-struct WierszRaportu {
+// What a section is called: its key (the protocol, the csv and json reports), its name in running
+// text ("siatka obliczeniowa") and its heading in the reports ("Siatka obliczeniowa").
+struct OpisSekcji {
+    Sekcja sekcja;
+    QString klucz, nazwa, tytul;
+};
+// Every section, in the order of Sekcja.
+const std::array<OpisSekcji, kLiczbaSekcji>& Opisy_sekcji();
+inline const OpisSekcji& Opis_sekcji(Sekcja s) { return Opisy_sekcji()[static_cast<std::size_t>(s)]; }
+
+QString Klucz_sekcji(Sekcja s); // "okresy", "emitory", "siatka", "tlo", "roza", "przebieg"
+QString Nazwa_sekcji(Sekcja s); // the name shown to people in running text
+// A section's heading in the reports ("Emitory").
+QString Tytul_sekcji(Sekcja s);
+
+// A difference row with the section and the emitter it belongs to; as a WierszRoznicy (sliced) it
+// is the row of the window's list and of the clipboard.
+struct WierszRaportu : WierszRoznicy {
     Sekcja sekcja = Sekcja::Przebieg;
     QString emitor; // the symbol of the emitter the row belongs to; empty for other rows
-    QString opis, projekt1, projekt2;
+
+    WierszRaportu() = default;
+    WierszRaportu(Sekcja s, QString symbol, WierszRoznicy w)
+        : WierszRoznicy(std::move(w)), sekcja(s), emitor(std::move(symbol)) {}
+    WierszRaportu(Sekcja s, QString symbol, QString d, QString w1, QString w2)
+        : WierszRaportu(s, std::move(symbol), {std::move(d), std::move(w1), std::move(w2)}) {}
     bool operator==(const WierszRaportu&) const = default;
 };
 
-// How a run ended.
-enum class StanKonca {
-    Ukonczony,   // every section was compared
-    Zatrzymany,  // stopped on a difference that ends the comparison
-    Przerwany,   // the user stopped it
-    Niewykonany, // it could not start (missing file, no connection)
-    Blad,        // an error ended it
-};
 QString Klucz_stanu(StanKonca s); // "ukonczony", "zatrzymany", "przerwany", "niewykonany", "blad"
 std::optional<StanKonca> Stan_z_klucza(const QString& klucz);
 
@@ -84,8 +98,6 @@ struct ModelRaportu {
     Uwaga Uwaga_sekcji(Sekcja s, bool ma_wiersze) const;
 };
 
-// A section's heading in the reports ("Emitory").
-QString Tytul_sekcji(Sekcja s);
 // The band above an emitter's rows in the reports ("Emitor E1", "Emitor bez symbolu").
 QString Naglowek_emitora(const QString& symbol);
 

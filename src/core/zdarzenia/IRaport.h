@@ -61,12 +61,14 @@ class IRaport {
     }
 };
 
-// What a run came to. Database errors do not return: they are thrown as BladBazy.
-enum class WynikTestu {
-    Ukonczony,   // every section ran
+// How a run ended. The run itself returns one of the first four (its database errors are thrown as
+// BladBazy); Blad is the end of a run that such an error ended, as the reports and the protocol say.
+enum class StanKonca {
+    Ukonczony,   // every section was compared
     Zatrzymany,  // stopped on a difference that ends the run (periods, emitter counts, no emitters)
     Przerwany,   // the user pressed "Przerwij"
     Niewykonany, // the comparison could not be done (missing file, failed connection)
+    Blad,        // an error ended it
 };
 
 } // namespace zelvok

@@ -68,21 +68,8 @@ ModelRaportu Porownaj_projekty(Porownanie& porownanie, const QString& tekst1, co
     const QString biblioteka = porownanie.Ustawienia().plik_biblioteki;
     m.naglowek.biblioteka = OpisPliku::Z_pliku(biblioteka);
     try {
-        switch (porownanie.Testuj(tekst1, tekst2, zapis)) {
-        case WynikTestu::Ukonczony:
-            m.stan = StanKonca::Ukonczony;
-            break;
-        case WynikTestu::Zatrzymany:
-            m.stan = StanKonca::Zatrzymany;
-            break;
-        case WynikTestu::Przerwany:
-            m.stan = StanKonca::Przerwany;
-            break;
-        case WynikTestu::Niewykonany:
-            m.stan = StanKonca::Niewykonany;
-            m.przyczyna = zapis.ostatni_komunikat;
-            break;
-        }
+        m.stan = porownanie.Testuj(tekst1, tekst2, zapis);
+        if (m.stan == StanKonca::Niewykonany) m.przyczyna = zapis.ostatni_komunikat;
     } catch (const BladBazy& b) {
         // A statement interrupted because the user stopped the run (or a signal did) is a stop like
         // any other; one the guard interrupted for lack of progress is said with the file it read.

@@ -125,7 +125,7 @@ Porownanie::Dolaczenie Porownanie::Polacz_sie_z_bibl(PolaczenieWTle& proba, IRap
     return wynik ? Dolaczenie::Jest : Dolaczenie::Brak;
 }
 
-WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRaport& raport) {
+StanKonca Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRaport& raport) {
     // Each project is read in one snapshot that ends with the run: nothing stays open between runs.
     const PoPrzebiegu rozlacz(*this);
     const Porownywarka wiersze(
@@ -138,7 +138,7 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
     const QString sciezka1 = Sciezka_z_pola(tekst1);
     const QString sciezka2 = Sciezka_z_pola(tekst2);
     for (const QString& s : {sciezka1, sciezka2})
-        if (!Jest_plik(s, raport)) return WynikTestu::Niewykonany;
+        if (!Jest_plik(s, raport)) return StanKonca::Niewykonany;
     // The library and both projects are attached at once, each in a worker on its own connection, so
     // that events go on and "Przerwij" works however long a silent server or another process's lock
     // keeps an attach waiting. They are taken over, and their errors reported, in the run's order.
@@ -147,9 +147,9 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
     PolaczenieWTle projekt2(sciezka2, ustawienia_.parametry, RolaPliku::Projekt2);
     switch (Polacz_sie_z_bibl(biblioteka, raport)) {
     case Dolaczenie::Przerwane:
-        return WynikTestu::Przerwany;
+        return StanKonca::Przerwany;
     case Dolaczenie::Brak:
-        return WynikTestu::Niewykonany;
+        return StanKonca::Niewykonany;
     case Dolaczenie::Jest:
         break;
     }
@@ -162,9 +162,9 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
         // Read in a worker, so that the window answers and "Przerwij" works while it reads.
         bool odczytane = false;
         WatekOdczytu w([&](PostepOdczytu& p) { odczytane = Odczytaj_substancje(BazaSubst, substancje_, &p); });
-        if (!Czekaj_na_watki({&w}, [&] { return !raport.Przerwac(); })) return WynikTestu::Przerwany;
+        if (!Czekaj_na_watki({&w}, [&] { return !raport.Przerwac(); })) return StanKonca::Przerwany;
         w.Zglos_blad();
-        if (!odczytane) return WynikTestu::Niewykonany;
+        if (!odczytane) return StanKonca::Niewykonany;
     }
     substancje_wczytane_ = true;
     const int ile = substancje_.Count();
@@ -175,8 +175,8 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
 
     Dolaczenie projekty = Polacz_z_projektem(Baza1, projekt1, sciezka1, raport);
     if (projekty == Dolaczenie::Jest) projekty = Polacz_z_projektem(Baza2, projekt2, sciezka2, raport);
-    if (projekty == Dolaczenie::Przerwane) return WynikTestu::Przerwany;
-    if (projekty == Dolaczenie::Brak) return WynikTestu::Niewykonany;
+    if (projekty == Dolaczenie::Przerwane) return StanKonca::Przerwany;
+    if (projekty == Dolaczenie::Brak) return StanKonca::Niewykonany;
 
     KontekstSekcji k{raport,
                      wiersze,
@@ -193,24 +193,24 @@ WynikTestu Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRap
 
     raport.Poczatek_sekcji(Sekcja::Okresy);
     raport.Status(QStringLiteral("Testowanie okresów"), RodzajStatusu::Etap);
-    if (!Testuj_okresy(k)) return raport.Przerwac() ? WynikTestu::Przerwany : WynikTestu::Zatrzymany;
-    if (raport.Przerwac()) return WynikTestu::Przerwany;
+    if (!Testuj_okresy(k)) return raport.Przerwac() ? StanKonca::Przerwany : StanKonca::Zatrzymany;
+    if (raport.Przerwac()) return StanKonca::Przerwany;
 
     raport.Poczatek_sekcji(Sekcja::Emitory);
-    const WynikTestu emitory = Testuj_emitory(k);
+    const StanKonca emitory = Testuj_emitory(k);
     // A stop asked for during the question about the emitter counts ends the run as stopped.
-    if (emitory != WynikTestu::Ukonczony) return raport.Przerwac() ? WynikTestu::Przerwany : emitory;
-    if (raport.Przerwac()) return WynikTestu::Przerwany;
+    if (emitory != StanKonca::Ukonczony) return raport.Przerwac() ? StanKonca::Przerwany : emitory;
+    if (raport.Przerwac()) return StanKonca::Przerwany;
 
     raport.Poczatek_sekcji(Sekcja::Siatka);
-    if (!Testuj_siatke(k) || raport.Przerwac()) return WynikTestu::Przerwany;
+    if (!Testuj_siatke(k) || raport.Przerwac()) return StanKonca::Przerwany;
     raport.Poczatek_sekcji(Sekcja::Tlo);
     Testuj_tlo(k);
-    if (raport.Przerwac()) return WynikTestu::Przerwany;
+    if (raport.Przerwac()) return StanKonca::Przerwany;
     raport.Poczatek_sekcji(Sekcja::Roza);
     Testuj_id_rozy(k);
     raport.Status(QString(), RodzajStatusu::Etap);
-    return WynikTestu::Ukonczony;
+    return StanKonca::Ukonczony;
 }
 
 } // namespace zelvok

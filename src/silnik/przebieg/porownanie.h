@@ -23,7 +23,7 @@ class Porownanie {
     Porownanie(const Porownanie&) = delete;
     Porownanie& operator=(const Porownanie&) = delete;
 
-    WynikTestu Testuj(const QString& tekst1, const QString& tekst2, IRaport& raport);
+    StanKonca Testuj(const QString& tekst1, const QString& tekst2, IRaport& raport);
 
     // Writes project 1's stored wind rose to "roza.txt" in the temporary folder; returns the file's
     // path, or an empty text after a message.

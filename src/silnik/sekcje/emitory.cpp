@@ -8,10 +8,12 @@
 #include "rekordy/emitor_v.h"
 #include "sekcje/porownaj_emitory.h"
 
+#include <QHash>
 #include <QSet>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zelvok {
 
@@ -26,79 +28,180 @@ int Liczba_emitorow(Zapytanie& q) {
     return n;
 }
 
-// Both projects read table by table. Null when a table or column that the single passes need is
-// missing: the per-emitter reader then meets the same error at the same place of the run, after the
-// same rows. Every other error goes to the user. Przerwany is reported through `przerwano`.
-struct DaneObuProjektow {
-    std::unique_ptr<DaneEmitorowProjektu> projekt1, projekt2;
+// A pair of emitters as the source gives it: valid until the source gives the next.
+struct ParaEmitorow {
+    const TEmitor& e1;
+    const TEmitor& e2;
 };
 
-DaneObuProjektow Czytaj_tabelami(KontekstSekcji& k, bool& przerwano) {
-    IRaport& raport = k.raport;
-    DaneObuProjektow d;
-    if (raport.Przerwac()) { // stopped while the question was open: no reading started in vain
-        przerwano = true;
-        return {};
+// Where the emitter loop gets both projects' emitters from: the data read table by table or the
+// per-emitter reader. The loop makes the same calls in the same order whichever it is.
+class ZrodloEmitorow {
+  public:
+    virtual ~ZrodloEmitorow() = default;
+    // Project 1's symbols in its table's order; false when the user stopped the run meanwhile.
+    virtual bool Symbole_projektu1(QStringList& symbole) = 0;
+    // Project 2's symbols in its table's order.
+    virtual QStringList Symbole_projektu2() = 0;
+    // How many emitters of project 1 (or 2) carry a symbol.
+    virtual int Liczba_w_projekcie1(const QString& symbol) = 0;
+    virtual int Liczba_w_projekcie2(const QString& symbol) = 0;
+    // Both projects' emitter of a symbol that each project has once.
+    virtual ParaEmitorow Czytaj_pare(const QString& symbol) = 0;
+    // Where the emitter at `i` of a project's symbols lies, when known (for the map).
+    virtual std::optional<GeometriaEmitora> Polozenie(int projekt, qsizetype i, const QString& symbol) const = 0;
+};
+
+// Both projects read table by table, before the loop.
+class EmitoryZTabel final : public ZrodloEmitorow {
+  public:
+    EmitoryZTabel(KontekstSekcji& k, std::unique_ptr<DaneEmitorowProjektu> dane1,
+                  std::unique_ptr<DaneEmitorowProjektu> dane2)
+        : k_(k), dane1_(std::move(dane1)), dane2_(std::move(dane2)) {}
+
+    // The loop then takes, in the order of these symbols, the emitters that project 2 has once: a
+    // worker per project fills their records ahead.
+    bool Symbole_projektu1(QStringList& symbole) override {
+        symbole = dane1_->Symbole();
+        std::vector<int> id1, id2;
+        for (const QString& symbol : symbole)
+            if (dane2_->Liczba(symbol) == 1) {
+                id1.push_back(dane1_->Id(symbol));
+                id2.push_back(dane2_->Id(symbol));
+            }
+        wypelnianie1_.emplace(*dane1_, k_.zaklad, std::move(id1));
+        wypelnianie2_.emplace(*dane2_, k_.zaklad, std::move(id2));
+        return true;
     }
-    d.projekt1 = std::make_unique<DaneEmitorowProjektu>(k.Baza1);
-    d.projekt2 = std::make_unique<DaneEmitorowProjektu>(k.Baza2);
+    QStringList Symbole_projektu2() override { return dane2_->Symbole(); }
+    int Liczba_w_projekcie1(const QString& symbol) override { return dane1_->Liczba(symbol); }
+    int Liczba_w_projekcie2(const QString& symbol) override { return dane2_->Liczba(symbol); }
+    ParaEmitorow Czytaj_pare(const QString& symbol) override {
+        if (!wypelnianie1_) { // not asked for the symbols first: every record is filled on the spot
+            wypelnianie1_.emplace(*dane1_, k_.zaklad, std::vector<int>());
+            wypelnianie2_.emplace(*dane2_, k_.zaklad, std::vector<int>());
+        }
+        return {wypelnianie1_->Nastepny(dane1_->Id(symbol)), wypelnianie2_->Nastepny(dane2_->Id(symbol))};
+    }
+    std::optional<GeometriaEmitora> Polozenie(int projekt, qsizetype i, const QString&) const override {
+        const auto& polozenia = (projekt == 1 ? dane1_ : dane2_)->Polozenia();
+        if (static_cast<std::size_t>(i) < polozenia.size()) return polozenia[static_cast<std::size_t>(i)];
+        return std::nullopt;
+    }
+
+  private:
+    KontekstSekcji& k_;
+    std::unique_ptr<DaneEmitorowProjektu> dane1_, dane2_;
+    std::optional<WypelnianieWTle> wypelnianie1_, wypelnianie2_; // after dane1_, dane2_: they end first
+};
+
+// Five statements per emitter, through the section's queries, as the loop asks.
+class EmitoryPoJednym final : public ZrodloEmitorow {
+  public:
+    explicit EmitoryPoJednym(KontekstSekcji& k) : k_(k) {}
+
+    bool Symbole_projektu1(QStringList& symbole) override {
+        Zapytanie& q = k_.IBQuery1;
+        q.Zamknij();
+        q.Ustaw_tekst(QStringLiteral("select symbol from emitory"));
+        q.Otworz();
+        for (; !q.Eof(); q.Nastepny()) {
+            symbole.append(q.Pole_nr(0).Jako_tekst());
+            if (k_.raport.Przerwac()) return false;
+        }
+        q.Zamknij();
+        return true;
+    }
+    QStringList Symbole_projektu2() override {
+        QStringList symbole2;
+        Zapytanie& q = k_.IBQuery2;
+        q.Zamknij();
+        q.Ustaw_tekst(QStringLiteral("select symbol from emitory"));
+        q.Otworz();
+        for (; !q.Eof(); q.Nastepny()) symbole2.append(q.Pole_nr(0).Jako_tekst());
+        q.Zamknij();
+        return symbole2;
+    }
+    // Project 1 is asked as project 2 is for the other direction.
+    int Liczba_w_projekcie1(const QString& symbol) override {
+        if (!w_projekcie1_) {
+            w_projekcie1_ = std::make_unique<Zapytanie>(k_.Baza1);
+            w_projekcie1_->Ustaw_tekst(
+                QStringLiteral("select count(SYMBOL) from EMITORY WHERE SYMBOL = CAST(? AS VARCHAR(8191))"));
+        }
+        return Licz(*w_projekcie1_, symbol);
+    }
+    int Liczba_w_projekcie2(const QString& symbol) override { return Licz(k_.qSymbole, symbol); }
+    ParaEmitorow Czytaj_pare(const QString& symbol) override {
+        Czytaj_emitor(symbol, k_.IBQuery1, *E1_, k_.zaklad);
+        Czytaj_emitor(symbol, k_.IBQuery2, *E2_, k_.zaklad);
+        if (k_.mapa) {
+            const QString klucz = Klucz_symbolu(symbol);
+            odczytane1_.insert(klucz, GeometriaEmitora::Z_emitora(*E1_));
+            odczytane2_.insert(klucz, GeometriaEmitora::Z_emitora(*E2_));
+        }
+        return {*E1_, *E2_};
+    }
+    std::optional<GeometriaEmitora> Polozenie(int projekt, qsizetype, const QString& symbol) const override {
+        const QHash<QString, GeometriaEmitora>& odczytane = projekt == 1 ? odczytane1_ : odczytane2_;
+        if (const auto g = odczytane.constFind(Klucz_symbolu(symbol)); g != odczytane.constEnd()) return *g;
+        return std::nullopt;
+    }
+
+  private:
+    static int Licz(Zapytanie& q, const QString& symbol) {
+        q.Zamknij();
+        q.Ustaw_parametr(1, symbol);
+        q.Otworz();
+        const int ile = q.Pole_nr(0).Jako_calkowita();
+        q.Zamknij();
+        return ile;
+    }
+    KontekstSekcji& k_;
+    // Two records reused for every pair: the reader clears a record before filling it.
+    std::unique_ptr<TEmitor> E1_ = std::make_unique<TEmitor>(), E2_ = std::make_unique<TEmitor>();
+    std::unique_ptr<Zapytanie> w_projekcie1_; // prepared when first asked
+    // Where the emitters read lie, by symbol key, kept for the map.
+    QHash<QString, GeometriaEmitora> odczytane1_, odczytane2_;
+};
+
+// The source of the run's emitters: both projects read table by table when the run reads so, else
+// (or when a table or column that the single passes need is missing: the per-emitter reader then
+// meets the same error at the same place of the run, after the same rows) the per-emitter reader.
+// Every other error goes to the user. Null when the user stopped the run.
+std::unique_ptr<ZrodloEmitorow> Zrodlo_emitorow(KontekstSekcji& k) {
+    if (!k.odczyt_strumieniowy) return std::make_unique<EmitoryPoJednym>(k);
+    IRaport& raport = k.raport;
+    if (raport.Przerwac()) return nullptr; // stopped while the question was open: no reading started in vain
+    auto dane1 = std::make_unique<DaneEmitorowProjektu>(k.Baza1);
+    auto dane2 = std::make_unique<DaneEmitorowProjektu>(k.Baza2);
     if (k.mapa) {
-        d.projekt1->Zbieraj_polozenia();
-        d.projekt2->Zbieraj_polozenia();
+        dane1->Zbieraj_polozenia();
+        dane2->Zbieraj_polozenia();
     }
     try {
         // Both projects at once, each in a worker of its own. The progress bar belongs to the
         // emitter loop; while the tables are read the front only processes events.
-        if (!Czytaj_oba_projekty(*d.projekt1, *d.projekt2, k.zaklad.ile_okresow,
-                                 [&](int) { return !raport.Przerwac(); })) {
-            przerwano = true;
-            return {};
-        }
+        if (!Czytaj_oba_projekty(*dane1, *dane2, k.zaklad.ile_okresow, [&](int) { return !raport.Przerwac(); }))
+            return nullptr;
     } catch (const BladBazy& b) {
         if (!b.Brak_tabeli_lub_kolumny()) throw;
-        return {};
+        return raport.Przerwac() ? nullptr : std::make_unique<EmitoryPoJednym>(k);
     }
-    return d;
-}
-
-// Project 2's symbols in its table's order: from the single passes, or read when there are none.
-QStringList Symbole_projektu2(KontekstSekcji& k, const DaneEmitorowProjektu* dane2) {
-    if (dane2) return dane2->Symbole();
-    QStringList symbole2;
-    Zapytanie& q = k.IBQuery2;
-    q.Zamknij();
-    q.Ustaw_tekst(QStringLiteral("select symbol from emitory"));
-    q.Otworz();
-    for (; !q.Eof(); q.Nastepny()) symbole2.append(q.Pole_nr(0).Jako_tekst());
-    q.Zamknij();
-    return symbole2;
+    if (raport.Przerwac()) return nullptr;
+    return std::make_unique<EmitoryZTabel>(k, std::move(dane1), std::move(dane2));
 }
 
 // Names the emitters of project 2 whose symbol project 1 lacks, once each, in project 2's order.
 // False when the user stopped the run.
-bool Nazwij_nowe_emitory(KontekstSekcji& k, const DaneEmitorowProjektu* dane1, const QStringList& symbole2) {
+bool Nazwij_nowe_emitory(KontekstSekcji& k, ZrodloEmitorow& zrodlo, const QStringList& symbole2) {
     IRaport& raport = k.raport;
-    // Without the single passes project 1 is asked as project 2 is for the other direction.
-    Zapytanie w_projekcie1(k.Baza1);
-    if (!dane1)
-        w_projekcie1.Ustaw_tekst(
-            QStringLiteral("select count(SYMBOL) from EMITORY WHERE SYMBOL = CAST(? AS VARCHAR(8191))"));
     QSet<QString> nazwane;
     for (const QString& symbol : symbole2) {
         if (raport.Przerwac()) return false;
         const QString klucz = Klucz_symbolu(symbol);
         if (nazwane.contains(klucz)) continue;
-        int ile;
-        if (dane1) {
-            ile = dane1->Liczba(symbol);
-        } else {
-            w_projekcie1.Zamknij();
-            w_projekcie1.Ustaw_parametr(1, symbol);
-            w_projekcie1.Otworz();
-            ile = w_projekcie1.Pole_nr(0).Jako_calkowita();
-            w_projekcie1.Zamknij();
-        }
-        if (ile > 0) continue;
+        if (zrodlo.Liczba_w_projekcie1(symbol) > 0) continue;
         nazwane.insert(klucz);
         raport.Wiersz_emitora(symbol,
                               QStringLiteral("Brak w projekcie nr 1 emitora o symbolu: \"") + symbol + QLatin1Char('"'),
@@ -107,119 +210,27 @@ bool Nazwij_nowe_emitory(KontekstSekcji& k, const DaneEmitorowProjektu* dane1, c
     return !raport.Przerwac();
 }
 
-// What the map needs of the emitter loop: how each pair compared and, for the per-emitter reader,
-// where the emitters it read lie.
-struct ZbiorMapy {
-    QHash<QString, bool> zgodne;                             // by symbol key, for symbols compared one to one
-    QHash<QString, GeometriaEmitora> odczytane1, odczytane2; // the per-emitter reader's records
-};
-
-std::vector<EmitorDoMapy> Emitory_projektu(const QStringList& symbole, const DaneEmitorowProjektu* dane,
-                                           const QHash<QString, GeometriaEmitora>& odczytane) {
+std::vector<EmitorDoMapy> Emitory_projektu(const ZrodloEmitorow& zrodlo, int projekt, const QStringList& symbole) {
     std::vector<EmitorDoMapy> wynik;
     wynik.reserve(static_cast<std::size_t>(symbole.size()));
-    for (qsizetype i = 0; i < symbole.size(); ++i) {
-        EmitorDoMapy e{symbole[i], std::nullopt};
-        if (dane && static_cast<std::size_t>(i) < dane->Polozenia().size())
-            e.g = dane->Polozenia()[static_cast<std::size_t>(i)];
-        else if (const auto g = odczytane.constFind(Klucz_symbolu(symbole[i])); g != odczytane.constEnd())
-            e.g = *g;
-        wynik.push_back(std::move(e));
-    }
+    for (qsizetype i = 0; i < symbole.size(); ++i)
+        wynik.push_back({symbole[i], zrodlo.Polozenie(projekt, i, symbole[i])});
     return wynik;
 }
 
-void Zglos_mape(KontekstSekcji& k, const QStringList& symbole1, const DaneEmitorowProjektu* dane1,
-                const QStringList& symbole2, const DaneEmitorowProjektu* dane2, const ZbiorMapy& z) {
-    k.raport.Emitory_mapy(Zloz_emitory_mapy(Emitory_projektu(symbole1, dane1, z.odczytane1),
-                                            Emitory_projektu(symbole2, dane2, z.odczytane2), z.zgodne));
-}
-
-} // namespace
-
-WynikTestu Testuj_emitory(KontekstSekcji& k) {
+// Project 1's emitters in turn, each paired by its symbol with project 2's: a row for a symbol that
+// project 2 lacks or repeats, the differences of a pair. False when the user stopped the run.
+bool Porownaj_po_symbolach(KontekstSekcji& k, ZrodloEmitorow& zrodlo, const QStringList& symbole, int& zgodne,
+                           QHash<QString, bool>& zgodne_mapy) {
     IRaport& raport = k.raport;
-    raport.Status(QStringLiteral("Testowanie emitorów..."), RodzajStatusu::Etap);
-    const int liczba1 = Liczba_emitorow(k.IBQuery1);
-    const int liczba2 = Liczba_emitorow(k.IBQuery2);
-    raport.Liczba_emitorow(liczba1, liczba2);
-    if (liczba1 == liczba2) {
-        raport.Podsumowanie(QStringLiteral("Liczba emitorów: ") + QString::number(liczba1) +
-                            QStringLiteral(" - zgodna "));
-    } else {
-        // The trailing space is the package's own and reaches the reports: kept as it stands.
-        raport.Wiersz(QStringLiteral("Liczba emitorów "), QString::number(liczba1), QString::number(liczba2));
-        if (raport.Komunikat(QStringLiteral("Potwierdzenie"),
-                             QStringLiteral("Porównać takie same emitory w obu projektach mimo różnej ich liczby?"),
-                             MB_YESNO_PYTANIE) != ID_TAK)
-            return WynikTestu::Zatrzymany;
-    }
-
-    DaneObuProjektow dane;
-    if (k.odczyt_strumieniowy) {
-        bool przerwano = false;
-        dane = Czytaj_tabelami(k, przerwano);
-        if (przerwano || raport.Przerwac()) return WynikTestu::Przerwany;
-    }
-    DaneEmitorowProjektu* const dane1 = dane.projekt1.get();
-    DaneEmitorowProjektu* const dane2 = dane.projekt2.get();
-
-    QStringList symbole;
-    if (dane1) {
-        symbole = dane1->Symbole();
-    } else {
-        Zapytanie& q = k.IBQuery1;
-        q.Zamknij();
-        q.Ustaw_tekst(QStringLiteral("select symbol from emitory"));
-        q.Otworz();
-        for (; !q.Eof(); q.Nastepny()) {
-            symbole.append(q.Pole_nr(0).Jako_tekst());
-            if (raport.Przerwac()) return WynikTestu::Przerwany;
-        }
-        q.Zamknij();
-    }
-    if (raport.Przerwac()) return WynikTestu::Przerwany;
-    if (symbole.isEmpty()) {
-        raport.Wiersz(QStringLiteral("Brak emitorów w I projekcie."), QString(), QString());
-        raport.Podsumowanie(QString());
-        return WynikTestu::Zatrzymany;
-    }
-
-    // Two records reused for every pair: each reader clears a record before filling it.
-    auto E1 = std::make_unique<TEmitor>();
-    auto E2 = std::make_unique<TEmitor>();
-    // The streamed records are filled ahead, each project's on a worker, in the order the loop takes
-    // the emitters that project 2 has once.
-    std::optional<WypelnianieWTle> wypelnianie1, wypelnianie2;
-    if (dane1) {
-        std::vector<int> id1, id2;
-        for (const QString& symbol : symbole)
-            if (dane2->Liczba(symbol) == 1) {
-                id1.push_back(dane1->Id(symbol));
-                id2.push_back(dane2->Id(symbol));
-            }
-        wypelnianie1.emplace(*dane1, k.zaklad, std::move(id1));
-        wypelnianie2.emplace(*dane2, k.zaklad, std::move(id2));
-    }
     TListaRoznic lista;
-    ZbiorMapy mapa;
-    int zgodne = 0;
     const int n = static_cast<int>(symbole.size());
     QString powtorzony_symbol, powtorzony_opis;
     int powtorzone_ile = 0;
     for (int i = 0; i < n; ++i) {
         const QString& symbol = symbole[i];
         raport.Status(QStringLiteral("Odczyt emitora ") + symbol, RodzajStatusu::Emitor);
-        int ile;
-        if (dane2) {
-            ile = dane2->Liczba(symbol);
-        } else {
-            k.qSymbole.Zamknij();
-            k.qSymbole.Ustaw_parametr(1, symbol);
-            k.qSymbole.Otworz();
-            ile = k.qSymbole.Pole_nr(0).Jako_calkowita();
-            k.qSymbole.Zamknij();
-        }
+        const int ile = zrodlo.Liczba_w_projekcie2(symbol);
         if (ile == 0) {
             raport.Wiersz_emitora(
                 symbol, QStringLiteral("Brak w projekcie nr 2 emitora o symbolu: \"") + symbol + QLatin1Char('"'),
@@ -234,42 +245,67 @@ WynikTestu Testuj_emitory(KontekstSekcji& k) {
             }
             raport.Wiersz_emitora(symbol, powtorzony_opis, QString(), QString());
         } else {
-            const TEmitor* e1 = E1.get();
-            const TEmitor* e2 = E2.get();
-            if (dane1) {
-                e1 = &wypelnianie1->Nastepny(dane1->Id(symbol));
-                e2 = &wypelnianie2->Nastepny(dane2->Id(symbol));
-            } else {
-                Czytaj_emitor(symbol, k.IBQuery1, *E1, k.zaklad);
-                Czytaj_emitor(symbol, k.IBQuery2, *E2, k.zaklad);
-            }
+            const ParaEmitorow para = zrodlo.Czytaj_pare(symbol);
             lista.clear();
-            const bool bez_roznic = Porownaj_dane_emitorow(*e1, *e2, lista, k.zaklad, k.substancje);
+            const bool bez_roznic = Porownaj_dane_emitorow(para.e1, para.e2, lista, k.zaklad, k.substancje);
             if (bez_roznic)
                 ++zgodne;
             else
                 for (const WierszRoznicy& w : lista) raport.Wiersz_emitora(symbol, w.opis, w.projekt1, w.projekt2);
-            if (k.mapa) {
-                const QString klucz = Klucz_symbolu(symbol);
-                mapa.zgodne.insert(klucz, bez_roznic);
-                if (!dane1) {
-                    mapa.odczytane1.insert(klucz, GeometriaEmitora::Z_emitora(*E1));
-                    mapa.odczytane2.insert(klucz, GeometriaEmitora::Z_emitora(*E2));
-                }
-            }
+            if (k.mapa) zgodne_mapy.insert(Klucz_symbolu(symbol), bez_roznic);
             raport.Postep(static_cast<int>(std::nearbyint(static_cast<double>(i) / n * 100)));
         }
-        if (raport.Przerwac()) return WynikTestu::Przerwany;
+        if (raport.Przerwac()) return false;
     }
+    return true;
+}
+
+} // namespace
+
+StanKonca Testuj_emitory(KontekstSekcji& k) {
+    IRaport& raport = k.raport;
+    raport.Status(QStringLiteral("Testowanie emitorów..."), RodzajStatusu::Etap);
+    const int liczba1 = Liczba_emitorow(k.IBQuery1);
+    const int liczba2 = Liczba_emitorow(k.IBQuery2);
+    raport.Liczba_emitorow(liczba1, liczba2);
+    if (liczba1 == liczba2) {
+        raport.Podsumowanie(QStringLiteral("Liczba emitorów: ") + QString::number(liczba1) +
+                            QStringLiteral(" - zgodna "));
+    } else {
+        // The trailing space is the package's own and reaches the reports: kept as it stands.
+        raport.Wiersz(QStringLiteral("Liczba emitorów "), QString::number(liczba1), QString::number(liczba2));
+        if (raport.Komunikat(QStringLiteral("Potwierdzenie"),
+                             QStringLiteral("Porównać takie same emitory w obu projektach mimo różnej ich liczby?"),
+                             MB_YESNO_PYTANIE) != ID_TAK)
+            return StanKonca::Zatrzymany;
+    }
+
+    const std::unique_ptr<ZrodloEmitorow> zrodlo = Zrodlo_emitorow(k);
+    if (!zrodlo) return StanKonca::Przerwany;
+
+    QStringList symbole;
+    if (!zrodlo->Symbole_projektu1(symbole)) return StanKonca::Przerwany;
+    if (raport.Przerwac()) return StanKonca::Przerwany;
+    if (symbole.isEmpty()) {
+        raport.Wiersz(QStringLiteral("Brak emitorów w I projekcie."), QString(), QString());
+        raport.Podsumowanie(QString());
+        return StanKonca::Zatrzymany;
+    }
+
+    int zgodne = 0;
+    QHash<QString, bool> zgodne_mapy; // by symbol key, for symbols compared one to one
+    if (!Porownaj_po_symbolach(k, *zrodlo, symbole, zgodne, zgodne_mapy)) return StanKonca::Przerwany;
     // Project 2's symbols, read once for both uses.
-    const QStringList symbole2 = k.nowe_emitory || k.mapa ? Symbole_projektu2(k, dane2) : QStringList();
-    if (k.nowe_emitory && !Nazwij_nowe_emitory(k, dane1, symbole2)) return WynikTestu::Przerwany;
-    if (k.mapa) Zglos_mape(k, symbole, dane1, symbole2, dane2, mapa);
+    const QStringList symbole2 = k.nowe_emitory || k.mapa ? zrodlo->Symbole_projektu2() : QStringList();
+    if (k.nowe_emitory && !Nazwij_nowe_emitory(k, *zrodlo, symbole2)) return StanKonca::Przerwany;
+    if (k.mapa)
+        raport.Emitory_mapy(Zloz_emitory_mapy(Emitory_projektu(*zrodlo, 1, symbole),
+                                              Emitory_projektu(*zrodlo, 2, symbole2), zgodne_mapy));
     raport.Status(QString(), RodzajStatusu::Etap);
     if (zgodne > 0)
         raport.Podsumowanie(QStringLiteral("Znaleziono ") + QString::number(zgodne) + QLatin1Char(' ') +
                             Slowo_emitor(zgodne) + QStringLiteral(" o zgodnych danych."));
-    return WynikTestu::Ukonczony;
+    return StanKonca::Ukonczony;
 }
 
 } // namespace zelvok

@@ -7,6 +7,6 @@
 namespace zelvok {
 
 // Ukonczony when the run may go on to the grid; otherwise how it ended.
-WynikTestu Testuj_emitory(KontekstSekcji& k);
+StanKonca Testuj_emitory(KontekstSekcji& k);
 
 } // namespace zelvok
