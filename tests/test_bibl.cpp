@@ -292,6 +292,22 @@ TEST(ZapisZwiezly, LiczbyWracajaBitWBit) {
         w.Liczba(x);
         return w.Rozmiar();
     };
+    // Each double takes the smallest scale that gives it back: as many bytes as the plain search
+    // over every scale gives.
+    const auto najmniejsza_skala = [](double x) -> std::size_t {
+        if (std::bit_cast<std::uint64_t>(x) == 0) return 1;
+        for (int e = 0; std::isfinite(x) && e <= ZapisZwiezly::kMaksSkala; ++e) {
+            const double p = std::pow(10.0, e), s = x * p;
+            if (!(std::fabs(s) < 9007199254740992.0)) break;
+            const auto m = static_cast<std::int64_t>(std::nearbyint(s));
+            if (std::bit_cast<std::uint64_t>(static_cast<double>(m) / p) != std::bit_cast<std::uint64_t>(x)) continue;
+            ZapisZwiezly c;
+            c.Calkowita(m);
+            return 1 + c.Rozmiar();
+        }
+        return 9;
+    };
+    for (const double x : liczby) ASSERT_EQ(rozmiar(x), najmniejsza_skala(x)) << x;
     EXPECT_EQ(rozmiar(0.0), 1u);
     EXPECT_EQ(rozmiar(5.0), 2u);
     EXPECT_EQ(rozmiar(1234.56), 4u);

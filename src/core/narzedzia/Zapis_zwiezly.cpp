@@ -53,7 +53,12 @@ void ZapisZwiezly::Liczba(double v) {
         for (int e = 0; e <= kMaksSkala; ++e) {
             const double s = v * kPotegi[static_cast<std::size_t>(e)];
             if (!(std::fabs(s) < kDwaDo53)) break;
-            const auto m = static_cast<std::int64_t>(std::nearbyint(s));
+            const double r = std::nearbyint(s);
+            // m / 10^e can give v back only when v * 10^e lies within a few units in the last
+            // place of m (each of the two roundings moves it by at most half of one): the costly
+            // division is skipped where it cannot succeed.
+            if (std::fabs(s - r) > std::fabs(s) * 1e-15) continue;
+            const auto m = static_cast<std::int64_t>(r);
             if (std::bit_cast<std::uint64_t>(static_cast<double>(m) / kPotegi[static_cast<std::size_t>(e)]) == bity) {
                 bajty_.push_back(static_cast<unsigned char>(kSkala0 + e));
                 Calkowita(m);
