@@ -131,6 +131,22 @@ TEST_F(Rownowaznosc, PrzypadkiBrzegowe) {
         p.Frakcja(3, 1, 0, 2, 60, 0, 1);
         p.Frakcja(3, 3, 0, 3, drugi ? 70 : 80);
         p.Frakcja(3, 4, 0, 3, 90);
+        // Fraction rows the statement leaves out: another type, none, a later period, none, another
+        // source; each would change fraction 2 of B were it kept.
+        const Pola wyjatki[] = {{{u"TYP"_s, qint64(1)}},
+                                {{u"TYP"_s, {}}},
+                                {{u"NR_OKRESU"_s, qint64(2)}},
+                                {{u"NR_OKRESU"_s, {}}},
+                                {{u"ID_ZRODLA"_s, qint64(1)}}};
+        for (const Pola& wyjatek : wyjatki) {
+            Pola pola = {{u"ID_EMITORA"_s, qint64(3)}, {u"NR_FRAKCJI"_s, qint64(2)},
+                         {u"NR_OKRESU"_s, qint64(1)},  {u"TYP"_s, qint64(0)},
+                         {u"ID_ZRODLA"_s, qint64(0)},  {u"UDZIAL"_s, drugi ? 11.0 : 12.0}};
+            for (const auto& [kolumna, wartosc] : wyjatek)
+                for (auto& pole : pola)
+                    if (pole.first == kolumna) pole.second = wartosc;
+            p.Wstaw(u"FRAKCJE"_s, pola);
+        }
         p.Wstaw(u"EMISJA"_s, {{u"ID_EMITORA"_s, {}}, {u"NR_KOL_ZAN"_s, qint64(1)}});
         p.Wstaw(u"EMISJA"_s, {{u"ID_EMITORA"_s, qint64(7)}, {u"NR_KOL_ZAN"_s, qint64(1)}, {u"WYBOR"_s, qint64(2)}});
         p.Zatwierdz();

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace zelvok {
 
@@ -442,72 +443,51 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
     // the order the per-emitter statements return them in too. The statements' conditions are
     // tested here rather than by the server: delivering rows costs the same either way, and the
     // server's filter costs more than ours. Each table comes in packs of rows where it can
-    // (Czytaj_dzieci).
+    // (Czytaj_dzieci). A row is kept for an emitter a symbol names when its emitter ID is an integer,
+    // ID_ZRODLA is 0 and the table's own columns `filtr` pass `przyjmij`; `pierwsza_null` notes
+    // whether the first row kept of an emitter had a NULL first column.
     Zapytanie d(baza_);
-    d.Ustaw_tekst(QStringLiteral("SELECT * FROM EMISJA"));
-    d.Otworz();
-    const auto emisja = [&](const KolumnyDzieci& k, const Pole& pierwsza, const auto& wartosci) {
-        qint64 emitor;
-        if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo)) return;
-        const Pole& nr = *k.pola[0];
-        if (nr.Jest_null()) return;
-        Dzieci* dz = Dzieci_emitora(emitor);
-        if (!dz || !(nr.Jako_double() <= dz->ile_zan)) return;
-        if (dz->emisje.Pusty()) dz->emisje_pierwsza_null = pierwsza.Jest_null();
-        z.emisje.Dopisz(dz->emisje, WierszEmisji::Z(wartosci()));
+    const auto czytaj_tabele = [&]<class Wiersz>(std::type_identity<Wiersz>, const QString& tabela, qint64 szacunek,
+                                                 const QStringList& filtr, WierszeTabeli& wiersze,
+                                                 Lancuch Dzieci::*lancuch, bool Dzieci::*pierwsza_null, auto przyjmij) {
+        d.Ustaw_tekst(QStringLiteral("SELECT * FROM ") + tabela);
+        d.Otworz();
+        const auto zachowaj_wiersz = [&](const KolumnyDzieci& k, const Pole& pierwsza, const auto& wartosci) {
+            qint64 emitor;
+            if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo)) return;
+            for (const Pole* p : k.pola)
+                if (p->Jest_null()) return;
+            Dzieci* dz = Dzieci_emitora(emitor);
+            if (!dz || !przyjmij(k, *dz)) return;
+            if (pierwsza_null && (dz->*lancuch).Pusty()) dz->*pierwsza_null = pierwsza.Jest_null();
+            wiersze.Dopisz(dz->*lancuch, Wiersz::Z(wartosci()));
+        };
+        return Czytaj_dzieci<typename Wiersz::Kolumny>(baza_, d, tabela, szacunek, filtr, dalej, zachowaj_wiersz, [&] {
+            wiersze.Wyczysc();
+            for (Dzieci& dz : z.dzieci) dz.*lancuch = {};
+        });
     };
-    if (!Czytaj_dzieci<WierszEmisji::Kolumny>(baza_, d, QStringLiteral("EMISJA"), emisji,
-                                              {QStringLiteral("NR_KOL_ZAN")}, dalej, emisja, [&] {
-                                                  z.emisje.Wyczysc();
-                                                  for (Dzieci& dz : z.dzieci) dz.emisje = {};
-                                              }))
-        return false;
-
-    d.Ustaw_tekst(QStringLiteral("SELECT * FROM EMISOKRES"));
-    d.Otworz();
     const double okresy = ile_okresow;
-    const auto emisja_okresu = [&](const KolumnyDzieci& k, const Pole& pierwsza, const auto& wartosci) {
-        qint64 emitor;
-        if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo)) return;
-        const Pole& nr = *k.pola[0];
-        const Pole& okres = *k.pola[1];
-        if (nr.Jest_null() || okres.Jest_null()) return;
-        const double k_zan = nr.Jako_double(), p = okres.Jako_double();
-        if (!(k_zan > 0 && p > 0 && p <= okresy)) return;
-        Dzieci* dz = Dzieci_emitora(emitor);
-        if (!dz || !(k_zan <= dz->ile_zan)) return;
-        if (dz->emisje_okresow.Pusty()) dz->emisje_okresow_pierwsza_null = pierwsza.Jest_null();
-        z.emisje_okresow.Dopisz(dz->emisje_okresow, WierszEmisjiOkresu::Z(wartosci()));
-    };
-    if (!Czytaj_dzieci<WierszEmisjiOkresu::Kolumny>(baza_, d, QStringLiteral("EMISOKRES"), emisji_okresow,
-                                                    {QStringLiteral("NR_KOL_ZAN"), QStringLiteral("NR_OKRESU")}, dalej,
-                                                    emisja_okresu, [&] {
-                                                        z.emisje_okresow.Wyczysc();
-                                                        for (Dzieci& dz : z.dzieci) dz.emisje_okresow = {};
-                                                    }))
-        return false;
-
-    d.Ustaw_tekst(QStringLiteral("SELECT * FROM FRAKCJE"));
-    d.Otworz();
-    const auto frakcja = [&](const KolumnyDzieci& k, const Pole&, const auto& wartosci) {
-        qint64 emitor;
-        if (!k.Id_emitora(&emitor) || !k.Zero(k.zrodlo) || !k.Zero(k.pola[1])) return;
-        const Pole& nr = *k.pola[0];
-        const Pole& okres = *k.pola[2];
-        if (nr.Jest_null() || okres.Jest_null()) return;
-        const double j = nr.Jako_double();
-        if (!(j > 0) || !(okres.Jako_double() <= 1)) return;
-        Dzieci* dz = Dzieci_emitora(emitor);
-        if (!dz || !(j <= dz->ile_frakcji)) return;
-        z.frakcje.Dopisz(dz->frakcje, WierszFrakcji::Z(wartosci()));
-    };
-    if (!Czytaj_dzieci<WierszFrakcji::Kolumny>(
-            baza_, d, QStringLiteral("FRAKCJE"), frakcji,
-            {QStringLiteral("NR_FRAKCJI"), QStringLiteral("TYP"), QStringLiteral("NR_OKRESU")}, dalej, frakcja, [&] {
-                z.frakcje.Wyczysc();
-                for (Dzieci& dz : z.dzieci) dz.frakcje = {};
-            }))
-        return false;
+    const bool przeczytane =
+        czytaj_tabele(
+            std::type_identity<WierszEmisji>(), QStringLiteral("EMISJA"), emisji, {QStringLiteral("NR_KOL_ZAN")},
+            z.emisje, &Dzieci::emisje, &Dzieci::emisje_pierwsza_null,
+            [](const KolumnyDzieci& k, const Dzieci& dz) { return k.pola[0]->Jako_double() <= dz.ile_zan; }) &&
+        czytaj_tabele(std::type_identity<WierszEmisjiOkresu>(), QStringLiteral("EMISOKRES"), emisji_okresow,
+                      {QStringLiteral("NR_KOL_ZAN"), QStringLiteral("NR_OKRESU")}, z.emisje_okresow,
+                      &Dzieci::emisje_okresow, &Dzieci::emisje_okresow_pierwsza_null,
+                      [okresy](const KolumnyDzieci& k, const Dzieci& dz) {
+                          const double k_zan = k.pola[0]->Jako_double(), p = k.pola[1]->Jako_double();
+                          return k_zan > 0 && p > 0 && p <= okresy && k_zan <= dz.ile_zan;
+                      }) &&
+        czytaj_tabele(std::type_identity<WierszFrakcji>(), QStringLiteral("FRAKCJE"), frakcji,
+                      {QStringLiteral("NR_FRAKCJI"), QStringLiteral("TYP"), QStringLiteral("NR_OKRESU")}, z.frakcje,
+                      &Dzieci::frakcje, nullptr, [](const KolumnyDzieci& k, const Dzieci& dz) {
+                          const double j = k.pola[0]->Jako_double();
+                          return k.pola[1]->Jako_double() == 0 && j > 0 && k.pola[2]->Jako_double() <= 1 &&
+                                 j <= dz.ile_frakcji;
+                      });
+    if (!przeczytane) return false;
     postep.Dodaj_wiersze(w_partii);
     return true;
 }
