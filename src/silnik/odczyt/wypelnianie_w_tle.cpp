@@ -3,6 +3,8 @@
 #include "odczyt/odczyt_strumieniowy.h"
 #include "rekordy/emitor_v.h"
 
+#include <algorithm>
+
 namespace zelvok {
 
 WypelnianieWTle::WypelnianieWTle(DaneEmitorowProjektu& dane, const TZaklad& zaklad, std::vector<int> id)
@@ -51,7 +53,7 @@ void WypelnianieWTle::Pracuj() {
                 blad_ = blad;
                 blad_na_ = j;
             }
-            obudz = wolajacy_czeka_;
+            obudz = wolajacy_czeka_ && (wypelnione_ >= wolajacy_cel_ || blad);
         }
         if (obudz) dla_wolajacego_.notify_one();
         if (blad) return;
@@ -75,8 +77,12 @@ const TEmitor& WypelnianieWTle::Nastepny(int id) {
         l.lock();
     }
     if (wypelnione_ <= j) {
+        // The worker is behind: wait until it is half a ring ahead (or at the list's end, or stopped
+        // by an error, which it meets at this record or a later one), so that it is not woken for
+        // every record either.
+        wolajacy_cel_ = std::min(j + 1 + polowa, id_.size());
         wolajacy_czeka_ = true;
-        dla_wolajacego_.wait(l, [&] { return wypelnione_ > j; });
+        dla_wolajacego_.wait(l, [&] { return wypelnione_ >= wolajacy_cel_ || blad_; });
         wolajacy_czeka_ = false;
     }
     if (blad_ && blad_na_ == j) std::rethrow_exception(blad_);

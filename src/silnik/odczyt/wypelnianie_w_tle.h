@@ -54,7 +54,8 @@ class WypelnianieWTle {
     std::exception_ptr blad_;
     bool koniec_ = false;
     bool pracownik_czeka_ = false, wolajacy_czeka_ = false;
-    std::size_t wziete_ = 0; // the caller's position in the list
+    std::size_t wolajacy_cel_ = 0; // the records filled the waiting caller wakes up at
+    std::size_t wziete_ = 0;       // the caller's position in the list
     std::thread watek_;
 };
 
