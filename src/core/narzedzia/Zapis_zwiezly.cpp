@@ -53,7 +53,7 @@ void ZapisZwiezly::Liczba(double v) {
         for (int e = 0; e <= kMaksSkala; ++e) {
             const double s = v * kPotegi[static_cast<std::size_t>(e)];
             if (!(std::fabs(s) < kDwaDo53)) break;
-            const double r = std::nearbyint(s);
+            const double r = std::rint(s); // as nearbyint in the default rounding mode, without the FPU state
             // m / 10^e can give v back only when v * 10^e lies within a few units in the last
             // place of m (each of the two roundings moves it by at most half of one): the costly
             // division is skipped where it cannot succeed.

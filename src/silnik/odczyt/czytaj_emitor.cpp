@@ -315,6 +315,10 @@ void Czytaj_frakcje(int id, Zapytanie& q, TEmitor& e) {
     q.Zamknij();
 }
 
+void Przygotuj_frakcje_po_wyczyszczeniu(TEmitor& e) {
+    if (e.skladF.ile_frakcji == 0) e.skladF.ile_frakcji = 2; // what the reset would change
+}
+
 void Przygotuj_frakcje(TEmitor& e) {
     TSkladFrakcyjny& f = e.skladF;
     const double gestosc = f.gestosc;

@@ -68,6 +68,10 @@ void Zastosuj_emisje(TEmitor& e, const WierszEmisji& w);
 void Zastosuj_emisje_okresu(TEmitor& e, const WierszEmisjiOkresu& w);
 void Przelicz_emisje_roczne(TEmitor& e, const TZaklad& zaklad);
 void Przygotuj_frakcje(TEmitor& e);
+// The same for a record just filled by Wypelnij_dane_emitora, whose clearing has reset the
+// fractions and which has set only their fields of the EMITORY row since: only the count of
+// fractions is left to settle.
+void Przygotuj_frakcje_po_wyczyszczeniu(TEmitor& e);
 void Zastosuj_frakcje(TEmitor& e, const WierszFrakcji& w);
 
 // Column rules shared by the readers of emitter data.

@@ -512,7 +512,7 @@ void DaneEmitorowProjektu::Wypelnij(int id, TEmitor& e, const TZaklad& zaklad) {
             d->emisje_okresow, [&](const WierszEmisjiOkresu& w) { Zastosuj_emisje_okresu(e, w); });
     Przelicz_emisje_roczne(e, zaklad);
 
-    Przygotuj_frakcje(e);
+    Przygotuj_frakcje_po_wyczyszczeniu(e);
     if (d) z.frakcje.Dla_kazdego<WierszFrakcji>(d->frakcje, [&](const WierszFrakcji& w) { Zastosuj_frakcje(e, w); });
 }
 
