@@ -351,14 +351,7 @@ void Baza::Rozlacz() noexcept {
 
 // ---------------------------------------------------------------------------------------------
 
-const unsigned char* Pole::Dane() const { return zapytanie_->bufor_.data() + offset_; }
-
-bool Pole::Jest_null() const {
-    if (zapytanie_->eof_) return true; // past the last row every column reads as NULL
-    short n;
-    std::memcpy(&n, zapytanie_->bufor_.data() + null_offset_, sizeof n);
-    return n != 0;
-}
+static_assert(Pole::kTypDouble == SQL_DOUBLE);
 
 namespace {
 
@@ -417,7 +410,7 @@ qint64 Pole::Jako_int64() const {
     }
 }
 
-double Pole::Jako_double() const {
+double Pole::Jako_double_innego() const {
     if (Jest_null()) return 0;
     const unsigned char* d = Dane();
     switch (typ_) {

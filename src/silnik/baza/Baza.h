@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <variant>
@@ -113,10 +114,10 @@ class Zapytanie;
 class Pole {
   public:
     const QString& Nazwa() const { return nazwa_; }
-    bool Jest_null() const;
+    bool Jest_null() const; // inline, below
     qint64 Jako_int64() const;
     int Jako_calkowita() const { return static_cast<int>(Jako_int64()); }
-    double Jako_double() const;
+    double Jako_double() const; // inline for a DOUBLE PRECISION column, below
     QString Jako_tekst() const;
     bool Jako_flaga() const;                      // only the text "T" means yes
     bool Jest_liczba() const;                     // an integer, fixed-point or floating-point column
@@ -128,8 +129,12 @@ class Pole {
         return typ_ == inne.typ_ && podtyp_ == inne.podtyp_ && skala_ == inne.skala_ && dlugosc_ == inne.dlugosc_;
     }
 
+    // The engine's type code of DOUBLE PRECISION (SQL_DOUBLE; checked against the client's header).
+    static constexpr unsigned kTypDouble = 480;
+
   private:
     friend class Zapytanie;
+    double Jako_double_innego() const; // a column of another type
     QString nazwa_;
     unsigned typ_ = 0;
     int podtyp_ = 0;
@@ -207,5 +212,23 @@ class Zapytanie {
     bool wykonane_ = false;
     unsigned pokolenie_ = 0;
 };
+
+// Called for every value of every row read: defined here so that the reading loops inline them.
+inline const unsigned char* Pole::Dane() const { return zapytanie_->bufor_.data() + offset_; }
+
+inline bool Pole::Jest_null() const {
+    if (zapytanie_->eof_) return true; // past the last row every column reads as NULL
+    short n;
+    std::memcpy(&n, zapytanie_->bufor_.data() + null_offset_, sizeof n);
+    return n != 0;
+}
+
+inline double Pole::Jako_double() const {
+    if (typ_ != kTypDouble) return Jako_double_innego();
+    if (Jest_null()) return 0;
+    double v;
+    std::memcpy(&v, Dane(), sizeof v);
+    return v;
+}
 
 } // namespace zelvok
