@@ -25,6 +25,16 @@ constexpr std::array<double, ZapisZwiezly::kMaksSkala + 1> kPotegi = [] {
 }();
 
 constexpr double kDwaDo53 = 9007199254740992.0; // every integer up to here is exact as a double
+constexpr double kDwaDo52 = 4503599627370496.0; // from here on every double is an integer
+
+// The nearest integer, halves to even (as rint in the default rounding mode), of |s| < 2^53: adding
+// and taking away 2^52 leaves the integer the addition rounded to, without a call into the maths
+// library (this runs up to eleven times for every double kept). Zero may come out as +0 for -0.
+inline double Najblizsza_calkowita(double s) {
+    if (!(std::fabs(s) < kDwaDo52)) return s;
+    const double c = std::copysign(kDwaDo52, s);
+    return (s + c) - c;
+}
 
 } // namespace
 
@@ -53,7 +63,7 @@ void ZapisZwiezly::Liczba(double v) {
         for (int e = 0; e <= kMaksSkala; ++e) {
             const double s = v * kPotegi[static_cast<std::size_t>(e)];
             if (!(std::fabs(s) < kDwaDo53)) break;
-            const double r = std::rint(s); // as nearbyint in the default rounding mode, without the FPU state
+            const double r = Najblizsza_calkowita(s);
             // m / 10^e can give v back only when v * 10^e lies within a few units in the last
             // place of m (each of the two roundings moves it by at most half of one): the costly
             // division is skipped where it cannot succeed.
