@@ -1,6 +1,7 @@
 #include "Pomoc.h"
 #include "Schemat.h"
 #include "odczyt/czy_jest_pole.h"
+#include "odczyt/numery_substancji.h"
 #include "sekcje/okresy.h"
 #include "ustawienia/Ini.h"
 #include "ustawienia/Konfiguracja.h"
@@ -121,6 +122,37 @@ TEST_F(Przebieg, SymbolBrakujacyIPowtorzony) {
     EXPECT_EQ(r.wiersze, (TListaRoznic{{u"Brak w projekcie nr 2 emitora o symbolu: \"A\""_s, u""_s, u""_s},
                                        {u"W projekcie nr 2 występują 2 emitory o symbolu: \"B\""_s, u""_s, u""_s}}));
     EXPECT_EQ(r.postep, (std::vector<int>{67})); // only the compared emitter moves the bar
+}
+
+// A run asked for them finds each project's highest substance number on its own connections, as a
+// connection of its own finds it; not when it was not asked or did not reach its end.
+TEST_F(Przebieg, NajwyzszeNumerySubstancjiNaPolaczeniachPrzebiegu) {
+    for (const bool drugi : {false, true}) {
+        Projekt p(drugi ? p2 : p1);
+        const int id = p.Emitor(u"E1"_s, {{u"ILE_ZAN"_s, qint64(2)}});
+        p.Emisja(id, 1, drugi ? 9 : 250, 1.0);
+        p.Emisja(id, 2, drugi ? 400 : 2, 1.0, {{u"ID_ZRODLA"_s, qint64(1)}}); // another source: not counted
+        p.Zatwierdz();
+    }
+    const std::array<int, 2> oczekiwane = {Najwyzszy_numer_substancji(p1, Parametry_polaczenia()),
+                                           Najwyzszy_numer_substancji(p2, Parametry_polaczenia())};
+    EXPECT_EQ(oczekiwane, (std::array<int, 2>{250, 9}));
+    {
+        RaportTestowy r;
+        EXPECT_EQ(Uruchom(r), StanKonca::Ukonczony);
+        EXPECT_FALSE(Porownanie_testu().Najwyzsze_numery_substancji()); // not asked
+    }
+    ustawienia.numery_substancji = true;
+    Porownanie porownanie(ustawienia);
+    RaportTestowy r;
+    EXPECT_EQ(porownanie.Testuj(p1, p2, r), StanKonca::Ukonczony);
+    EXPECT_EQ(porownanie.Najwyzsze_numery_substancji(), oczekiwane);
+    RaportTestowy przerwany;
+    przerwany.przerwij_gdy = [](const RaportTestowy& raport) {
+        return !raport.statusy.empty() && raport.statusy.back() == QStringLiteral("Odczyt emitora E1");
+    };
+    EXPECT_EQ(porownanie.Testuj(p1, p2, przerwany), StanKonca::Przerwany);
+    EXPECT_FALSE(porownanie.Najwyzsze_numery_substancji()); // the last run's, not the one before
 }
 
 TEST_F(Przebieg, PrzerwanieWPetliEmitorow) {

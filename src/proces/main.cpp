@@ -68,6 +68,7 @@ void Wyslij_koniec(RaportProcesu& r, StanKonca stan, const QString& przyczyna, c
 }
 
 int Porownaj(RaportProcesu& r, UstawieniaPorownania u, const QString& p1, const QString& p2) {
+    u.numery_substancji = true; // a run that reaches its end finds them on its own connections
     Porownanie porownanie(u);
     // The map goes to the window as it comes; the process keeps no copy.
     const ModelRaportu m = Porownaj_projekty(porownanie, p1, p2, r, false);
@@ -75,7 +76,10 @@ int Porownaj(RaportProcesu& r, UstawieniaPorownania u, const QString& p1, const 
     // The substance numbers the projects use, against the library the run read.
     QString ostrzezenie;
     const int substancje = porownanie.Substancje_wczytane() ? porownanie.Substancje().Count() : -1;
-    if (substancje >= 0 && !r.Przerwac()) { // a stopped run ends at once
+    if (const auto& numery = porownanie.Najwyzsze_numery_substancji(); numery && substancje >= 0) {
+        ostrzezenie = Ostrzezenie_o_substancjach((*numery)[0], (*numery)[1], substancje);
+    } else if (substancje >= 0 && !r.Przerwac()) { // a stopped run ends at once
+        // A run that ended before its end: each project opened again for its numbers.
         int najwyzszy[2] = {0, 0};
         const QString sciezki[2] = {Sciezka_z_pola(p1), Sciezka_z_pola(p2)};
         for (int i = 0; i < 2; ++i) {

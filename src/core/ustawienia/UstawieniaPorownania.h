@@ -28,6 +28,9 @@ struct UstawieniaPorownania {
     bool nowe_emitory = false;
     // Report where the emitters and grids lie, for the map (IRaport::Emitory_mapy, Siatki_mapy).
     bool mapa = false;
+    // After a run that reached its end: find the highest substance number each project uses, on
+    // the run's own connections (Porownanie::Najwyzsze_numery_substancji).
+    bool numery_substancji = false;
 
     // The library path and the connection parameters from the program's settings files; what their
     // reading must tell the user is added to *wiadomosci.

@@ -3,6 +3,7 @@
 #include "baza/Polaczenie_w_tle.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/LICZEBN.h"
+#include "odczyt/numery_substancji.h"
 #include "odczyt/odczyt_substancji_osobno.h"
 #include "odczyt/odczyt_w_tle.h"
 #include "sekcje/emitory.h"
@@ -133,6 +134,7 @@ StanKonca Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRapo
     Zamknij_zapytania();
     wyzwalacze_zgloszone_ = false;
     substancje_wczytane_ = false;
+    najwyzsze_numery_.reset();
     raport.Podsumowanie(QString());
 
     const QString sciezka1 = Sciezka_z_pola(tekst1);
@@ -210,7 +212,23 @@ StanKonca Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRapo
     raport.Poczatek_sekcji(Sekcja::Roza);
     Testuj_id_rozy(k);
     raport.Status(QString(), RodzajStatusu::Etap);
+    if (ustawienia_.numery_substancji && !raport.Przerwac()) Znajdz_najwyzsze_numery(raport);
     return StanKonca::Ukonczony;
+}
+
+void Porownanie::Znajdz_najwyzsze_numery(IRaport& raport) {
+    Zamknij_zapytania(); // each connection's transaction is the worker's alone
+    std::array<int, 2> numery{};
+    const auto numer = [](Baza& baza, int& wynik) {
+        try {
+            wynik = Najwyzszy_numer_substancji(baza);
+        } catch (const BladBazy&) {
+            wynik = 0; // the warning is left out, as for a project that cannot be opened
+        }
+    };
+    WatekOdczytu w1([&](PostepOdczytu&) { numer(Baza1, numery[0]); });
+    WatekOdczytu w2([&](PostepOdczytu&) { numer(Baza2, numery[1]); });
+    if (Czekaj_na_watki({&w1, &w2}, [&] { return !raport.Przerwac(); })) najwyzsze_numery_ = numery;
 }
 
 } // namespace zelvok

@@ -10,6 +10,8 @@
 #include "zdarzenia/IRaport.h"
 
 #include <QString>
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace zelvok {
@@ -38,6 +40,9 @@ class Porownanie {
     // The last run read the library's substances (Substancje() is that library's list).
     bool Substancje_wczytane() const { return substancje_wczytane_; }
     void Ustaw_nowe_emitory(bool wlaczone) { ustawienia_.nowe_emitory = wlaczone; }
+    // After a run that reached its end with UstawieniaPorownania::numery_substancji: the highest
+    // substance number each project uses (0: none, or it could not be read); none otherwise.
+    const std::optional<std::array<int, 2>>& Najwyzsze_numery_substancji() const { return najwyzsze_numery_; }
 
   private:
     // How an attach ended: the connection is there, it failed (after its message), or the user
@@ -72,6 +77,9 @@ class Porownanie {
     TZaklad zaklad_;
     Tlista_sub substancje_;
     bool substancje_wczytane_ = false;
+    std::optional<std::array<int, 2>> najwyzsze_numery_;
+    // Both projects at once, each on its connection in a worker; a stop leaves them unknown.
+    void Znajdz_najwyzsze_numery(IRaport& raport);
 };
 
 } // namespace zelvok
