@@ -21,12 +21,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <sys/resource.h>
 #include <thread>
@@ -158,19 +158,34 @@ QStringList Kolumny(Baza& b, const QString& tabela) {
     return k;
 }
 
-// Every table of both projects and the library, with its columns.
-using TabelePlikow = std::vector<std::pair<QString, std::vector<std::pair<QString, QStringList>>>>;
+qint64 Liczba_wierszy(Baza& b, const QString& tabela) {
+    Zapytanie q(b);
+    q.Ustaw_tekst(u"SELECT COUNT(*) FROM "_s + tabela);
+    q.Otworz();
+    return q.Pole_nr(0).Jako_int64();
+}
+
+// A table of a file with its columns and rows, as the catalogue gives them before the timed runs.
+struct Tabela {
+    QString nazwa;
+    QStringList kolumny;
+    qint64 wierszy = 0;
+};
+using TabelePlikow = std::vector<std::pair<QString, std::vector<Tabela>>>;
+
+// The tables of a project, or of the library.
+std::pair<QString, std::vector<Tabela>> Tabele_pliku(const QString& plik, bool biblioteka) {
+    Baza b;
+    b.Polacz(plik, {});
+    std::vector<Tabela> t;
+    for (const QString& tabela : biblioteka ? QStringList{u"SUBSTANCJE"_s} : kTabeleProjektu)
+        t.push_back({tabela, Kolumny(b, tabela), Liczba_wierszy(b, tabela)});
+    return {plik, t};
+}
+
+// Every table of both projects and the library.
 TabelePlikow Tabele(const Para& p) {
-    TabelePlikow wynik;
-    for (const QString& plik : {p.p1, p.p2, p.lib}) {
-        Baza b;
-        b.Polacz(plik, {});
-        std::vector<std::pair<QString, QStringList>> t;
-        for (const QString& tabela : plik == p.lib ? QStringList{u"SUBSTANCJE"_s} : kTabeleProjektu)
-            t.push_back({tabela, Kolumny(b, tabela)});
-        wynik.push_back({plik, t});
-    }
-    return wynik;
+    return {Tabele_pliku(p.p1, false), Tabele_pliku(p.p2, false), Tabele_pliku(p.lib, true)};
 }
 
 // The engine visits every value and returns one row per table: the practical limit of reading.
@@ -178,120 +193,84 @@ void Wizyta_silnika(const TabelePlikow& t) {
     for (const auto& [plik, tabele] : t) {
         Baza b;
         b.Polacz(plik, {});
-        for (const auto& [tabela, kolumny] : tabele) {
+        for (const Tabela& tabela : tabele) {
             QStringList agregaty = {u"COUNT(*)"_s};
-            for (const QString& k : kolumny) agregaty << u"MAX(\""_s + k + u"\")"_s;
+            for (const QString& k : tabela.kolumny) agregaty << u"MAX(\""_s + k + u"\")"_s;
             Zapytanie q(b);
-            q.Ustaw_tekst(u"SELECT "_s + agregaty.join(u',') + u" FROM "_s + tabela);
+            q.Ustaw_tekst(u"SELECT "_s + agregaty.join(u',') + u" FROM "_s + tabela.nazwa);
             q.Otworz();
         }
     }
 }
 
-// Every row and column of the same tables through our database layer, each value converted once
-// the way its column's type asks: numbers as numbers, texts, dates and blobs as texts.
-// The engine's visit as the comparison reads: both projects at once, each in a thread of its own
-// (the library after project 1). On two cores this is the limit a comparison can reach.
-void Wizyta_silnika_rownolegla(const TabelePlikow& t) {
+// f for the files as the comparison reads them: both projects at once, each in a thread of its
+// own, the library after project 1.
+void Oba_projekty_naraz(const TabelePlikow& t, const std::function<void(const TabelePlikow&)>& f) {
     const TabelePlikow pierwszy = {t[0], t[2]}, drugi = {t[1]};
-    std::thread w([&pierwszy] { Wizyta_silnika(pierwszy); });
-    Wizyta_silnika(drugi);
+    std::thread w([&] { f(pierwszy); });
+    f(drugi);
     w.join();
 }
 
-void Pelny_odczyt(const TabelePlikow& t) {
-    double suma = 0;
-    qsizetype znaki = 0;
-    for (const auto& [plik, tabele] : t) {
-        Baza b;
-        b.Polacz(plik, {});
-        for (const auto& [tabela, kolumny] : tabele) {
-            Zapytanie q(b);
-            q.Ustaw_tekst(u"SELECT * FROM "_s + tabela);
-            q.Otworz();
-            std::vector<const Pole*> liczby, teksty;
-            for (int i = 0; i < q.Liczba_pol(); ++i)
-                (q.Pole_nr(i).Jest_liczba() ? liczby : teksty).push_back(&q.Pole_nr(i));
-            for (; !q.Eof(); q.Nastepny()) {
-                for (const Pole* pole : liczby) suma += pole->Jako_double();
-                for (const Pole* pole : teksty) znaki += pole->Jako_tekst().size();
-            }
-        }
-    }
-    if (suma == -1 && znaki == -1) std::puts("");
-}
+// The engine's visit as the comparison reads: on two cores this is the limit a comparison can reach.
+void Wizyta_silnika_rownolegla(const TabelePlikow& t) { Oba_projekty_naraz(t, Wizyta_silnika); }
 
-// One value decoded as its column's type asks: numbers as numbers, everything else as text.
+// The values read, so that reading them is not left out.
 struct Dekoder {
     double suma = 0;
     qsizetype znaki = 0;
-    void operator()(const Pole& pole) {
-        if (pole.Jest_liczba())
-            suma += pole.Jako_double();
-        else
-            znaki += pole.Jako_tekst().size();
+    ~Dekoder() {
+        if (suma == -1 && znaki == -1) std::puts("");
     }
 };
 
-// A table read as the comparison reads it: SELECT *, a child table in packs where the comparison
-// would take it so (it holds at least PaczkiWierszy::Najmniej_wierszy() rows), every value of every
-// row decoded and nothing kept.
-void Odczyt_tabeli(Baza& b, const QString& tabela, qint64 wierszy, bool dziecko, Dekoder& d) {
+// A table read whole, every value of every row decoded once as its column's type asks: numbers as
+// numbers, everything else (texts, dates, blobs) as text. A child table comes in packs where the
+// comparison would take it so (`w_paczkach` and at least PaczkiWierszy::Najmniej_wierszy() rows).
+void Odczyt_tabeli(Baza& b, const Tabela& tabela, bool w_paczkach, Dekoder& d) {
     Zapytanie q(b);
-    q.Ustaw_tekst(u"SELECT * FROM "_s + tabela);
+    q.Ustaw_tekst(u"SELECT * FROM "_s + tabela.nazwa);
     q.Otworz();
-    if (dziecko && q.Liczba_pol() > 0 && wierszy >= PaczkiWierszy::Najmniej_wierszy()) {
-        PaczkiWierszy paczki(b, tabela, q);
+    std::vector<char> liczba;
+    for (int c = 0; c < q.Liczba_pol(); ++c) liczba.push_back(q.Pole_nr(c).Jest_liczba());
+    const auto dekoduj = [&](const Pole& pole, int c) {
+        if (liczba[static_cast<std::size_t>(c)])
+            d.suma += pole.Jako_double();
+        else
+            d.znaki += pole.Jako_tekst().size();
+    };
+    if (w_paczkach && q.Liczba_pol() > 0 && tabela.wierszy >= PaczkiWierszy::Najmniej_wierszy()) {
+        PaczkiWierszy paczki(b, tabela.nazwa, q);
         if (paczki.Gotowe()) {
             for (; !paczki.Eof(); paczki.Nastepny())
                 for (int w = 0, ile = paczki.Ile(); w < ile; ++w)
-                    for (int c = 0; c < q.Liczba_pol(); ++c) d(paczki.Kolumna(w, &q.Pole_nr(c)));
+                    for (int c = 0; c < q.Liczba_pol(); ++c) dekoduj(paczki.Kolumna(w, &q.Pole_nr(c)), c);
             return;
         }
     }
     for (; !q.Eof(); q.Nastepny())
-        for (int c = 0; c < q.Liczba_pol(); ++c) d(q.Pole_nr(c));
+        for (int c = 0; c < q.Liczba_pol(); ++c) dekoduj(q.Pole_nr(c), c);
 }
 
-// The floor of an exact comparison: each file of the pair read whole as the comparison reads it,
-// both projects at once, each in a thread of its own (the library after project 1), with the
+// The files read whole with SELECT *, one after another (`raw`), or as the comparison reads them,
+// the child tables in packs where it would take them so (the reading of `raw_par`), through the
 // snapshots the comparison takes.
-void Odczyt_pliku(const QString& plik, const std::vector<std::pair<QString, QStringList>>& tabele,
-                  const QHash<QString, qint64>& wierszy) {
+void Odczyt_plikow(const TabelePlikow& t, bool jak_porownanie) {
     static const QSet<QString> dzieci = {u"EMISJA"_s, u"EMISOKRES"_s, u"FRAKCJE"_s};
-    Baza b;
-    b.Polacz(plik, {});
     Dekoder d;
-    for (const auto& tabela : tabele)
-        Odczyt_tabeli(b, tabela.first, wierszy.value(tabela.first), dzieci.contains(tabela.first), d);
-    if (d.suma == -1 && d.znaki == -1) std::puts("");
-}
-
-struct Odczyt_rownolegly {
-    const TabelePlikow& t;
-    QHash<QString, QHash<QString, qint64>> wierszy; // per file, per table
-    void operator()() const {
-        std::thread w([this] {
-            for (const auto& [plik, tabele] : {t[0], t[2]}) Odczyt_pliku(plik, tabele, wierszy.value(plik));
-        });
-        Odczyt_pliku(t[1].first, t[1].second, wierszy.value(t[1].first));
-        w.join();
-    }
-};
-
-QHash<QString, QHash<QString, qint64>> Liczby_wierszy(const TabelePlikow& t) {
-    QHash<QString, QHash<QString, qint64>> wynik;
     for (const auto& [plik, tabele] : t) {
         Baza b;
         b.Polacz(plik, {});
-        for (const auto& tabela : tabele) {
-            Zapytanie q(b);
-            q.Ustaw_tekst(u"SELECT COUNT(*) FROM "_s + tabela.first);
-            q.Otworz();
-            wynik[plik][tabela.first] = q.Pole_nr(0).Jako_int64();
-        }
+        for (const Tabela& tabela : tabele)
+            Odczyt_tabeli(b, tabela, jak_porownanie && dzieci.contains(tabela.nazwa), d);
     }
-    return wynik;
+}
+
+void Pelny_odczyt(const TabelePlikow& t) { Odczyt_plikow(t, false); }
+
+// The floor of an exact comparison: both projects read at once as the comparison reads them.
+void Odczyt_rownolegly(const TabelePlikow& t) {
+    Oba_projekty_naraz(t, [](const TabelePlikow& pliki) { Odczyt_plikow(pliki, true); });
 }
 
 // The peak resident memory of this program's own image. Not getrusage's ru_maxrss: Linux carries
@@ -346,25 +325,13 @@ double Odczyt_w_procesach(const Para& p) {
 
 // The child of Odczyt_w_procesach: the files given read as one reader of the comparison reads them.
 int Odczyt_pliku_w_procesie(const QStringList& pliki) {
-    const QString biblioteka = pliki.value(1);
-    TabelePlikow tabele;
-    for (const QString& plik : pliki) {
-        Baza b;
-        b.Polacz(plik, {});
-        std::vector<std::pair<QString, QStringList>> t;
-        for (const QString& tabela : plik == biblioteka ? QStringList{u"SUBSTANCJE"_s} : kTabeleProjektu)
-            t.push_back({tabela, Kolumny(b, tabela)});
-        tabele.push_back({plik, t});
-    }
-    const QHash<QString, QHash<QString, qint64>> wierszy = Liczby_wierszy(tabele);
+    TabelePlikow tabele = {Tabele_pliku(pliki.value(0), false)};
+    if (pliki.size() > 1) tabele.push_back(Tabele_pliku(pliki[1], true));
     std::printf("gotowy\n");
     std::fflush(stdout);
     char slowo[16];
     if (!std::fgets(slowo, sizeof slowo, stdin)) return 2;
-    const double czas = Czas([&] {
-        for (const auto& [plik, t] : tabele) Odczyt_pliku(plik, t, wierszy.value(plik));
-    });
-    std::printf("%.4f\n", czas);
+    std::printf("%.4f\n", Czas([&] { Odczyt_plikow(tabele, true); }));
     return 0;
 }
 
@@ -372,12 +339,11 @@ int Odczyt_pliku_w_procesie(const QStringList& pliki) {
 int Pomiar_krotki(const Para& p, int powtorzenia) {
     Porownaj(p, true); // the file cache
     const TabelePlikow tabele = Tabele(p);
-    const Odczyt_rownolegly odczyt_jak_porownanie{tabele, Liczby_wierszy(tabele)};
     std::vector<double> porownania, rownolegle, odczyty, w_procesach;
     for (int i = 0; i < powtorzenia; ++i) {
         porownania.push_back(Czas([&] { Porownaj(p, true); }));
         rownolegle.push_back(Czas([&] { Wizyta_silnika_rownolegla(tabele); }));
-        odczyty.push_back(Czas(odczyt_jak_porownanie));
+        odczyty.push_back(Czas([&] { Odczyt_rownolegly(tabele); }));
         w_procesach.push_back(Odczyt_w_procesach(p));
     }
     const double porownanie = Mediana(porownania);
@@ -398,14 +364,13 @@ int Pomiar(const Para& p, int powtorzenia, const std::optional<Para>& duza = std
     const TabelePlikow tabele = Tabele(p); // the catalogue is read once, outside the timed runs
     // The three are measured in turn, round after round, so that a machine whose speed drifts
     // during the measurement weighs on all three alike.
-    const Odczyt_rownolegly odczyt_jak_porownanie{tabele, Liczby_wierszy(tabele)};
     std::vector<double> porownania, wizyty, rownolegle, odczyty, odczyty_rownolegle;
     for (int i = 0; i < powtorzenia; ++i) {
         porownania.push_back(Czas([&] { Porownaj(p, true); }));
         wizyty.push_back(Czas([&] { Wizyta_silnika(tabele); }));
         rownolegle.push_back(Czas([&] { Wizyta_silnika_rownolegla(tabele); }));
         odczyty.push_back(Czas([&] { Pelny_odczyt(tabele); }));
-        odczyty_rownolegle.push_back(Czas(odczyt_jak_porownanie));
+        odczyty_rownolegle.push_back(Czas([&] { Odczyt_rownolegly(tabele); }));
     }
     const double porownanie = Mediana(porownania), silnik = Mediana(wizyty), odczyt = Mediana(odczyty);
     const double silnik_rownolegle = Mediana(rownolegle), odczyt_rownolegle = Mediana(odczyty_rownolegle);
