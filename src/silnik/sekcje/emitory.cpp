@@ -55,33 +55,21 @@ class ZrodloEmitorow {
 // Both projects read table by table, before the loop.
 class EmitoryZTabel final : public ZrodloEmitorow {
   public:
+    // A worker per project fills ahead the records of the emitters the loop compares.
     EmitoryZTabel(KontekstSekcji& k, std::unique_ptr<DaneEmitorowProjektu> dane1,
                   std::unique_ptr<DaneEmitorowProjektu> dane2)
-        : k_(k), dane1_(std::move(dane1)), dane2_(std::move(dane2)) {}
+        : dane1_(std::move(dane1)), dane2_(std::move(dane2)), wypelnianie1_(*dane1_, k.zaklad, Porownywane(*dane1_)),
+          wypelnianie2_(*dane2_, k.zaklad, Porownywane(*dane2_)) {}
 
-    // The loop then takes, in the order of these symbols, the emitters that project 2 has once: a
-    // worker per project fills their records ahead.
     bool Symbole_projektu1(QStringList& symbole) override {
         symbole = dane1_->Symbole();
-        std::vector<int> id1, id2;
-        for (const QString& symbol : symbole)
-            if (dane2_->Liczba(symbol) == 1) {
-                id1.push_back(dane1_->Id(symbol));
-                id2.push_back(dane2_->Id(symbol));
-            }
-        wypelnianie1_.emplace(*dane1_, k_.zaklad, std::move(id1));
-        wypelnianie2_.emplace(*dane2_, k_.zaklad, std::move(id2));
         return true;
     }
     QStringList Symbole_projektu2() override { return dane2_->Symbole(); }
     int Liczba_w_projekcie1(const QString& symbol) override { return dane1_->Liczba(symbol); }
     int Liczba_w_projekcie2(const QString& symbol) override { return dane2_->Liczba(symbol); }
     ParaEmitorow Czytaj_pare(const QString& symbol) override {
-        if (!wypelnianie1_) { // not asked for the symbols first: every record is filled on the spot
-            wypelnianie1_.emplace(*dane1_, k_.zaklad, std::vector<int>());
-            wypelnianie2_.emplace(*dane2_, k_.zaklad, std::vector<int>());
-        }
-        return {wypelnianie1_->Nastepny(dane1_->Id(symbol)), wypelnianie2_->Nastepny(dane2_->Id(symbol))};
+        return {wypelnianie1_.Nastepny(dane1_->Id(symbol)), wypelnianie2_.Nastepny(dane2_->Id(symbol))};
     }
     std::optional<GeometriaEmitora> Polozenie(int projekt, qsizetype i, const QString&) const override {
         const auto& polozenia = (projekt == 1 ? dane1_ : dane2_)->Polozenia();
@@ -90,9 +78,16 @@ class EmitoryZTabel final : public ZrodloEmitorow {
     }
 
   private:
-    KontekstSekcji& k_;
+    // The IDs in `dane` of the emitters the loop compares, in its order: those of project 1's symbols
+    // that project 2 has once.
+    std::vector<int> Porownywane(const DaneEmitorowProjektu& dane) const {
+        std::vector<int> id;
+        for (const QString& symbol : dane1_->Symbole())
+            if (dane2_->Liczba(symbol) == 1) id.push_back(dane.Id(symbol));
+        return id;
+    }
     std::unique_ptr<DaneEmitorowProjektu> dane1_, dane2_;
-    std::optional<WypelnianieWTle> wypelnianie1_, wypelnianie2_; // after dane1_, dane2_: they end first
+    WypelnianieWTle wypelnianie1_, wypelnianie2_; // after dane1_, dane2_: they end first
 };
 
 // Five statements per emitter, through the section's queries, as the loop asks.
