@@ -149,9 +149,16 @@ Rozszerzona Zaokr_do_kroku(Rozszerzona krok, Rozszerzona x) {
     return std::rint(x); // as nearbyint in the default rounding mode, without saving the FPU state
 }
 
+namespace {
+
+// The decade of x: its logarithm rounded to the nearest integer, in extended precision.
+Rozszerzona Dekada_rozszerzona(Rozszerzona x) { return std::rint(std::log10(std::fabs(x))); }
+
+} // namespace
+
 int Miejsca_znaczace(int n, Rozszerzona x) {
     if (x == 0) return 0;
-    const Rozszerzona r = std::rint(std::log10(std::fabs(x)));
+    const Rozszerzona r = Dekada_rozszerzona(x);
     if (!std::isfinite(r)) return 0;
     const int w = n - static_cast<int>(r);
     return w < 0 ? 0 : w;
@@ -185,7 +192,7 @@ class ProgiDekad {
         const auto p = std::upper_bound(prog_.begin(), prog_.end(), a);
         return static_cast<int>(p - prog_.begin()) - 1 + kOd;
     }
-    static int Rzad(double a) { return static_cast<int>(std::rint(std::log10(static_cast<Rozszerzona>(a)))); }
+    static int Rzad(double a) { return static_cast<int>(Dekada_rozszerzona(a)); }
 
   private:
     static std::uint64_t Bity(double a) { return std::bit_cast<std::uint64_t>(a); }
