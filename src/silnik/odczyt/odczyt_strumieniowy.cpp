@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -208,48 +209,55 @@ struct Lancuch {
     bool Pusty() const { return pierwszy == kBrak; }
 };
 
-// How the rows of each child table are kept (ZapisZwiezly) and read back.
-void Zapisz(ZapisZwiezly& z, const WierszEmisji& w) {
-    z.Calkowita(w.k);
-    z.Calkowita(w.wybor);
-    z.Liczba(w.erok);
-    z.Liczba(w.stez);
-    z.Naturalna(w.zalezy ? 1 : 0);
+// How the rows of each child table are kept (ZapisZwiezly) and read back: each row type's fields
+// listed once, in the order they are kept, for both the keeping and the reading back, so that the
+// two cannot part. W is the row, const when it is kept.
+template <class P, class W>
+requires std::same_as<std::remove_const_t<W>, WierszEmisji>
+void Pola(P& p, W& w) {
+    p.Calkowita(w.k);
+    p.Calkowita(w.wybor);
+    p.Liczba(w.erok);
+    p.Liczba(w.stez);
+    p.Flaga(w.zalezy);
 }
-void Odczytaj(OdczytZwiezly& o, WierszEmisji& w) {
-    w.k = static_cast<int>(o.Calkowita());
-    w.wybor = static_cast<int>(o.Calkowita());
-    w.erok = o.Liczba();
-    w.stez = o.Liczba();
-    w.zalezy = o.Naturalna() != 0;
+template <class P, class W>
+requires std::same_as<std::remove_const_t<W>, WierszEmisjiOkresu>
+void Pola(P& p, W& w) {
+    p.Calkowita(w.k);
+    p.Calkowita(w.p);
+    p.Liczba(w.emax);
+    p.Liczba(w.emax_kgh);
+    p.Liczba(w.udz);
 }
-void Zapisz(ZapisZwiezly& z, const WierszEmisjiOkresu& w) {
-    z.Calkowita(w.k);
-    z.Calkowita(w.p);
-    z.Liczba(w.emax);
-    z.Liczba(w.emax_kgh);
-    z.Liczba(w.udz);
+template <class P, class W>
+requires std::same_as<std::remove_const_t<W>, WierszFrakcji>
+void Pola(P& p, W& w) {
+    p.Calkowita(w.j);
+    p.Liczba(w.zakres_d);
+    p.Liczba(w.zakres_g);
+    p.Liczba(w.udzial);
+    p.Liczba(w.predk_opad);
 }
-void Odczytaj(OdczytZwiezly& o, WierszEmisjiOkresu& w) {
-    w.k = static_cast<int>(o.Calkowita());
-    w.p = static_cast<int>(o.Calkowita());
-    w.emax = o.Liczba();
-    w.emax_kgh = o.Liczba();
-    w.udz = o.Liczba();
+struct ZapisPol {
+    ZapisZwiezly& z;
+    void Calkowita(int v) { z.Calkowita(v); }
+    void Liczba(double v) { z.Liczba(v); }
+    void Flaga(bool v) { z.Naturalna(v ? 1 : 0); }
+};
+struct OdczytPol {
+    OdczytZwiezly& o;
+    void Calkowita(int& v) { v = static_cast<int>(o.Calkowita()); }
+    void Liczba(double& v) { v = o.Liczba(); }
+    void Flaga(bool& v) { v = o.Naturalna() != 0; }
+};
+template <class W> void Zapisz(ZapisZwiezly& z, const W& w) {
+    ZapisPol p{z};
+    Pola(p, w);
 }
-void Zapisz(ZapisZwiezly& z, const WierszFrakcji& w) {
-    z.Calkowita(w.j);
-    z.Liczba(w.zakres_d);
-    z.Liczba(w.zakres_g);
-    z.Liczba(w.udzial);
-    z.Liczba(w.predk_opad);
-}
-void Odczytaj(OdczytZwiezly& o, WierszFrakcji& w) {
-    w.j = static_cast<int>(o.Calkowita());
-    w.zakres_d = o.Liczba();
-    w.zakres_g = o.Liczba();
-    w.udzial = o.Liczba();
-    w.predk_opad = o.Liczba();
+template <class W> void Odczytaj(OdczytZwiezly& o, W& w) {
+    OdczytPol p{o};
+    Pola(p, w);
 }
 
 // The kept rows of one child table, every emitter's in one store.
