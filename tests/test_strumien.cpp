@@ -433,6 +433,91 @@ TEST_F(Rownowaznosc, OdczytWWatkachWieleRazy) {
     }
 }
 
+// One record stands for both emitters of a pair only when both were kept with the same values, IDs
+// aside. Each case changes project 2 of a pair of equal projects: the pairs it touches are no longer
+// the same, all others still are, and wherever they are, the two records filled compare without a
+// difference; the whole run gives the rows of the per-emitter reader.
+TEST_F(Rownowaznosc, JedenRekordDlaTychSamychDanych) {
+    struct Przypadek {
+        const char* nazwa;
+        QStringList sql;        // on project 2, each committed on its own
+        QStringList inne;       // the symbols no longer the same
+        bool wszystkie = false; // none is
+    };
+    const auto id = [](const char* symbol) {
+        return QStringLiteral("(SELECT ID FROM EMITORY WHERE SYMBOL = '%1')").arg(QLatin1String(symbol));
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"kopia", {}, {}},
+        {"wartosc emitora", {u"UPDATE EMITORY SET WYSOKOSC = WYSOKOSC + 1 WHERE SYMBOL = 'E5'"_s}, {u"E5"_s}},
+        // the first row kept is the pattern the others are kept against
+        {"emitor wzorcowy", {u"UPDATE EMITORY SET WYSOKOSC = WYSOKOSC + 2 WHERE SYMBOL = 'E1'"_s}, {u"E1"_s}},
+        {"emisja w okresie",
+         {u"UPDATE EMISOKRES SET EMAX = EMAX + 1 WHERE NR_OKRESU = 2 AND NR_KOL_ZAN = 1 AND ID_EMITORA = "_s +
+          id("E7")},
+         {u"E7"_s}},
+        {"emisja",
+         {u"UPDATE EMISJA SET EROK = EROK + 1 WHERE NR_KOL_ZAN = 2 AND ID_EMITORA = "_s + id("E8")},
+         {u"E8"_s}},
+        {"frakcja",
+         {u"UPDATE FRAKCJE SET UDZIAL = UDZIAL + 1 WHERE NR_FRAKCJI = 3 AND ID_EMITORA = "_s + id("E9")},
+         {u"E9"_s}},
+        {"wiersz frakcji mniej",
+         {u"DELETE FROM FRAKCJE WHERE NR_FRAKCJI = 3 AND ID_EMITORA = "_s + id("E10")},
+         {u"E10"_s}},
+        {"inne ID",
+         {u"UPDATE EMITORY SET ID = ID + 1000"_s, u"UPDATE EMISJA SET ID_EMITORA = ID_EMITORA + 1000"_s,
+          u"UPDATE EMISOKRES SET ID_EMITORA = ID_EMITORA + 1000"_s,
+          u"UPDATE FRAKCJE SET ID_EMITORA = ID_EMITORA + 1000"_s},
+         {}},
+        // the same bytes in the same places, under each other's names
+        {"inny uklad",
+         {u"ALTER TABLE EMITORY ALTER COLUMN XE TO X_TMP"_s, u"ALTER TABLE EMITORY ALTER COLUMN YE TO XE"_s,
+          u"ALTER TABLE EMITORY ALTER COLUMN X_TMP TO YE"_s},
+         {},
+         true},
+    };
+    ParametryGeneratora g = Mala_para(30, 3);
+    g.zmiany = 0;
+    TZaklad zaklad;
+    zaklad.ile_okresow = g.okresy;
+    for (int i = 1; i <= g.okresy; ++i) zaklad.okresy[i].ulamek = 1.0 / g.okresy;
+    const Tlista_sub substancje;
+    auto e1 = std::make_unique<TEmitor>();
+    auto e2 = std::make_unique<TEmitor>();
+    int nr = 0;
+    for (const Przypadek& przypadek : przypadki) {
+        SCOPED_TRACE(przypadek.nazwa);
+        const PlikiPary para = Generuj_pare(Folder() + QStringLiteral("/rowne%1").arg(++nr), g);
+        for (const QString& sql : przypadek.sql) {
+            Budowniczy b(para.projekt2, Budowniczy::Istniejacy{});
+            b.Wykonaj(sql);
+            b.Zatwierdz();
+        }
+        Baza baza1, baza2;
+        baza1.Polacz(para.projekt1, Parametry_polaczenia());
+        baza2.Polacz(para.projekt2, Parametry_polaczenia());
+        DaneEmitorowProjektu d1(baza1), d2(baza2);
+        PostepOdczytu postep1, postep2;
+        ASSERT_TRUE(d1.Czytaj(g.okresy, postep1));
+        ASSERT_TRUE(d2.Czytaj(g.okresy, postep2));
+        const RowneDane rowne(d1, d2);
+        ASSERT_EQ(d1.Symbole().size(), g.emitory);
+        for (const QString& s : d1.Symbole()) {
+            SCOPED_TRACE(s.toStdString());
+            ASSERT_EQ(d2.Liczba(s), 1);
+            const bool te_same = rowne(d1.Id(s), d2.Id(s));
+            EXPECT_EQ(te_same, !przypadek.wszystkie && !przypadek.inne.contains(s));
+            if (!te_same) continue;
+            d1.Wypelnij(d1.Id(s), *e1, zaklad);
+            d2.Wypelnij(d2.Id(s), *e2, zaklad);
+            TListaRoznic roznice;
+            EXPECT_TRUE(Porownaj_dane_emitorow(*e1, *e2, roznice, zaklad, substancje)) << Opisy(roznice).toStdString();
+        }
+        if (przypadek.wszystkie || !przypadek.inne.isEmpty()) Porownaj_czytniki(para);
+    }
+}
+
 // A worker's error reaches the waiting thread; a failing reading of one project does not keep the
 // other from ending.
 TEST_F(Rownowaznosc, BladOdczytuWWatku) {

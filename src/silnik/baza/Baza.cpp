@@ -17,6 +17,7 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -817,6 +818,65 @@ void Zapytanie::Pokaz_wiersz(const unsigned char* zapisany, const unsigned char*
     OdczytZwiezly o(zapisany);
     for (const Pole& p : pola_) Pokaz_kolumne(o, p, bufor_.data());
     eof_ = false;
+}
+
+bool Zapytanie::Ten_sam_uklad(const Zapytanie& inne) const {
+    if (pola_.size() != inne.pola_.size() || bufor_.size() != inne.bufor_.size()) return false;
+    for (std::size_t i = 0; i < pola_.size(); ++i) {
+        const Pole &a = pola_[i], &b = inne.pola_[i];
+        if (a.Jest_blobem() || !a.Ten_sam_typ(b) || a.nazwa_ != b.nazwa_ || a.offset_ != b.offset_ ||
+            a.null_offset_ != b.null_offset_)
+            return false;
+    }
+    return true;
+}
+
+Zapytanie::KolumnyZapisane Zapytanie::Kolumny_zapisane(const unsigned char* zapisany,
+                                                       const KolumnyZapisane* wzor) const {
+    // Showing a column into a scratch message is what finds where its bytes end.
+    std::vector<unsigned char> brudnopis(bufor_.size());
+    OdczytZwiezly o(zapisany);
+    const auto kolumna = [&](const Pole& p) {
+        const unsigned char* poczatek = o.Pozycja();
+        Pokaz_kolumne(o, p, brudnopis.data());
+        return std::span<const unsigned char>(poczatek, o.Pozycja());
+    };
+    KolumnyZapisane kolumny;
+    if (!wzor) {
+        for (const Pole& p : pola_) kolumny.push_back(kolumna(p));
+        return kolumny;
+    }
+    kolumny = *wzor;
+    const unsigned char* mapa = o.Bajty((pola_.size() + 7) / 8);
+    for (std::size_t i = 0; i < pola_.size(); ++i)
+        if (mapa[i / 8] & (1u << (i % 8))) kolumny[i] = kolumna(pola_[i]);
+    return kolumny;
+}
+
+bool Zapytanie::Te_same_zapisane(const unsigned char* a, const unsigned char* b, bool z_wzorem, int pomin) const {
+    std::vector<unsigned char> brudnopis(bufor_.size());
+    OdczytZwiezly oa(a), ob(b);
+    const unsigned char *mapa_a = nullptr, *mapa_b = nullptr;
+    if (z_wzorem) {
+        mapa_a = oa.Bajty((pola_.size() + 7) / 8);
+        mapa_b = ob.Bajty((pola_.size() + 7) / 8);
+    }
+    // Whether a row keeps column i itself; without a pattern every row does.
+    const auto jest = [](const unsigned char* mapa, std::size_t i) { return !mapa || (mapa[i / 8] & (1u << (i % 8))); };
+    const auto kolumna = [&](OdczytZwiezly& o, const Pole& p) {
+        const unsigned char* poczatek = o.Pozycja();
+        Pokaz_kolumne(o, p, brudnopis.data());
+        return std::span<const unsigned char>(poczatek, o.Pozycja());
+    };
+    for (std::size_t i = 0; i < pola_.size(); ++i) {
+        const bool w_a = jest(mapa_a, i), w_b = jest(mapa_b, i);
+        const auto ka = w_a ? kolumna(oa, pola_[i]) : std::span<const unsigned char>();
+        const auto kb = w_b ? kolumna(ob, pola_[i]) : std::span<const unsigned char>();
+        // A column one row keeps and the other takes from the pattern differs from the pattern in
+        // the one and not in the other.
+        if (static_cast<int>(i) != pomin && (w_a != w_b || !std::ranges::equal(ka, kb))) return false;
+    }
+    return true;
 }
 
 const Pole* Zapytanie::Znajdz_pole(const QString& nazwa) const {

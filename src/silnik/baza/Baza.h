@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -175,6 +176,19 @@ class Zapytanie {
     void Zapisz_wiersz(ZapisZwiezly& z, const unsigned char* wzor = nullptr) const;
     void Pokaz_wiersz(const unsigned char* zapisany, const unsigned char* wzor = nullptr);
     void Pokaz_brak_wiersza() { eof_ = true; }
+
+    // The same columns as `inne`'s, in the same order, under the same names, of the same types and
+    // at the same places of the row, each value held in the row itself (no blob or array, whose
+    // value lies in its own database): a row kept by one shows as the same row in the other.
+    bool Ten_sam_uklad(const Zapytanie& inne) const;
+    // Each column's bytes in a row kept by Zapisz_wiersz, in column order; with `wzor`, the columns
+    // of the row's pattern as this gave them for it. In two statements of the same layout, rows
+    // whose columns have the same bytes show the same values.
+    using KolumnyZapisane = std::vector<std::span<const unsigned char>>;
+    KolumnyZapisane Kolumny_zapisane(const unsigned char* zapisany, const KolumnyZapisane* wzor = nullptr) const;
+    // Whether two rows kept by this statement, both with the same pattern or both without one, have
+    // the same bytes in every column but column `pomin`.
+    bool Te_same_zapisane(const unsigned char* a, const unsigned char* b, bool z_wzorem, int pomin) const;
 
     int Liczba_pol() const { return static_cast<int>(pola_.size()); }
     const Pole& Pole_nr(int i) const { return pola_.at(i); }

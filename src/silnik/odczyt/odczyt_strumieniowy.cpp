@@ -293,6 +293,21 @@ class WierszeTabeli {
             }
         }
     }
+    // Whether chain `l` holds the same bytes as chain `inny` of `inne`: the same rows, in the same
+    // order (a row's bytes give its fields back; the runs may break at other places).
+    bool Te_same(const Lancuch& l, const WierszeTabeli& inne, const Lancuch& inny) const {
+        std::uint32_t i = l.pierwszy, j = inny.pierwszy, w_i = 0, w_j = 0; // runs and places in them
+        for (;;) {
+            for (; i != Lancuch::kBrak && w_i == odcinki_[i].dlugosc; w_i = 0) i = odcinki_[i].nastepny;
+            for (; j != Lancuch::kBrak && w_j == inne.odcinki_[j].dlugosc; w_j = 0) j = inne.odcinki_[j].nastepny;
+            if (i == Lancuch::kBrak || j == Lancuch::kBrak) return i == j;
+            const Odcinek &a = odcinki_[i], &b = inne.odcinki_[j];
+            const std::uint32_t n = std::min(a.dlugosc - w_i, b.dlugosc - w_j);
+            if (std::memcmp(bajty_.Adres(a.poczatek) + w_i, inne.bajty_.Adres(b.poczatek) + w_j, n) != 0) return false;
+            w_i += n;
+            w_j += n;
+        }
+    }
     void Wyczysc() {
         bajty_.Wyczysc();
         odcinki_ = {};
@@ -316,6 +331,7 @@ class WierszeTabeli {
 struct DaneEmitorowProjektu::Dzieci {
     int ile_zan = 0, ile_frakcji = 0; // the counts that bound the emitter's child statements
     std::uint64_t wiersz = 0;         // where its EMITORY row is kept
+    std::uint32_t dlugosc = 0;        // and the bytes it takes
     Lancuch emisje, emisje_okresow, frakcje;
     bool emisje_pierwsza_null = false, emisje_okresow_pierwsza_null = false;
 };
@@ -393,6 +409,7 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         d.ile_zan = l.ile_zan;
         d.ile_frakcji = l.ile_frakcji;
         d.wiersz = z.wiersze.Dopisz(z.zapis.Dane(), z.zapis.Rozmiar());
+        d.dlugosc = static_cast<std::uint32_t>(z.zapis.Rozmiar());
         z.numery.insert(nr, static_cast<std::uint32_t>(z.dzieci.size()));
         z.dzieci.push_back(d);
     };
@@ -522,6 +539,52 @@ void DaneEmitorowProjektu::Wypelnij(int id, TEmitor& e, const TZaklad& zaklad) {
 
     Przygotuj_frakcje_po_wyczyszczeniu(e);
     if (d) z.frakcje.Dla_kazdego<WierszFrakcji>(d->frakcje, [&](const WierszFrakcji& w) { Zastosuj_frakcje(e, w); });
+}
+
+RowneDane::RowneDane(const DaneEmitorowProjektu& a, const DaneEmitorowProjektu& b)
+    : a_(*a.zachowane_), b_(*b.zachowane_), emitory_a_(a.emitory_.get()), emitory_b_(b.emitory_.get()) {
+    if (!emitory_a_ || !emitory_b_ || a_.dzieci.empty() || b_.dzieci.empty() || !emitory_a_->Ten_sam_uklad(*emitory_b_))
+        return;
+    const Pole* id = emitory_a_->Znajdz_pole(QStringLiteral("ID"));
+    if (!id) return;
+    kolumna_id_ = static_cast<int>(id - &emitory_a_->Pole_nr(0));
+    uklad_ = true;
+    const Dzieci &wzor_a = a_.dzieci.front(), &wzor_b = b_.dzieci.front();
+    ten_sam_wzor_ = wzor_a.dlugosc == wzor_b.dlugosc &&
+                    std::memcmp(a_.wiersze.Adres(wzor_a.wiersz), b_.wiersze.Adres(wzor_b.wiersz), wzor_a.dlugosc) == 0;
+    if (!ten_sam_wzor_) {
+        wzor_a_ = emitory_a_->Kolumny_zapisane(a_.wiersze.Adres(wzor_a.wiersz));
+        wzor_b_ = emitory_b_->Kolumny_zapisane(b_.wiersze.Adres(wzor_b.wiersz));
+    }
+}
+
+bool RowneDane::operator()(int id_a, int id_b) const {
+    if (!uklad_) return false;
+    const auto na = a_.numery.constFind(id_a);
+    const auto nb = b_.numery.constFind(id_b);
+    if (na == a_.numery.constEnd() || nb == b_.numery.constEnd()) return false;
+    const Dzieci &da = a_.dzieci[na.value()], &db = b_.dzieci[nb.value()];
+    if (da.ile_zan != db.ile_zan || da.ile_frakcji != db.ile_frakcji ||
+        da.emisje_pierwsza_null != db.emisje_pierwsza_null ||
+        da.emisje_okresow_pierwsza_null != db.emisje_okresow_pierwsza_null)
+        return false;
+
+    // The EMITORY rows, all but their ID: kept against the same pattern, the same values keep the
+    // same bytes; otherwise column by column.
+    const unsigned char *wa = a_.wiersze.Adres(da.wiersz), *wb = b_.wiersze.Adres(db.wiersz);
+    const bool z_wzorem_a = a_.Wzor(&da) != nullptr, z_wzorem_b = b_.Wzor(&db) != nullptr;
+    if (ten_sam_wzor_ && z_wzorem_a == z_wzorem_b) {
+        const bool te_same_bajty = da.dlugosc == db.dlugosc && std::memcmp(wa, wb, da.dlugosc) == 0;
+        if (!te_same_bajty && !emitory_a_->Te_same_zapisane(wa, wb, z_wzorem_a, kolumna_id_)) return false;
+    } else {
+        const auto ka = emitory_a_->Kolumny_zapisane(wa, z_wzorem_a ? &wzor_a_ : nullptr);
+        const auto kb = emitory_b_->Kolumny_zapisane(wb, z_wzorem_b ? &wzor_b_ : nullptr);
+        for (std::size_t i = 0; i < ka.size(); ++i)
+            if (static_cast<int>(i) != kolumna_id_ && !std::ranges::equal(ka[i], kb[i])) return false;
+    }
+    return a_.emisje.Te_same(da.emisje, b_.emisje, db.emisje) &&
+           a_.emisje_okresow.Te_same(da.emisje_okresow, b_.emisje_okresow, db.emisje_okresow) &&
+           a_.frakcje.Te_same(da.frakcje, b_.frakcje, db.frakcje);
 }
 
 bool Czytaj_oba_projekty(DaneEmitorowProjektu& dane1, DaneEmitorowProjektu& dane2, int ile_okresow,

@@ -44,6 +44,7 @@ class DaneEmitorowProjektu {
     const std::vector<std::optional<GeometriaEmitora>>& Polozenia() const { return polozenia_; }
 
   private:
+    friend class RowneDane;
     struct Dzieci;
     struct Zachowane;
     Baza& baza_;
@@ -58,6 +59,27 @@ class DaneEmitorowProjektu {
     bool ostatni_znany_ = false;
     qint64 ostatni_id_ = 0;
     Dzieci* ostatnie_dzieci_ = nullptr;
+};
+
+// Whether an emitter of one project was kept with exactly the values of an emitter of another, but
+// for its ID: then Wypelnij fills both records alike but for FId, which the comparison of two
+// emitters does not read, and one record can stand for both. The kept bytes are compared (each a
+// function of its value), never a digest. False wherever that cannot be told so simply: EMITORY of
+// another layout, an emitter without a kept row. Both projects must have been read, and neither
+// may be read meanwhile.
+class RowneDane {
+  public:
+    RowneDane(const DaneEmitorowProjektu& a, const DaneEmitorowProjektu& b);
+    bool operator()(int id_a, int id_b) const;
+
+  private:
+    using Dzieci = DaneEmitorowProjektu::Dzieci;
+    const DaneEmitorowProjektu::Zachowane &a_, &b_;
+    const Zapytanie *emitory_a_ = nullptr, *emitory_b_ = nullptr;
+    bool uklad_ = false;                         // both EMITORY statements of the same layout
+    int kolumna_id_ = -1;                        // where ID is in it
+    bool ten_sam_wzor_ = false;                  // the same pattern row, byte for byte
+    Zapytanie::KolumnyZapisane wzor_a_, wzor_b_; // otherwise each pattern's columns
 };
 
 // Reads both projects at once, each in a worker thread on its own connection. Meanwhile

@@ -55,11 +55,13 @@ class ZrodloEmitorow {
 // Both projects read table by table, before the loop.
 class EmitoryZTabel final : public ZrodloEmitorow {
   public:
-    // A worker per project fills ahead the records of the emitters the loop compares.
+    // A worker per project fills ahead the records of the emitters the loop compares. A pair whose
+    // emitters were kept with the same values gets one record, filled by either worker in turn:
+    // the two records would be the same, bit for bit.
     EmitoryZTabel(KontekstSekcji& k, std::unique_ptr<DaneEmitorowProjektu> dane1,
                   std::unique_ptr<DaneEmitorowProjektu> dane2)
-        : dane1_(std::move(dane1)), dane2_(std::move(dane2)), wypelnianie1_(*dane1_, k.zaklad, Porownywane(*dane1_)),
-          wypelnianie2_(*dane2_, k.zaklad, Porownywane(*dane2_)) {}
+        : dane1_(std::move(dane1)), dane2_(std::move(dane2)), pary_(Plan(*dane1_, *dane2_)),
+          wypelnianie1_(*dane1_, k.zaklad, Lista(1)), wypelnianie2_(*dane2_, k.zaklad, Lista(2)) {}
 
     bool Symbole_projektu1(QStringList& symbole) override {
         symbole = dane1_->Symbole();
@@ -69,7 +71,20 @@ class EmitoryZTabel final : public ZrodloEmitorow {
     int Liczba_w_projekcie1(const QString& symbol) override { return dane1_->Liczba(symbol); }
     int Liczba_w_projekcie2(const QString& symbol) override { return dane2_->Liczba(symbol); }
     ParaEmitorow Czytaj_pare(const QString& symbol) override {
-        return {wypelnianie1_.Nastepny(dane1_->Id(symbol)), wypelnianie2_.Nastepny(dane2_->Id(symbol))};
+        const int id1 = dane1_->Id(symbol), id2 = dane2_->Id(symbol);
+        const Para* p = nastepna_ < pary_.size() ? &pary_[nastepna_] : nullptr;
+        if (p && p->id1 == id1 && p->id2 == id2) {
+            ++nastepna_;
+            if (p->wspolny == 1) {
+                const TEmitor& e = wypelnianie1_.Nastepny(id1);
+                return {e, e};
+            }
+            if (p->wspolny == 2) {
+                const TEmitor& e = wypelnianie2_.Nastepny(id2);
+                return {e, e};
+            }
+        }
+        return {wypelnianie1_.Nastepny(id1), wypelnianie2_.Nastepny(id2)};
     }
     std::optional<GeometriaEmitora> Polozenie(int projekt, qsizetype i, const QString&) const override {
         const auto& polozenia = (projekt == 1 ? dane1_ : dane2_)->Polozenia();
@@ -78,15 +93,37 @@ class EmitoryZTabel final : public ZrodloEmitorow {
     }
 
   private:
-    // The IDs in `dane` of the emitters the loop compares, in its order: those of project 1's symbols
-    // that project 2 has once.
-    std::vector<int> Porownywane(const DaneEmitorowProjektu& dane) const {
+    // A pair the loop compares, in its order: project 1's symbols that project 2 has once. `wspolny`:
+    // 0 when each project's record is filled, 1 or 2 when that project's record stands for both.
+    struct Para {
+        int id1, id2;
+        int wspolny;
+    };
+    static std::vector<Para> Plan(const DaneEmitorowProjektu& dane1, const DaneEmitorowProjektu& dane2) {
+        const RowneDane rowne(dane1, dane2);
+        std::vector<Para> pary;
+        int kolej = 1; // the shared records go to the workers in turn
+        for (const QString& symbol : dane1.Symbole()) {
+            if (dane2.Liczba(symbol) != 1) continue;
+            Para p{dane1.Id(symbol), dane2.Id(symbol), 0};
+            if (rowne(p.id1, p.id2)) {
+                p.wspolny = kolej;
+                kolej = 3 - kolej;
+            }
+            pary.push_back(p);
+        }
+        return pary;
+    }
+    // The IDs a project's worker fills, in the loop's order.
+    std::vector<int> Lista(int projekt) const {
         std::vector<int> id;
-        for (const QString& symbol : dane1_->Symbole())
-            if (dane2_->Liczba(symbol) == 1) id.push_back(dane.Id(symbol));
+        for (const Para& p : pary_)
+            if (p.wspolny == 0 || p.wspolny == projekt) id.push_back(projekt == 1 ? p.id1 : p.id2);
         return id;
     }
     std::unique_ptr<DaneEmitorowProjektu> dane1_, dane2_;
+    std::vector<Para> pary_;
+    std::size_t nastepna_ = 0;                    // the pair the loop takes next
     WypelnianieWTle wypelnianie1_, wypelnianie2_; // after dane1_, dane2_: they end first
 };
 
