@@ -272,6 +272,15 @@ TEST(ZapisZwiezly, LiczbyWracajaBitWBit) {
         liczby.push_back(std::round(x * 100) / 100);
         liczby.push_back(std::round(x * 1000) / 1000 * 0.0036);
     }
+    // Decimal fractions of every scale kept, from the smallest magnitudes to the largest the scale
+    // allows, as the reading divides them.
+    for (int e = 0; e <= ZapisZwiezly::kMaksSkala; ++e)
+        for (int i = 0; i < 3000; ++i) {
+            const double p = std::pow(10.0, e);
+            const auto granica = static_cast<std::int64_t>(9007199254740992.0 / std::pow(10.0, i % 16));
+            const std::int64_t m = static_cast<std::int64_t>(los() % static_cast<std::uint64_t>(granica)) - granica / 2;
+            liczby.push_back(static_cast<double>(m) / p);
+        }
     const std::vector<std::int64_t> calkowite = {0,     1,      -1,        63,        -64,       64,       -65,
                                                  32767, -32768, INT32_MIN, INT32_MAX, INT64_MIN, INT64_MAX};
     ZapisZwiezly z;

@@ -1,5 +1,6 @@
 #include "narzedzia/Zapis_zwiezly.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -36,27 +37,36 @@ inline double Najblizsza_calkowita(double s) {
     return (s + c) - c;
 }
 
-} // namespace
-
-void ZapisZwiezly::Naturalna(std::uint64_t v) {
-    while (v >= 0x80) {
-        bajty_.push_back(static_cast<unsigned char>(v | 0x80));
-        v >>= 7;
-    }
-    bajty_.push_back(static_cast<unsigned char>(v));
+// False only for a double that no m / 10^e of the search gives back: one test in place of a search
+// over every scale for the many values that are results of arithmetic. Were v = m / 10^e for some
+// e <= kMaksSkala, v * 10^kMaksSkala would be the integer m * 10^(kMaksSkala - e) but for the two
+// roundings of the division and of this product, under 2.3e-16 of it together; below 2^51 that is
+// under half a unit, so the integer is the nearest one, and within the tolerance the search uses.
+// Larger magnitudes are left to the search.
+inline bool Moze_byc_ulamkiem(double v) {
+    const double s = v * kPotegi[ZapisZwiezly::kMaksSkala];
+    if (!(std::fabs(s) < kDwaDo52 / 2)) return true;
+    return std::fabs(s - Najblizsza_calkowita(s)) <= std::fabs(s) * 1e-15;
 }
 
-void ZapisZwiezly::Calkowita(std::int64_t v) {
-    Naturalna((static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
+} // namespace
+
+void ZapisZwiezly::Powieksz(std::size_t n) {
+    const std::size_t pojemnosc = std::max({std::size_t{64}, rozmiar_ + n, 2 * pojemnosc_});
+    auto nowe = std::make_unique_for_overwrite<unsigned char[]>(pojemnosc);
+    if (rozmiar_ > 0) std::memcpy(nowe.get(), bajty_.get(), rozmiar_);
+    bajty_ = std::move(nowe);
+    pojemnosc_ = pojemnosc;
 }
 
 void ZapisZwiezly::Liczba(double v) {
     const auto bity = std::bit_cast<std::uint64_t>(v);
     if (bity == 0) {
-        bajty_.push_back(kZero);
+        *Miejsce(1) = kZero;
+        ++rozmiar_;
         return;
     }
-    if (std::isfinite(v)) {
+    if (std::isfinite(v) && Moze_byc_ulamkiem(v)) {
         // The smallest scale whose integer gives the same bits back through the very conversion and
         // division the reading does (so -0 and values that no short fraction gives stay as their 8
         // bytes).
@@ -70,19 +80,22 @@ void ZapisZwiezly::Liczba(double v) {
             if (std::fabs(s - r) > std::fabs(s) * 1e-15) continue;
             const auto m = static_cast<std::int64_t>(r);
             if (std::bit_cast<std::uint64_t>(static_cast<double>(m) / kPotegi[static_cast<std::size_t>(e)]) == bity) {
-                bajty_.push_back(static_cast<unsigned char>(kSkala0 + e));
+                *Miejsce(1) = static_cast<unsigned char>(kSkala0 + e);
+                ++rozmiar_;
                 Calkowita(m);
                 return;
             }
         }
     }
-    bajty_.push_back(kSurowa);
+    *Miejsce(1) = kSurowa;
+    ++rozmiar_;
     Bajty(&bity, sizeof bity);
 }
 
 void ZapisZwiezly::Bajty(const void* dane, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(dane);
-    bajty_.insert(bajty_.end(), b, b + n);
+    if (n == 0) return;
+    std::memcpy(Miejsce(n), dane, n);
+    rozmiar_ += n;
 }
 
 std::uint64_t OdczytZwiezly::Naturalna() {
