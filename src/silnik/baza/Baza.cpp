@@ -776,30 +776,29 @@ void Zapytanie::Pokaz_kolumne(OdczytZwiezly& o, const Pole& p, unsigned char* ko
     }
 }
 
-void Zapytanie::Zapisz_wiersz(ZapisZwiezly& z, const unsigned char* wzor) const {
+void Zapytanie::Zapisz_wiersz(ZapisZwiezly& z, const unsigned char* wzor, const KolumnyZapisane* kolumny_wzoru) const {
     if (!wzor) {
         for (const Pole& p : pola_) Zapisz_kolumne(z, p);
         return;
     }
+    const KolumnyZapisane wlasne = kolumny_wzoru ? KolumnyZapisane() : Kolumny_zapisane(wzor);
+    const KolumnyZapisane& kolumny = kolumny_wzoru ? *kolumny_wzoru : wlasne;
     // The whole row first; then the map of the columns whose kept bytes differ from the pattern's
     // and those columns' bytes. A column's bytes are a function of its value and give it back, so
-    // the same bytes mean the same value.
-    ZapisZwiezly caly;
-    std::vector<std::size_t> granice = {0};
+    // the same bytes mean the same value. The buffers stay with the thread: this runs for every row.
+    thread_local ZapisZwiezly caly;
+    thread_local std::vector<std::size_t> granice;
+    thread_local std::vector<unsigned char> mapa;
+    caly.Wyczysc();
+    granice.assign(1, 0);
     for (const Pole& p : pola_) {
         Zapisz_kolumne(caly, p);
         granice.push_back(caly.Rozmiar());
     }
-    std::vector<unsigned char> mapa((pola_.size() + 7) / 8, 0);
-    std::vector<unsigned char> brudnopis(bufor_.size());
-    OdczytZwiezly w(wzor);
+    mapa.assign((pola_.size() + 7) / 8, 0);
     for (std::size_t i = 0; i < pola_.size(); ++i) {
-        const unsigned char* poczatek = w.Pozycja();
-        Pokaz_kolumne(w, pola_[i], brudnopis.data()); // only to find where the pattern's column ends
-        const std::size_t n = granice[i + 1] - granice[i];
-        if (static_cast<std::size_t>(w.Pozycja() - poczatek) != n ||
-            std::memcmp(poczatek, caly.Dane() + granice[i], n) != 0)
-            mapa[i / 8] |= static_cast<unsigned char>(1u << (i % 8));
+        const std::span<const unsigned char> kolumna(caly.Dane() + granice[i], caly.Dane() + granice[i + 1]);
+        if (!std::ranges::equal(kolumna, kolumny[i])) mapa[i / 8] |= static_cast<unsigned char>(1u << (i % 8));
     }
     z.Bajty(mapa.data(), mapa.size());
     for (std::size_t i = 0; i < pola_.size(); ++i)
@@ -854,7 +853,8 @@ Zapytanie::KolumnyZapisane Zapytanie::Kolumny_zapisane(const unsigned char* zapi
 }
 
 bool Zapytanie::Te_same_zapisane(const unsigned char* a, const unsigned char* b, bool z_wzorem, int pomin) const {
-    std::vector<unsigned char> brudnopis(bufor_.size());
+    thread_local std::vector<unsigned char> brudnopis;
+    brudnopis.resize(std::max(brudnopis.size(), bufor_.size()));
     OdczytZwiezly oa(a), ob(b);
     const unsigned char *mapa_a = nullptr, *mapa_b = nullptr;
     if (z_wzorem) {

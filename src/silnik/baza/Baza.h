@@ -172,8 +172,10 @@ class Zapytanie {
     // row of this statement again (after the cursor has been closed), where every column reads
     // exactly as it did; Pokaz_brak_wiersza shows no row (every column NULL). With `wzor`, a row of
     // this statement kept without one, only the columns that differ from it are kept, and the row
-    // is shown again with the same pattern.
-    void Zapisz_wiersz(ZapisZwiezly& z, const unsigned char* wzor = nullptr) const;
+    // is shown again with the same pattern; `kolumny_wzoru`, when given, are its Kolumny_zapisane().
+    using KolumnyZapisane = std::vector<std::span<const unsigned char>>;
+    void Zapisz_wiersz(ZapisZwiezly& z, const unsigned char* wzor = nullptr,
+                       const KolumnyZapisane* kolumny_wzoru = nullptr) const;
     void Pokaz_wiersz(const unsigned char* zapisany, const unsigned char* wzor = nullptr);
     void Pokaz_brak_wiersza() { eof_ = true; }
 
@@ -184,7 +186,6 @@ class Zapytanie {
     // Each column's bytes in a row kept by Zapisz_wiersz, in column order; with `wzor`, the columns
     // of the row's pattern as this gave them for it. In two statements of the same layout, rows
     // whose columns have the same bytes show the same values.
-    using KolumnyZapisane = std::vector<std::span<const unsigned char>>;
     KolumnyZapisane Kolumny_zapisane(const unsigned char* zapisany, const KolumnyZapisane* wzor = nullptr) const;
     // Whether two rows kept by this statement, both with the same pattern or both without one, have
     // the same bytes in every column but column `pomin`.

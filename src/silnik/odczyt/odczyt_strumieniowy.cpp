@@ -348,6 +348,7 @@ struct DaneEmitorowProjektu::Zachowane {
     const unsigned char* Wzor(const Dzieci* d) const {
         return dzieci.empty() || d == &dzieci.front() ? nullptr : wiersze.Adres(dzieci.front().wiersz);
     }
+    Zapytanie::KolumnyZapisane kolumny_wzoru; // where each column of the pattern lies
     WierszeTabeli emisje, emisje_okresow, frakcje;
 };
 
@@ -404,7 +405,7 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
     Zachowane& z = *zachowane_;
     const auto zachowaj = [&](qint64 nr, const Liczby& l) {
         z.zapis.Wyczysc();
-        q.Zapisz_wiersz(z.zapis, z.Wzor(nullptr));
+        q.Zapisz_wiersz(z.zapis, z.Wzor(nullptr), &z.kolumny_wzoru);
         Dzieci d;
         d.ile_zan = l.ile_zan;
         d.ile_frakcji = l.ile_frakcji;
@@ -412,6 +413,7 @@ bool DaneEmitorowProjektu::Czytaj(int ile_okresow, PostepOdczytu& postep) {
         d.dlugosc = static_cast<std::uint32_t>(z.zapis.Rozmiar());
         z.numery.insert(nr, static_cast<std::uint32_t>(z.dzieci.size()));
         z.dzieci.push_back(d);
+        if (z.dzieci.size() == 1) z.kolumny_wzoru = q.Kolumny_zapisane(z.wiersze.Adres(d.wiersz));
     };
     QSet<qint64> widziane, nazwane, pominiete; // IDs met; IDs a symbol names; named ones met unkept
     qint64 emitorow = 0, emisji = 0, emisji_okresow = 0, frakcji = 0; // the rows each table should hold
@@ -552,10 +554,6 @@ RowneDane::RowneDane(const DaneEmitorowProjektu& a, const DaneEmitorowProjektu& 
     const Dzieci &wzor_a = a_.dzieci.front(), &wzor_b = b_.dzieci.front();
     ten_sam_wzor_ = wzor_a.dlugosc == wzor_b.dlugosc &&
                     std::memcmp(a_.wiersze.Adres(wzor_a.wiersz), b_.wiersze.Adres(wzor_b.wiersz), wzor_a.dlugosc) == 0;
-    if (!ten_sam_wzor_) {
-        wzor_a_ = emitory_a_->Kolumny_zapisane(a_.wiersze.Adres(wzor_a.wiersz));
-        wzor_b_ = emitory_b_->Kolumny_zapisane(b_.wiersze.Adres(wzor_b.wiersz));
-    }
 }
 
 bool RowneDane::operator()(int id_a, int id_b) const {
@@ -577,8 +575,8 @@ bool RowneDane::operator()(int id_a, int id_b) const {
         const bool te_same_bajty = da.dlugosc == db.dlugosc && std::memcmp(wa, wb, da.dlugosc) == 0;
         if (!te_same_bajty && !emitory_a_->Te_same_zapisane(wa, wb, z_wzorem_a, kolumna_id_)) return false;
     } else {
-        const auto ka = emitory_a_->Kolumny_zapisane(wa, z_wzorem_a ? &wzor_a_ : nullptr);
-        const auto kb = emitory_b_->Kolumny_zapisane(wb, z_wzorem_b ? &wzor_b_ : nullptr);
+        const auto ka = emitory_a_->Kolumny_zapisane(wa, z_wzorem_a ? &a_.kolumny_wzoru : nullptr);
+        const auto kb = emitory_b_->Kolumny_zapisane(wb, z_wzorem_b ? &b_.kolumny_wzoru : nullptr);
         for (std::size_t i = 0; i < ka.size(); ++i)
             if (static_cast<int>(i) != kolumna_id_ && !std::ranges::equal(ka[i], kb[i])) return false;
     }

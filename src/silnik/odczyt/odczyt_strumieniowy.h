@@ -76,10 +76,9 @@ class RowneDane {
     using Dzieci = DaneEmitorowProjektu::Dzieci;
     const DaneEmitorowProjektu::Zachowane &a_, &b_;
     const Zapytanie *emitory_a_ = nullptr, *emitory_b_ = nullptr;
-    bool uklad_ = false;                         // both EMITORY statements of the same layout
-    int kolumna_id_ = -1;                        // where ID is in it
-    bool ten_sam_wzor_ = false;                  // the same pattern row, byte for byte
-    Zapytanie::KolumnyZapisane wzor_a_, wzor_b_; // otherwise each pattern's columns
+    bool uklad_ = false;        // both EMITORY statements of the same layout
+    int kolumna_id_ = -1;       // where ID is in it
+    bool ten_sam_wzor_ = false; // the same pattern row, byte for byte
 };
 
 // Reads both projects at once, each in a worker thread on its own connection. Meanwhile

@@ -11,8 +11,10 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace zelvok {
@@ -100,18 +102,39 @@ class EmitoryZTabel final : public ZrodloEmitorow {
         int wspolny;
     };
     static std::vector<Para> Plan(const DaneEmitorowProjektu& dane1, const DaneEmitorowProjektu& dane2) {
-        const RowneDane rowne(dane1, dane2);
         std::vector<Para> pary;
+        for (const QString& symbol : dane1.Symbole())
+            if (dane2.Liczba(symbol) == 1) pary.push_back({dane1.Id(symbol), dane2.Id(symbol), 0});
+        // Which pairs were kept alike: the kept bytes of both halves of the list compared at once,
+        // the second half on a thread of its own (both projects' data are only read meanwhile).
+        const RowneDane rowne(dane1, dane2);
+        std::vector<char> te_same(pary.size());
+        const auto porownaj = [&](std::size_t od, std::size_t do_) {
+            for (std::size_t i = od; i < do_; ++i) te_same[i] = rowne(pary[i].id1, pary[i].id2);
+        };
+        const std::size_t polowa = pary.size() / 2;
+        std::exception_ptr blad;
+        std::thread druga([&] {
+            try {
+                porownaj(polowa, pary.size());
+            } catch (...) {
+                blad = std::current_exception();
+            }
+        });
+        try {
+            porownaj(0, polowa);
+        } catch (...) {
+            druga.join();
+            throw;
+        }
+        druga.join();
+        if (blad) std::rethrow_exception(blad);
         int kolej = 1; // the shared records go to the workers in turn
-        for (const QString& symbol : dane1.Symbole()) {
-            if (dane2.Liczba(symbol) != 1) continue;
-            Para p{dane1.Id(symbol), dane2.Id(symbol), 0};
-            if (rowne(p.id1, p.id2)) {
-                p.wspolny = kolej;
+        for (std::size_t i = 0; i < pary.size(); ++i)
+            if (te_same[i]) {
+                pary[i].wspolny = kolej;
                 kolej = 3 - kolej;
             }
-            pary.push_back(p);
-        }
         return pary;
     }
     // The IDs a project's worker fills, in the loop's order.
