@@ -14,6 +14,8 @@
 #include "ustawienia/Konfiguracja.h"
 
 #include <QFileInfo>
+#include <system_error>
+#include <thread>
 
 namespace zelvok {
 
@@ -35,9 +37,16 @@ void Porownanie::Zamknij_zapytania() {
 
 void Porownanie::Rozlacz_bazy() noexcept {
     Zamknij_zapytania();
-    Baza1.Rozlacz();
+    // Both projects let go of at once: each detach drops a page cache and removes a snapshot.
+    std::thread pierwszy;
+    try {
+        pierwszy = std::thread([this] { Baza1.Rozlacz(); });
+    } catch (const std::system_error&) {
+        Baza1.Rozlacz(); // no thread to spare: one after the other
+    }
     Baza2.Rozlacz();
     BazaSubst.Rozlacz();
+    if (pierwszy.joinable()) pierwszy.join();
 }
 
 void Porownanie::Zglos_kopie(const Baza& baza, IRaport& raport) {
