@@ -352,7 +352,7 @@ void Baza::Rozlacz() noexcept {
 
 // ---------------------------------------------------------------------------------------------
 
-static_assert(Pole::kTypDouble == SQL_DOUBLE);
+static_assert(Pole::kTypDouble == SQL_DOUBLE && Pole::kTypLong == SQL_LONG && Pole::kTypShort == SQL_SHORT);
 
 namespace {
 
@@ -383,7 +383,7 @@ qint64 Na_int64(double v) {
 
 } // namespace
 
-qint64 Pole::Jako_int64() const {
+qint64 Pole::Jako_int64_innego() const {
     if (Jest_null()) return 0;
     const unsigned char* d = Dane();
     switch (typ_) {

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -115,8 +116,8 @@ class Zapytanie;
 class Pole {
   public:
     const QString& Nazwa() const { return nazwa_; }
-    bool Jest_null() const; // inline, below
-    qint64 Jako_int64() const;
+    bool Jest_null() const;    // inline, below
+    qint64 Jako_int64() const; // inline for an integer column without a scale, below
     int Jako_calkowita() const { return static_cast<int>(Jako_int64()); }
     double Jako_double() const; // inline for a DOUBLE PRECISION column, below
     QString Jako_tekst() const;
@@ -130,12 +131,26 @@ class Pole {
         return typ_ == inne.typ_ && podtyp_ == inne.podtyp_ && skala_ == inne.skala_ && dlugosc_ == inne.dlugosc_;
     }
 
-    // The engine's type code of DOUBLE PRECISION (SQL_DOUBLE; checked against the client's header).
-    static constexpr unsigned kTypDouble = 480;
+    // The engine's type codes of DOUBLE PRECISION, INTEGER and SMALLINT (SQL_DOUBLE, SQL_LONG,
+    // SQL_SHORT; checked against the client's header).
+    static constexpr unsigned kTypDouble = 480, kTypLong = 496, kTypShort = 500;
 
   private:
     friend class Zapytanie;
     double Jako_double_innego() const; // a column of another type
+    qint64 Jako_int64_innego() const;
+    // INTEGER or SMALLINT without a scale: the readers' keys and counters.
+    bool Calkowita_bez_skali() const { return skala_ == 0 && (typ_ == kTypLong || typ_ == kTypShort); }
+    qint64 Calkowita_w_wierszu() const { // of a column that Calkowita_bez_skali()
+        if (typ_ == kTypLong) {
+            std::int32_t v;
+            std::memcpy(&v, Dane(), sizeof v);
+            return v;
+        }
+        std::int16_t v;
+        std::memcpy(&v, Dane(), sizeof v);
+        return v;
+    }
     QString nazwa_;
     unsigned typ_ = 0;
     int podtyp_ = 0;
@@ -239,11 +254,19 @@ inline bool Pole::Jest_null() const {
 }
 
 inline double Pole::Jako_double() const {
-    if (typ_ != kTypDouble) return Jako_double_innego();
-    if (Jest_null()) return 0;
-    double v;
-    std::memcpy(&v, Dane(), sizeof v);
-    return v;
+    if (typ_ == kTypDouble) {
+        if (Jest_null()) return 0;
+        double v;
+        std::memcpy(&v, Dane(), sizeof v);
+        return v;
+    }
+    if (Calkowita_bez_skali()) return Jest_null() ? 0 : static_cast<double>(Calkowita_w_wierszu());
+    return Jako_double_innego();
+}
+
+inline qint64 Pole::Jako_int64() const {
+    if (Calkowita_bez_skali()) return Jest_null() ? 0 : Calkowita_w_wierszu();
+    return Jako_int64_innego();
 }
 
 } // namespace zelvok
