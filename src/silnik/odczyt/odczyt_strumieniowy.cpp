@@ -355,9 +355,7 @@ struct DaneEmitorowProjektu::Zachowane {
 DaneEmitorowProjektu::DaneEmitorowProjektu(Baza& baza) : baza_(baza), zachowane_(std::make_unique<Zachowane>()) {}
 DaneEmitorowProjektu::~DaneEmitorowProjektu() = default;
 
-DaneEmitorowProjektu::Dzieci* DaneEmitorowProjektu::Dzieci_emitora(qint64 id) {
-    // Rows of one emitter mostly come one after another.
-    if (ostatni_znany_ && ostatni_id_ == id) return ostatnie_dzieci_;
+DaneEmitorowProjektu::Dzieci* DaneEmitorowProjektu::Dzieci_innego_emitora(qint64 id) {
     ostatni_znany_ = true;
     ostatni_id_ = id;
     const auto numer = zachowane_->numery.constFind(id);

@@ -53,7 +53,11 @@ class DaneEmitorowProjektu {
     QHash<QString, int> liczba_, pierwszy_id_;
     // The first EMITORY row of each ID a symbol names and the child rows of those emitters.
     std::unique_ptr<Zachowane> zachowane_;
-    Dzieci* Dzieci_emitora(qint64 id); // nullptr for an ID without a kept EMITORY row
+    // nullptr for an ID without a kept EMITORY row. Rows of one emitter mostly come one after another.
+    Dzieci* Dzieci_emitora(qint64 id) {
+        return ostatni_znany_ && ostatni_id_ == id ? ostatnie_dzieci_ : Dzieci_innego_emitora(id);
+    }
+    Dzieci* Dzieci_innego_emitora(qint64 id);
     bool zbieraj_polozenia_ = false;
     std::vector<std::optional<GeometriaEmitora>> polozenia_;
     bool ostatni_znany_ = false;

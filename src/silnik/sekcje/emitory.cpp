@@ -4,6 +4,7 @@
 #include "narzedzia/LICZEBN.h"
 #include "odczyt/czytaj_emitor.h"
 #include "odczyt/odczyt_strumieniowy.h"
+#include "odczyt/odczyt_w_tle.h"
 #include "odczyt/wypelnianie_w_tle.h"
 #include "rekordy/emitor_v.h"
 #include "sekcje/porownaj_emitory.h"
@@ -320,8 +321,15 @@ bool Porownaj_po_symbolach(KontekstSekcji& k, ZrodloEmitorow& zrodlo, const QStr
 StanKonca Testuj_emitory(KontekstSekcji& k) {
     IRaport& raport = k.raport;
     raport.Status(QStringLiteral("Testowanie emitorów..."), RodzajStatusu::Etap);
-    const int liczba1 = Liczba_emitorow(k.IBQuery1);
-    const int liczba2 = Liczba_emitorow(k.IBQuery2);
+    // Both projects counted at once, each on its connection; an error of project 1 is reported first.
+    int liczba1 = 0, liczba2 = 0;
+    {
+        WatekOdczytu w1([&](PostepOdczytu&) { liczba1 = Liczba_emitorow(k.IBQuery1); });
+        WatekOdczytu w2([&](PostepOdczytu&) { liczba2 = Liczba_emitorow(k.IBQuery2); });
+        if (!Czekaj_na_watki({&w1, &w2}, [&] { return !raport.Przerwac(); })) return StanKonca::Przerwany;
+        w1.Zglos_blad();
+        w2.Zglos_blad();
+    }
     raport.Liczba_emitorow(liczba1, liczba2);
     if (liczba1 == liczba2) {
         raport.Podsumowanie(QStringLiteral("Liczba emitorów: ") + QString::number(liczba1) +
