@@ -4,11 +4,14 @@
 #include "narzedzia/Bibl.h"
 #include "narzedzia/Tekst_xml.h"
 #include "raport/Formaty.h"
+#include "raport/Wiersze.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QXmlStreamReader>
+#include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,27 @@ std::vector<QStringList> Oczekiwane_wiersze(const ModelRaportu& m) {
         w.push_back(
             {Klucz_sekcji(r.sekcja), r.emitor, Jedna_linia(r.opis), Jedna_linia(r.projekt1), Jedna_linia(r.projekt2)});
     return w;
+}
+
+// Two numbers are equal when they differ by less than a millionth of their mean; a number equals
+// itself unless it is infinite or not a number (those always show as a difference).
+TEST(Raport, LiczbyRowneJakRoznicaWzgledna) {
+    using L = std::numeric_limits<double>;
+    const double wartosci[] = {
+        0.0,      -0.0,      1.0,          -1.0,  1.0000001, 1.000001, 1e-300,        L::min(),       L::denorm_min(),
+        L::max(), -L::max(), L::max() / 2, 1e308, 123.456,   123.4561, L::infinity(), -L::infinity(), L::quiet_NaN()};
+    const auto wedlug_sredniej = [](double a, double b) {
+        const double s = a + b;
+        if (s == 0) return a == b;
+        return std::fabs(a - b) / std::fabs(s) * 2 * 100 < 0.0001;
+    };
+    for (const double a : wartosci)
+        for (const double b : wartosci) EXPECT_EQ(Liczby_rowne(a, b), wedlug_sredniej(a, b)) << a << " " << b;
+    EXPECT_TRUE(Liczby_rowne(L::max(), L::max()));
+    EXPECT_FALSE(Liczby_rowne(L::infinity(), L::infinity()));
+    EXPECT_FALSE(Liczby_rowne(L::quiet_NaN(), L::quiet_NaN()));
+    EXPECT_TRUE(Liczby_rowne(1.0, 1.0000001));
+    EXPECT_FALSE(Liczby_rowne(1.0, 1.00001));
 }
 
 TEST(Raport, JednaLiniaUsuwaZnakKoncaWierszaEmitoraIInneLamieWiersza) {

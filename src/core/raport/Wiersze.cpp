@@ -9,6 +9,10 @@ namespace zelvok {
 QString NieTak(bool b) { return b ? QStringLiteral("tak") : QStringLiteral("nie"); }
 
 bool Liczby_rowne(double a, double b) {
+    // Most numbers compared are equal: no division for them. The same answer as below: equal
+    // finite numbers differ by 0 (their sum may overflow, which still gives 0); equal infinities
+    // give NaN below and count as different.
+    if (a == b && std::isfinite(a)) return true;
     const double s = a + b;
     if (s == 0) return a == b;
     const double r = std::fabs(a - b) / std::fabs(s) * 2 * 100;
