@@ -1,6 +1,7 @@
 #include "Generator.h"
 #include "Pomoc.h"
 #include "Schemat.h"
+#include "odczyt/czytaj_emitor.h"
 #include "odczyt/odczyt_strumieniowy.h"
 #include "odczyt/wiersze_paczkami.h"
 #include "odczyt/wypelnianie_w_tle.h"
@@ -53,8 +54,8 @@ class Rownowaznosc : public Srodowisko {
   protected:
     // The rows of the per-emitter reader and of the one-pass reader on the same pair, the latter
     // once with the child tables in packs and once as it reads a pair this small (plainly); they
-    // must be the same, in the same order.
-    void Porownaj_czytniki(const PlikiPary& p) {
+    // must be the same, in the same order (and some, unless the pair has no differences).
+    void Porownaj_czytniki(const PlikiPary& p, bool z_roznicami = true) {
         const char* const nazwy[] = {"osobno", "strumieniowo w paczkach", "strumieniowo"};
         TListaRoznic wiersze[3];
         StanKonca wyniki[3];
@@ -76,7 +77,7 @@ class Rownowaznosc : public Srodowisko {
             EXPECT_EQ(wyniki[i], wyniki[0]);
             EXPECT_EQ(wiersze[i], wiersze[0]) << nazwy[i] << ":\n" << Opisy(wiersze[i]).toStdString();
         }
-        EXPECT_FALSE(wiersze[0].empty());
+        EXPECT_EQ(!wiersze[0].empty(), z_roznicami);
     }
 };
 
@@ -332,6 +333,45 @@ TEST_F(Rownowaznosc, RekordEmitoraUzytyPonownie) {
     }
 }
 
+// A row of a substance number beyond the emitter's count (here a BIGINT that the substance's
+// integer cuts to 1) is kept, as the statement returns it, but it leaves nothing in the record for
+// the next emitter read into it: with either reader, emitter B read after A equals B read alone.
+TEST_F(Rownowaznosc, RekordBezPozostalosciPoprzedniegoEmitora) {
+    const QString plik = Plik(u"1.zelvok"_s);
+    {
+        Projekt p(plik);
+        p.Wykonaj(u"ALTER TABLE EMISJA ALTER NR_KOL_ZAN TYPE BIGINT"_s);
+        p.Zatwierdz();
+        const int a = p.Emitor(u"A"_s, {{u"ILE_ZAN"_s, qint64(0)}, {u"ZMIENNOSC_EMISJI"_s, u"Z"_s}});
+        p.Wstaw(u"EMISJA"_s, {{u"ID_EMITORA"_s, qint64(a)},
+                              {u"NR_KOL_ZAN"_s, qint64(-4294967295)},
+                              {u"ID_ZRODLA"_s, qint64(0)},
+                              {u"WYBOR"_s, qint64(1)},
+                              {u"EROK"_s, 5.0}});
+        p.Emitor(u"B"_s, {{u"ILE_ZAN"_s, qint64(1)}, {u"ZMIENNOSC_EMISJI"_s, u"Z"_s}});
+        p.Zatwierdz();
+    }
+    Baza baza;
+    baza.Polacz(plik, Parametry_polaczenia());
+    TZaklad zaklad;
+    zaklad.ile_okresow = 1;
+    zaklad.okresy[1].ulamek = 1;
+    const Tlista_sub substancje;
+    DaneEmitorowProjektu d(baza);
+    PostepOdczytu postep;
+    ASSERT_TRUE(d.Czytaj(1, postep));
+    auto po_a = std::make_unique<TEmitor>(), sam = std::make_unique<TEmitor>();
+    TListaRoznic roznice;
+    d.Wypelnij(d.Id(u"A"_s), *po_a, zaklad);
+    d.Wypelnij(d.Id(u"B"_s), *po_a, zaklad);
+    d.Wypelnij(d.Id(u"B"_s), *sam, zaklad);
+    EXPECT_TRUE(Porownaj_dane_emitorow(*po_a, *sam, roznice, zaklad, substancje)) << Opisy(roznice).toStdString();
+    Zapytanie q(baza);
+    Czytaj_emitor(u"A"_s, q, *po_a, zaklad);
+    Czytaj_emitor(u"B"_s, q, *po_a, zaklad);
+    EXPECT_TRUE(Porownaj_dane_emitorow(*po_a, *sam, roznice, zaklad, substancje)) << Opisy(roznice).toStdString();
+}
+
 // Both projects read by the worker threads many times over one connection each, some readings
 // stopped on the way: every complete reading gives what a reading on this thread gives, a stopped
 // one ends at a row batch and leaves the connection fit for the next reading.
@@ -465,6 +505,13 @@ TEST_F(Rownowaznosc, JedenRekordDlaTychSamychDanych) {
         {"wiersz frakcji mniej",
          {u"DELETE FROM FRAKCJE WHERE NR_FRAKCJI = 3 AND ID_EMITORA = "_s + id("E10")},
          {u"E10"_s}},
+        // kept against the same pattern: the rows differ in their ID alone
+        {"inne ID jednego emitora",
+         {u"UPDATE EMISJA SET ID_EMITORA = 1000 WHERE ID_EMITORA = "_s + id("E4"),
+          u"UPDATE EMISOKRES SET ID_EMITORA = 1000 WHERE ID_EMITORA = "_s + id("E4"),
+          u"UPDATE FRAKCJE SET ID_EMITORA = 1000 WHERE ID_EMITORA = "_s + id("E4"),
+          u"UPDATE EMITORY SET ID = 1000 WHERE SYMBOL = 'E4'"_s},
+         {}},
         {"inne ID",
          {u"UPDATE EMITORY SET ID = ID + 1000"_s, u"UPDATE EMISJA SET ID_EMITORA = ID_EMITORA + 1000"_s,
           u"UPDATE EMISOKRES SET ID_EMITORA = ID_EMITORA + 1000"_s,
@@ -514,7 +561,7 @@ TEST_F(Rownowaznosc, JedenRekordDlaTychSamychDanych) {
             TListaRoznic roznice;
             EXPECT_TRUE(Porownaj_dane_emitorow(*e1, *e2, roznice, zaklad, substancje)) << Opisy(roznice).toStdString();
         }
-        if (przypadek.wszystkie || !przypadek.inne.isEmpty()) Porownaj_czytniki(para);
+        Porownaj_czytniki(para, przypadek.wszystkie || !przypadek.inne.isEmpty());
     }
 }
 

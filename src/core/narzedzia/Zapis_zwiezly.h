@@ -6,11 +6,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace zelvok {
 
 class ZapisZwiezly {
   public:
+    ZapisZwiezly() = default;
+    ZapisZwiezly(ZapisZwiezly&& z) noexcept
+        : bajty_(std::move(z.bajty_)), rozmiar_(std::exchange(z.rozmiar_, 0)),
+          pojemnosc_(std::exchange(z.pojemnosc_, 0)) {}
+    ZapisZwiezly& operator=(ZapisZwiezly&& z) noexcept {
+        bajty_ = std::move(z.bajty_);
+        rozmiar_ = std::exchange(z.rozmiar_, 0);
+        pojemnosc_ = std::exchange(z.pojemnosc_, 0);
+        return *this;
+    }
+
     void Naturalna(std::uint64_t v) { // 7 bits a byte
         unsigned char* p = Miejsce(10);
         unsigned char* const poczatek = p;

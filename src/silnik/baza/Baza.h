@@ -202,8 +202,9 @@ class Zapytanie {
     // of the row's pattern as this gave them for it. In two statements of the same layout, rows
     // whose columns have the same bytes show the same values.
     KolumnyZapisane Kolumny_zapisane(const unsigned char* zapisany, const KolumnyZapisane* wzor = nullptr) const;
-    // Whether two rows kept by this statement, both with the same pattern or both without one, have
-    // the same bytes in every column but column `pomin`.
+    // Whether two rows, each kept by this statement or one of the same layout (Ten_sam_uklad),
+    // against patterns of the same bytes or both without one, have the same bytes in every column
+    // but column `pomin`.
     bool Te_same_zapisane(const unsigned char* a, const unsigned char* b, bool z_wzorem, int pomin) const;
 
     int Liczba_pol() const { return static_cast<int>(pola_.size()); }

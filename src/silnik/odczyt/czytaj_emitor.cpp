@@ -265,8 +265,15 @@ WierszEmisji WierszEmisji::Z(const Kolumny& k) {
             k.zalezy->Jako_flaga()};
 }
 
+namespace {
+// A row of a substance beyond the record's count is never read from the record: it is not written
+// either, so that nothing of it stays for the next emitter read into the same record (clearing a
+// record zeroes the emissions up to its count).
+bool Substancja_rekordu(const TEmitor& e, int k) { return e.emisja.W_zakresie(k) && k <= e.Ile_zan_w_rekordzie(); }
+} // namespace
+
 void Zastosuj_emisje(TEmitor& e, const WierszEmisji& r) {
-    if (!e.emisja.W_zakresie(r.k)) return;
+    if (!Substancja_rekordu(e, r.k)) return;
     e.wyb_zan.wybor[r.k] = r.wybor;
     e.emisja[r.k].Erok = r.erok;
     e.emisja[r.k].Stez = r.stez;
@@ -288,7 +295,7 @@ WierszEmisjiOkresu WierszEmisjiOkresu::Z(const Kolumny& k) {
 }
 
 void Zastosuj_emisje_okresu(TEmitor& e, const WierszEmisjiOkresu& r) {
-    if (!e.emisja.W_zakresie(r.k) || !TDaneOkresowe::W_zakresie(r.p)) return;
+    if (!Substancja_rekordu(e, r.k) || !TDaneOkresowe::W_zakresie(r.p)) return;
     TEmisjaSubstancji& em = e.emisja[r.k];
     em.Emax[r.p] = r.emax;
     em.Emax_kgh[r.p] = r.emax_kgh;

@@ -60,7 +60,8 @@ class EmitoryZTabel final : public ZrodloEmitorow {
   public:
     // A worker per project fills ahead the records of the emitters the loop compares. A pair whose
     // emitters were kept with the same values gets one record, filled by either worker in turn:
-    // the two records would be the same, bit for bit.
+    // the two records would be the same in every field the comparison reads
+    // (all but FId).
     EmitoryZTabel(KontekstSekcji& k, std::unique_ptr<DaneEmitorowProjektu> dane1,
                   std::unique_ptr<DaneEmitorowProjektu> dane2)
         : dane1_(std::move(dane1)), dane2_(std::move(dane2)), pary_(Plan(*dane1_, *dane2_)),
