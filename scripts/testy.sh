@@ -58,4 +58,21 @@ export TSAN_OPTIONS="halt_on_error=1:detect_deadlocks=0:suppressions=$PWD/tests/
 # in four clean runs), so the test runs without it where the kernel allows.
 BEZ_ASLR=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then BEZ_ASLR=(setarch "$(uname -m)" -R); fi
-(cd build-tsan && "${BEZ_ASLR[@]}" ctest --output-on-failure -R '^test_strumien$')
+# Even so ThreadSanitizer's own runtime failed once to map its shadow memory ("failed to allocate
+# 0x1ec9ffffff000 bytes ... errno: 12", a size beyond the address space) in a clean run whose
+# three neighbours passed: that failure, and only that one with no report of ThreadSanitizer's
+# about the program, runs the test once more. A race or any other failure fails the suite.
+tsan_log="$PWD/build-tsan/test_strumien.log"
+tsan_test() { (cd build-tsan && "${BEZ_ASLR[@]}" ctest --output-on-failure -R '^test_strumien$') >"$tsan_log" 2>&1; }
+if tsan_test; then
+  cat "$tsan_log"
+else
+  cat "$tsan_log"
+  if grep -q "ThreadSanitizer failed to allocate" "$tsan_log" && ! grep -q "WARNING: ThreadSanitizer" "$tsan_log"; then
+    echo "ThreadSanitizer could not map its own memory: the test runs once more"
+    tsan_test || { cat "$tsan_log"; exit 1; }
+    cat "$tsan_log"
+  else
+    exit 1
+  fi
+fi
