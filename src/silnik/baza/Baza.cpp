@@ -830,31 +830,31 @@ bool Zapytanie::Ten_sam_uklad(const Zapytanie& inne) const {
     return true;
 }
 
+std::span<const unsigned char> Zapytanie::Kolumna_zapisana(OdczytZwiezly& o, const Pole& p) const {
+    // Showing the column into a scratch message is what finds where its bytes end.
+    thread_local std::vector<unsigned char> brudnopis;
+    brudnopis.resize(std::max(brudnopis.size(), bufor_.size()));
+    const unsigned char* poczatek = o.Pozycja();
+    Pokaz_kolumne(o, p, brudnopis.data());
+    return {poczatek, o.Pozycja()};
+}
+
 Zapytanie::KolumnyZapisane Zapytanie::Kolumny_zapisane(const unsigned char* zapisany,
                                                        const KolumnyZapisane* wzor) const {
-    // Showing a column into a scratch message is what finds where its bytes end.
-    std::vector<unsigned char> brudnopis(bufor_.size());
     OdczytZwiezly o(zapisany);
-    const auto kolumna = [&](const Pole& p) {
-        const unsigned char* poczatek = o.Pozycja();
-        Pokaz_kolumne(o, p, brudnopis.data());
-        return std::span<const unsigned char>(poczatek, o.Pozycja());
-    };
     KolumnyZapisane kolumny;
     if (!wzor) {
-        for (const Pole& p : pola_) kolumny.push_back(kolumna(p));
+        for (const Pole& p : pola_) kolumny.push_back(Kolumna_zapisana(o, p));
         return kolumny;
     }
     kolumny = *wzor;
     const unsigned char* mapa = o.Bajty((pola_.size() + 7) / 8);
     for (std::size_t i = 0; i < pola_.size(); ++i)
-        if (mapa[i / 8] & (1u << (i % 8))) kolumny[i] = kolumna(pola_[i]);
+        if (mapa[i / 8] & (1u << (i % 8))) kolumny[i] = Kolumna_zapisana(o, pola_[i]);
     return kolumny;
 }
 
 bool Zapytanie::Te_same_zapisane(const unsigned char* a, const unsigned char* b, bool z_wzorem, int pomin) const {
-    thread_local std::vector<unsigned char> brudnopis;
-    brudnopis.resize(std::max(brudnopis.size(), bufor_.size()));
     OdczytZwiezly oa(a), ob(b);
     const unsigned char *mapa_a = nullptr, *mapa_b = nullptr;
     if (z_wzorem) {
@@ -863,15 +863,10 @@ bool Zapytanie::Te_same_zapisane(const unsigned char* a, const unsigned char* b,
     }
     // Whether a row keeps column i itself; without a pattern every row does.
     const auto jest = [](const unsigned char* mapa, std::size_t i) { return !mapa || (mapa[i / 8] & (1u << (i % 8))); };
-    const auto kolumna = [&](OdczytZwiezly& o, const Pole& p) {
-        const unsigned char* poczatek = o.Pozycja();
-        Pokaz_kolumne(o, p, brudnopis.data());
-        return std::span<const unsigned char>(poczatek, o.Pozycja());
-    };
     for (std::size_t i = 0; i < pola_.size(); ++i) {
         const bool w_a = jest(mapa_a, i), w_b = jest(mapa_b, i);
-        const auto ka = w_a ? kolumna(oa, pola_[i]) : std::span<const unsigned char>();
-        const auto kb = w_b ? kolumna(ob, pola_[i]) : std::span<const unsigned char>();
+        const auto ka = w_a ? Kolumna_zapisana(oa, pola_[i]) : std::span<const unsigned char>();
+        const auto kb = w_b ? Kolumna_zapisana(ob, pola_[i]) : std::span<const unsigned char>();
         // A column one row keeps and the other takes from the pattern differs from the pattern in
         // the one and not in the other.
         if (static_cast<int>(i) != pomin && (w_a != w_b || !std::ranges::equal(ka, kb))) return false;

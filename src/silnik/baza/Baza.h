@@ -222,6 +222,8 @@ class Zapytanie {
     std::vector<unsigned char> Zbuduj_parametry(Wlasny<Firebird::IMessageMetadata>& meta);
     void Zapisz_kolumne(ZapisZwiezly& z, const Pole& p) const;
     static void Pokaz_kolumne(OdczytZwiezly& o, const Pole& p, unsigned char* komunikat); // into a message's bytes
+    // The kept bytes of column p, next in `o`, which moves past them.
+    std::span<const unsigned char> Kolumna_zapisana(OdczytZwiezly& o, const Pole& p) const;
 
     Baza& baza_;
     QString tekst_;

@@ -61,6 +61,15 @@ bool Czekaj_na_watki(std::initializer_list<WatekOdczytu*> watki, const std::func
     return true;
 }
 
+bool Obie_naraz(WatekOdczytu::Praca pierwsza, WatekOdczytu::Praca druga, const std::function<bool()>& dalej) {
+    WatekOdczytu w1(std::move(pierwsza));
+    WatekOdczytu w2(std::move(druga));
+    if (!Czekaj_na_watki({&w1, &w2}, dalej)) return false;
+    w1.Zglos_blad();
+    w2.Zglos_blad();
+    return true;
+}
+
 int Procent_odczytu(std::initializer_list<const WatekOdczytu*> watki) {
     qint64 wiersze = 0, szacunek = 0;
     for (const WatekOdczytu* w : watki) {

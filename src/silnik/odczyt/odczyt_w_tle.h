@@ -66,6 +66,11 @@ class WatekOdczytu {
 bool Czekaj_na_watki(std::initializer_list<WatekOdczytu*> watki, const std::function<bool()>& dalej,
                      int co_ile_ms = 20);
 
+// `pierwsza` and `druga` at once, each in a worker, while `dalej` runs as for Czekaj_na_watki; false
+// when it said stop. Then the error of `pierwsza` is thrown, if any, else that of `druga`: as were
+// they done one after the other (two projects, each on its own connection).
+bool Obie_naraz(WatekOdczytu::Praca pierwsza, WatekOdczytu::Praca druga, const std::function<bool()>& dalej);
+
 // The share of the expected rows that the workers have read, 0..99 (0 while nothing is known).
 int Procent_odczytu(std::initializer_list<const WatekOdczytu*> watki);
 

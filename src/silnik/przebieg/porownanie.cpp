@@ -235,9 +235,9 @@ void Porownanie::Znajdz_najwyzsze_numery(IRaport& raport) {
             wynik = 0; // the warning is left out, as for a project that cannot be opened
         }
     };
-    WatekOdczytu w1([&](PostepOdczytu&) { numer(Baza1, numery[0]); });
-    WatekOdczytu w2([&](PostepOdczytu&) { numer(Baza2, numery[1]); });
-    if (Czekaj_na_watki({&w1, &w2}, [&] { return !raport.Przerwac(); })) najwyzsze_numery_ = numery;
+    if (Obie_naraz([&](PostepOdczytu&) { numer(Baza1, numery[0]); }, [&](PostepOdczytu&) { numer(Baza2, numery[1]); },
+                   [&] { return !raport.Przerwac(); }))
+        najwyzsze_numery_ = numery;
 }
 
 } // namespace zelvok

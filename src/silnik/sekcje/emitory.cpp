@@ -12,10 +12,8 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
-#include <exception>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace zelvok {
@@ -107,30 +105,16 @@ class EmitoryZTabel final : public ZrodloEmitorow {
         std::vector<Para> pary;
         for (const QString& symbol : dane1.Symbole())
             if (dane2.Liczba(symbol) == 1) pary.push_back({dane1.Id(symbol), dane2.Id(symbol), 0});
-        // Which pairs were kept alike: the kept bytes of both halves of the list compared at once,
-        // the second half on a thread of its own (both projects' data are only read meanwhile).
+        // Which pairs were kept alike: the kept bytes of both halves of the list compared at once
+        // (both projects' data are only read meanwhile).
         const RowneDane rowne(dane1, dane2);
         std::vector<char> te_same(pary.size());
         const auto porownaj = [&](std::size_t od, std::size_t do_) {
             for (std::size_t i = od; i < do_; ++i) te_same[i] = rowne(pary[i].id1, pary[i].id2);
         };
         const std::size_t polowa = pary.size() / 2;
-        std::exception_ptr blad;
-        std::thread druga([&] {
-            try {
-                porownaj(polowa, pary.size());
-            } catch (...) {
-                blad = std::current_exception();
-            }
-        });
-        try {
-            porownaj(0, polowa);
-        } catch (...) {
-            druga.join();
-            throw;
-        }
-        druga.join();
-        if (blad) std::rethrow_exception(blad);
+        Obie_naraz([&](PostepOdczytu&) { porownaj(0, polowa); }, [&](PostepOdczytu&) { porownaj(polowa, pary.size()); },
+                   [] { return true; });
         int kolej = 1; // the shared records go to the workers in turn
         for (std::size_t i = 0; i < pary.size(); ++i)
             if (te_same[i]) {
@@ -322,15 +306,10 @@ bool Porownaj_po_symbolach(KontekstSekcji& k, ZrodloEmitorow& zrodlo, const QStr
 StanKonca Testuj_emitory(KontekstSekcji& k) {
     IRaport& raport = k.raport;
     raport.Status(QStringLiteral("Testowanie emitorów..."), RodzajStatusu::Etap);
-    // Both projects counted at once, each on its connection; an error of project 1 is reported first.
     int liczba1 = 0, liczba2 = 0;
-    {
-        WatekOdczytu w1([&](PostepOdczytu&) { liczba1 = Liczba_emitorow(k.IBQuery1); });
-        WatekOdczytu w2([&](PostepOdczytu&) { liczba2 = Liczba_emitorow(k.IBQuery2); });
-        if (!Czekaj_na_watki({&w1, &w2}, [&] { return !raport.Przerwac(); })) return StanKonca::Przerwany;
-        w1.Zglos_blad();
-        w2.Zglos_blad();
-    }
+    if (!Obie_naraz([&](PostepOdczytu&) { liczba1 = Liczba_emitorow(k.IBQuery1); },
+                    [&](PostepOdczytu&) { liczba2 = Liczba_emitorow(k.IBQuery2); }, [&] { return !raport.Przerwac(); }))
+        return StanKonca::Przerwany;
     raport.Liczba_emitorow(liczba1, liczba2);
     if (liczba1 == liczba2) {
         raport.Podsumowanie(QStringLiteral("Liczba emitorów: ") + QString::number(liczba1) +

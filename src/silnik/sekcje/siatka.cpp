@@ -100,14 +100,10 @@ bool Testuj_siatke(KontekstSekcji& k) {
     auto G1 = std::make_unique<Tsiatka>();
     auto G2 = std::make_unique<Tsiatka>();
     OdczytanePunkty odczytane1, odczytane2;
-    {
-        // Both projects at once, each on its own connection; an error of project 1 is reported first.
-        WatekOdczytu w1([&](PostepOdczytu&) { Odczytaj_siatke(k.IBQuery1, *G1, k.mapa ? &odczytane1 : nullptr); });
-        WatekOdczytu w2([&](PostepOdczytu&) { Odczytaj_siatke(k.IBQuery2, *G2, k.mapa ? &odczytane2 : nullptr); });
-        if (!Czekaj_na_watki({&w1, &w2}, [&] { return !k.raport.Przerwac(); })) return false;
-        w1.Zglos_blad();
-        w2.Zglos_blad();
-    }
+    if (!Obie_naraz([&](PostepOdczytu&) { Odczytaj_siatke(k.IBQuery1, *G1, k.mapa ? &odczytane1 : nullptr); },
+                    [&](PostepOdczytu&) { Odczytaj_siatke(k.IBQuery2, *G2, k.mapa ? &odczytane2 : nullptr); },
+                    [&] { return !k.raport.Przerwac(); }))
+        return false;
     if (k.mapa)
         k.raport.Siatki_mapy(SiatkaMapy::Z_siatki(*G1, odczytane1.punkty, odczytane1.dodatkowe),
                              SiatkaMapy::Z_siatki(*G2, odczytane2.punkty, odczytane2.dodatkowe));
