@@ -16,7 +16,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -178,6 +180,85 @@ TEST_F(Migawki, PlikZmienianyPodczasKopiowania) {
     }
     // What a killed run would leave is gone: nothing of these snapshots stays in the folder.
     EXPECT_EQ(QDir(Folder_migawek()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// A writer that leaves no trace in the modification time: one that puts the time back after its
+// write (an unpacker, rsync -t --inplace) and one that writes through a shared mapping (no time
+// changes at all). The copy is taken again, and it holds the file's bytes as they are afterwards.
+TEST_F(Migawki, ZmianaBezSladuWCzasieModyfikacji) {
+    const QByteArray plik = QFile::encodeName(p1);
+    struct stat st {};
+    ASSERT_EQ(stat(plik.constData(), &st), 0);
+    const off_t strona = (st.st_size / 2) & ~off_t(4095); // inside the data, far from the header page
+    const int fd = open(plik.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    char* mapa =
+        static_cast<char*>(mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
+    ASSERT_NE(mapa, MAP_FAILED);
+    // The mapped page is written once before: later writes to it raise no fault and touch no time.
+    mapa[strona + 7] = 'x';
+    const struct {
+        const char* nazwa;
+        std::function<void(char)> zapisz;
+    } pisarze[] = {{"zapis z cofnietym czasem",
+                    [&](char c) {
+                        struct stat przed {};
+                        ASSERT_EQ(fstat(fd, &przed), 0);
+                        ASSERT_EQ(pwrite(fd, &c, 1, strona + 9), 1);
+                        const timespec czasy[2] = {przed.st_atim, przed.st_mtim};
+                        ASSERT_EQ(futimens(fd, czasy), 0);
+                    }},
+                   {"zapis przez wspolne odwzorowanie", [&](char c) { mapa[strona + 7] = c; }}};
+    char znak = 'a';
+    for (const auto& p : pisarze) {
+        SCOPED_TRACE(p.nazwa);
+        OpcjeMigawki opcje;
+        opcje.po_kopii = [&](int proba) {
+            if (proba == 0) p.zapisz(++znak);
+        };
+        const Migawka m = Migawka::Utworz(p1, opcje);
+        ASSERT_FALSE(m.Pusta());
+        EXPECT_EQ(Stan(m.Sciezka()).skrot, Stan(p1).skrot);
+    }
+    munmap(mapa, static_cast<size_t>(st.st_size));
+    close(fd);
+}
+
+// A sparse file is copied by its data: the copy keeps the holes, and a hole larger than the free
+// space of the snapshots' folder does not count against it.
+TEST_F(Migawki, RzadkiPlikKopiowanyBezDziur) {
+    const QByteArray plik = QFile::encodeName(p1);
+    struct stat st {};
+    ASSERT_EQ(stat(plik.constData(), &st), 0);
+    QFile oryginal(p1);
+    ASSERT_TRUE(oryginal.open(QIODevice::ReadOnly));
+    const QByteArray poczatek = oryginal.readAll();
+    oryginal.close();
+    const QString folder = Folder_migawek();
+    ASSERT_FALSE(folder.isEmpty());
+    struct statvfs v {};
+    ASSERT_EQ(statvfs(QFile::encodeName(folder).constData(), &v), 0);
+    const qint64 wolne = static_cast<qint64>(v.f_bavail) * static_cast<qint64>(v.f_frsize);
+    // A tail of holes beyond the free space (and at least 3 GB), with a page of data at its end.
+    const qint64 rozmiar = (std::max(wolne, qint64(3) << 30) + (qint64(1) << 30)) & ~qint64(65535);
+    if (truncate(plik.constData(), rozmiar) != 0) GTEST_SKIP() << "the file system takes no file of this size";
+    {
+        const int fd = open(plik.constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(pwrite(fd, "koniec", 6, rozmiar - 4096), 6);
+        close(fd);
+    }
+    const Migawka m = Migawka::Utworz(p1);
+    ASSERT_FALSE(m.Pusta());
+    struct stat kopia {};
+    ASSERT_EQ(stat(QFile::encodeName(m.Sciezka()).constData(), &kopia), 0);
+    EXPECT_EQ(kopia.st_size, rozmiar);
+    EXPECT_LT(qint64(kopia.st_blocks) * 512, qint64(st.st_size) + (qint64(16) << 20));
+    QFile f(m.Sciezka());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(poczatek.size()), poczatek);
+    ASSERT_TRUE(f.seek(rozmiar - 4096 - 4096));
+    EXPECT_EQ(f.read(4096 + 6), QByteArray(4096, '\0') + "koniec");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "baza/Migawka.h"
 
 #include "baza/BladBazy.h"
+#include "baza/Kopia_danych.h"
 #include "narzedzia/Folder_prywatny.h"
 #include "narzedzia/LICZEBN.h"
 #include "narzedzia/Zapis_pliku.h"
@@ -148,58 +149,21 @@ QByteArray Naglowek(int fd) {
     return n;
 }
 
+// The change time too: a writer can put the modification time back (an unpacker, rsync -t), but
+// nobody can set the change time.
 bool Ten_sam_stan(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
 enum class Kopia { Gotowa, Zmieniona, BrakMiejsca, Blad };
 
 struct Stan {
-    int kod = 0;      // errno of Blad
-    qint64 wolne = 0; // free bytes of BrakMiejsca
+    int kod = 0;         // errno of Blad
+    qint64 wolne = 0;    // free bytes of BrakMiejsca
+    qint64 potrzeba = 0; // the bytes the copy's data needs
 };
-
-// Copies `rozmiar` bytes in the kernel, or through a buffer where the kernel cannot copy between
-// these two files. Zmieniona when the file ended early.
-Kopia Kopiuj_dane(int we, int wy, qint64 rozmiar, Stan& stan) {
-    loff_t z = 0, do_ = 0;
-    bool w_jadrze = true;
-    while (z < rozmiar) {
-        if (w_jadrze) {
-            const ssize_t n = ::copy_file_range(we, &z, wy, &do_, static_cast<size_t>(rozmiar - z), 0);
-            if (n > 0) continue;
-            if (n == 0) return Kopia::Zmieniona;
-            if (errno == EINTR) continue;
-            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM ||
-                errno == EBADF) {
-                w_jadrze = false;
-                continue;
-            }
-            stan.kod = errno;
-            return Kopia::Blad;
-        }
-        char bufor[1 << 16];
-        const ssize_t n = ::pread(we, bufor, static_cast<size_t>(std::min<qint64>(rozmiar - z, sizeof bufor)), z);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) return Kopia::Zmieniona;
-        if (n < 0) {
-            stan.kod = errno;
-            return Kopia::Blad;
-        }
-        for (ssize_t zapisano = 0; zapisano < n;) {
-            const ssize_t m = ::pwrite(wy, bufor + zapisano, static_cast<size_t>(n - zapisano), z + zapisano);
-            if (m < 0 && errno == EINTR) continue;
-            if (m <= 0) {
-                stan.kod = m < 0 ? errno : EIO;
-                return Kopia::Blad;
-            }
-            zapisano += m;
-        }
-        z += n;
-    }
-    return Kopia::Gotowa;
-}
 
 // One attempt: the copy `nazwa` in `folder` of the file open as `we`, kept only when it is
 // consistent.
@@ -219,16 +183,44 @@ Kopia Sprobuj(int we, int folder, const QByteArray& nazwa, const OpcjeMigawki& o
     }
     Kopia wynik = Kopia::Gotowa;
     if (::ioctl(wy.fd(), FICLONE, we) != 0) {
+        // Only the data: a sparse file's holes are neither copied nor counted.
+        const std::vector<Odcinek> odcinki = Odcinki_danych(we, przed.st_size);
+        stan.potrzeba = 0;
+        for (const Odcinek& o : odcinki) stan.potrzeba += o.dlugosc;
         struct statvfs v {};
         if (::fstatvfs(wy.fd(), &v) == 0) {
             stan.wolne = static_cast<qint64>(v.f_bavail) * static_cast<qint64>(v.f_frsize);
-            if (stan.wolne < przed.st_size + (qint64(1) << 20)) wynik = Kopia::BrakMiejsca;
+            if (stan.wolne < stan.potrzeba + (qint64(1) << 20)) wynik = Kopia::BrakMiejsca;
         }
-        if (wynik == Kopia::Gotowa) wynik = Kopiuj_dane(we, wy.fd(), przed.st_size, stan);
-        if (wynik == Kopia::Blad && (stan.kod == ENOSPC || stan.kod == EDQUOT)) wynik = Kopia::BrakMiejsca;
+        if (wynik == Kopia::Gotowa) {
+            switch (Kopiuj_odcinki(we, wy.fd(), odcinki, przed.st_size, &stan.kod)) {
+            case WynikKopiowania::Gotowa:
+                break;
+            case WynikKopiowania::Krotsza:
+                wynik = Kopia::Zmieniona;
+                break;
+            case WynikKopiowania::Blad:
+                wynik = stan.kod == ENOSPC || stan.kod == EDQUOT ? Kopia::BrakMiejsca : Kopia::Blad;
+                break;
+            }
+        }
     }
     if (wynik == Kopia::Gotowa) {
         if (opcje.po_kopii) opcje.po_kopii(proba);
+        // The copy must hold the bytes the file holds after it: the times alone do not tell a
+        // writer that put them back or wrote through a shared mapping.
+        switch (Porownaj_dane(we, wy.fd(), przed.st_size, &stan.kod)) {
+        case WynikPorownania::Rowne:
+            break;
+        case WynikPorownania::Rozne:
+            wynik = Kopia::Zmieniona;
+            break;
+        case WynikPorownania::Blad:
+            wynik = Kopia::Blad;
+            break;
+        }
+    }
+    if (wynik == Kopia::Gotowa) {
         const bool bez_zmian = ::fstat(we, &po) == 0 && Ten_sam_stan(przed, po) && Naglowek(we) == naglowek &&
                                Naglowek(wy.fd()) == naglowek;
         if (bez_zmian) return Kopia::Gotowa;
@@ -360,7 +352,7 @@ Migawka Migawka::Utworz(const QString& sciezka, const OpcjeMigawki& opcje) {
                 bez_miejsca = QStringLiteral("Za mało miejsca na kopię pliku \"%1\" do porównania w folderze \"%2\": "
                                              "potrzeba %3, wolne jest %4. Zwolnij miejsce albo wskaż zmienną TMPDIR "
                                              "folder na innym dysku.")
-                                  .arg(sciezka, folder.Sciezka(), Megabajty(st.st_size), Megabajty(stan.wolne));
+                                  .arg(sciezka, folder.Sciezka(), Megabajty(stan.potrzeba), Megabajty(stan.wolne));
             if (i + 1 == foldery.size()) dodaj_dyskowy(false); // the cache folder on disk may have room
             break;
         case Kopia::Blad:

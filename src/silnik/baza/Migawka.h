@@ -6,10 +6,13 @@
 // the engine would take for a server's name) need nothing else.
 //
 // The copy is a reflink (FICLONE) where the file system can share the blocks, otherwise an
-// in-kernel copy (copy_file_range). It counts as consistent when the file's size, modification time
-// (to the nanosecond) and header page are the same before and after it and the copy's header page is
-// the one read before; otherwise it is taken again, a few times with a growing pause. A file that
-// keeps changing is not compared at all.
+// in-kernel copy (copy_file_range) of the file's data only: holes stay holes, and only the data
+// counts against the free space (baza/Kopia_danych.h). It counts as consistent when, after it, the
+// copy holds the bytes the file holds (both read again), and the file's size, modification and
+// change times (to the nanosecond) and header page are those from before; otherwise it is taken
+// again, a few times with a growing pause. The bytes catch a writer that puts the times back or
+// writes through a shared mapping, the change time one that writes between the comparison and the
+// last look. A file that keeps changing is not compared at all.
 //
 // Where: <base>/porownaj_projekty-pliki-UID/p<PID>, the base being the private folders' base
 // (narzedzia/Folder_prywatny.h). A file larger than kNaDysk goes to the user's cache folder instead
