@@ -660,4 +660,107 @@ TEST_F(WierszPolecen, SciezkaZDwukropkiemGdyPrywatnyFolderZajety) {
     }
 }
 
+// A killed run's copies are found in every base an earlier process may have used (the cache
+// folder that takes large files, the runtime folder), not only in the one this run uses.
+TEST_F(WierszPolecen, PozostalosciUsuwaneWeWszystkichBazach) {
+    if (!qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER")) GTEST_SKIP() << "migawki dotyczą silnika wbudowanego";
+    Projekty_z_roznicami(1);
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const QString wspolna = u"porownaj_projekty-pliki-"_s + QString::number(geteuid());
+    const QString tmp = Plik(u"tmp"_s), podreczny = Plik(u"cache"_s), wykonawczy = Plik(u"run"_s);
+    const QStringList pozostale = {podreczny + u"/"_s + wspolna + u"@"_s + QString::fromLocal8Bit(host),
+                                   wykonawczy + u"/"_s + wspolna, podreczny + u"/"_s + wspolna};
+    for (const QString& folder : pozostale) {
+        ASSERT_TRUE(QDir().mkpath(folder + u"/p2147483646"_s));
+        for (const QString& f : {folder, folder + u"/p2147483646"_s})
+            ASSERT_EQ(chmod(QFile::encodeName(f).constData(), 0700), 0);
+        ASSERT_TRUE(QFile::copy(p1, folder + u"/p2147483646/1-2.fdb"_s));
+        // A living process's folder (this test's) stays.
+        ASSERT_TRUE(QDir().mkpath(folder + u"/p"_s + QString::number(getpid())));
+    }
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"TMPDIR"_s, tmp);
+    env.insert(u"XDG_CACHE_HOME"_s, podreczny);
+    env.insert(u"XDG_RUNTIME_DIR"_s, wykonawczy);
+    ASSERT_EQ(chmod(QFile::encodeName(wykonawczy).constData(), 0700), 0);
+    OpcjeCli opcje;
+    opcje.srodowisko = env;
+    const WynikCli w = Uruchom_cli(Argumenty({u"--tak"_s}), opcje);
+    EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
+    for (const QString& folder : pozostale) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{u"p"_s + QString::number(getpid())});
+    }
+}
+
+// A name with a terminal's escape sequence shows it written out in every error line: the
+// comparison, the dump and git's driver, for a file that is missing and one that is damaged.
+TEST_F(WierszPolecen, NazwaZSekwencjaSterujacaWypisanaJawnie) {
+    Projekty_z_roznicami(1);
+    const QString wrogi = Plik(u"p\x1b[31m.zelvok"_s);
+    const QString uszkodzony = Plik(u"u\x1b[31m.zelvok"_s);
+    {
+        QFile f(uszkodzony);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(65536, 'x'));
+    }
+    const struct {
+        const char* nazwa;
+        QStringList argumenty;
+    } przypadki[] = {
+        {"porownanie, brak pliku", {u"--biblioteka"_s, lib, wrogi, p2}},
+        {"porownanie, plik uszkodzony", {u"--biblioteka"_s, lib, uszkodzony, p2}},
+        {"zrzut, brak pliku", {u"--zrzut"_s, wrogi}},
+        {"zrzut, plik uszkodzony", {u"--zrzut"_s, uszkodzony}},
+        {"program roznic gita, plik uszkodzony",
+         {u"--biblioteka"_s, lib, u"u\x1b[31m.zelvok"_s, uszkodzony, u"1111111111111111111111111111111111111111"_s,
+          u"100644"_s, p2, u"2222222222222222222222222222222222222222"_s, u"100644"_s}},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        const WynikCli w = Uruchom_cli(c.argumenty);
+        EXPECT_NE(w.kod, 0);
+        EXPECT_FALSE(w.bledy.contains('\x1b')) << w.bledy.toStdString();
+        EXPECT_FALSE(w.wyjscie.contains('\x1b')) << w.wyjscie.toStdString();
+        EXPECT_TRUE((w.bledy + w.wyjscie).contains("\\033[31m")) << w.bledy.toStdString();
+    }
+}
+
+// Something that is there but is no regular file is called what it is, with the exit code of a
+// missing file.
+TEST_F(WierszPolecen, NieZwyklyPlikNazwanyTymCzymJest) {
+    Projekty_z_roznicami(1);
+    const QString folder = Plik(u"folder.zelvok"_s), potok = Plik(u"potok.zelvok"_s), petla = Plik(u"petla.zelvok"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(mkfifo(QFile::encodeName(potok).constData(), 0600), 0);
+    ASSERT_EQ(symlink(QFile::encodeName(petla + u"2"_s).constData(), QFile::encodeName(petla).constData()), 0);
+    ASSERT_EQ(symlink(QFile::encodeName(petla).constData(), QFile::encodeName(petla + u"2"_s).constData()), 0);
+    const struct {
+        QString plik;
+        const char* tekst;
+    } przypadki[] = {
+        {folder, "nie jest zwyk\xC5\x82ym plikiem, tylko folderem."},
+        {potok, "nie jest zwyk\xC5\x82ym plikiem, tylko potokiem (FIFO)."},
+        {u"/dev/null"_s, "nie jest zwyk\xC5\x82ym plikiem, tylko urz\xC4\x85"
+                         "dzeniem."},
+        {petla, "zawiera p\xC4\x99tl\xC4\x99 dowi\xC4\x85za\xC5\x84 symbolicznych."},
+        {u"/proc/self/status"_s, "nie jest zwyk\xC5\x82ym plikiem, tylko plikiem systemowym"},
+    };
+    for (const auto& c : przypadki) {
+        for (const QStringList& argumenty :
+             {QStringList{u"--biblioteka"_s, lib, c.plik, p2}, QStringList{u"--biblioteka"_s, lib, p1, c.plik},
+              QStringList{u"--zrzut"_s, c.plik}}) {
+            SCOPED_TRACE(argumenty.join(u' ').toStdString());
+            const WynikCli w = Uruchom_cli(argumenty);
+            EXPECT_EQ(w.kod, 2);
+            EXPECT_TRUE(w.bledy.contains(c.tekst)) << w.bledy.toStdString();
+            EXPECT_FALSE(w.bledy.contains("Nie znaleziono pliku")) << w.bledy.toStdString();
+            EXPECT_FALSE(w.bledy.contains("zmienia\xC5\x82")) << w.bledy.toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "Okna.h"
 #include "SygnalyOkna.h"
+#include "baza/Migawka.h"
 #include "narzedzia/Sygnaly.h"
 #include "porownaj_projekty_u.h"
 #include "ustawienia/Ini.h"
@@ -72,7 +73,14 @@ class Sygnaly : public Przebieg {
 
 // The status texts go through a small pipe that is read until the emitters are being compared and
 // then left alone: the run cannot end before the signal, whatever the machine's speed.
-WynikCli Uruchom_cli_z_sygnalem(const QStringList& argumenty, const QString& fifo, int sygnal) {
+mode_t Tryb(const QString& plik) {
+    struct stat st {};
+    return stat(QFile::encodeName(plik).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// `przed`: called with the process id just before the signal.
+WynikCli Uruchom_cli_z_sygnalem(const QStringList& argumenty, const QString& fifo, int sygnal,
+                                const std::function<void(qint64)>& przed = {}) {
     const QByteArray f = QFile::encodeName(fifo);
     unlink(f.constData());
     EXPECT_EQ(mkfifo(f.constData(), 0600), 0);
@@ -98,6 +106,7 @@ WynikCli Uruchom_cli_z_sygnalem(const QStringList& argumenty, const QString& fif
     czas.start();
     while (!bledy.contains("Odczyt emitora") && czas.elapsed() < 60000) czytaj(100);
     EXPECT_TRUE(bledy.contains("Odczyt emitora")) << bledy.toStdString();
+    if (przed) przed(p.processId());
     kill(static_cast<pid_t>(p.processId()), sygnal);
     while (czas.elapsed() < 60000 && (czytaj(100) || p.state() == QProcess::Running)) p.waitForFinished(0);
     EXPECT_EQ(p.state(), QProcess::NotRunning);
@@ -133,6 +142,46 @@ TEST_F(Sygnaly, WierszPolecenZatrzymujeSieZWierszamiDotad) {
     const WynikCli znowu = Uruchom_cli(Argumenty());
     EXPECT_EQ(znowu.kod, 1) << znowu.bledy.toStdString();
     EXPECT_EQ(znowu.wyjscie, pelny.wyjscie);
+}
+
+// Whichever way the run ends, nothing of it stays: the output's temporary file (private while it
+// is written) and the snapshots go with a crash that the guard ends with _exit too.
+TEST_F(Sygnaly, NicNieZostajePoNaglymKoncu) {
+    Duza_para();
+    const QString wyniki = Plik(u"wyniki"_s);
+    const mode_t dawna_maska = umask(022);
+    struct Przypadek {
+        int sygnal;
+        int kod;
+        bool zapisany;
+    };
+    for (const Przypadek& c : {Przypadek{SIGSEGV, 2, false}, Przypadek{SIGBUS, 2, false}, Przypadek{SIGABRT, 2, false},
+                               Przypadek{SIGTERM, 143, true}}) {
+        SCOPED_TRACE(c.sygnal);
+        QDir(wyniki).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(wyniki));
+        QString migawki;
+        const auto w_trakcie = [&](qint64 pid) {
+            const QStringList pliki = QDir(wyniki).entryList(QDir::Files | QDir::Hidden);
+            ASSERT_EQ(pliki.size(), 1);
+            EXPECT_TRUE(pliki[0].startsWith(u".wynik.tsv."_s)) << pliki[0].toStdString();
+            EXPECT_EQ(Tryb(wyniki + u"/"_s + pliki[0]), 0600u);
+            migawki = QFileInfo(Folder_migawek()).path() + u"/p"_s + QString::number(pid);
+            EXPECT_FALSE(QDir(migawki).isEmpty()) << migawki.toStdString();
+        };
+        const WynikCli w = Uruchom_cli_z_sygnalem(Argumenty() + QStringList{u"-o"_s, wyniki + u"/wynik.tsv"_s},
+                                                  Plik(QStringLiteral("bledy.fifo")), c.sygnal, w_trakcie);
+        EXPECT_EQ(w.kod, c.kod) << w.bledy.toStdString();
+        const QStringList zostalo = QDir(wyniki).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_EQ(zostalo, c.zapisany ? QStringList{u"wynik.tsv"_s} : QStringList())
+            << zostalo.join(u' ').toStdString();
+        if (c.zapisany) {
+            EXPECT_EQ(Tryb(wyniki + u"/wynik.tsv"_s), 0644u);
+        }
+        EXPECT_FALSE(migawki.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(migawki)) << migawki.toStdString();
+    }
+    umask(dawna_maska);
 }
 
 // A signal while the attaches wait for a silent server ends the command line through its own end

@@ -8,7 +8,9 @@
 #include "narzedzia/Komunikat.h"
 #include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Pomoc_programu.h"
+#include "narzedzia/Rodzaj_pliku.h"
 #include "narzedzia/Sygnaly.h"
+#include "narzedzia/Znaki_sterujace.h"
 #include "odczyt/Zrzut_projektu.h"
 #include "przebieg/ZapisPrzebiegu.h"
 #include "przebieg/porownanie.h"
@@ -121,11 +123,15 @@ const DeklaracjaOpcji& Deklaracja() {
     return d;
 }
 
-void Na_stderr(const QString& t) {
+// A message's line breaks (CR between its parts, as in the window's boxes) as lines, and the
+// control characters of the names in it written out (a name may hold escape sequences).
+QString Dla_terminala(const QString& t) {
     QString s = t;
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    std::fprintf(stderr, "%s\n", s.toUtf8().constData());
+    return Znaki_sterujace_jawnie(s);
 }
+
+void Na_stderr(const QString& t) { std::fprintf(stderr, "%s\n", Dla_terminala(t).toUtf8().constData()); }
 
 // Straight to standard output, before the list (git's header lines); false after a write error,
 // which is then reported.
@@ -196,7 +202,7 @@ class RaportKonsoli : public IRaport {
                           QStringLiteral(" - bez opcji --tak wiersz poleceń odpowiada \"Nie\" (z --tak: \"Tak\")."));
             return ID_NIE;
         }
-        std::fprintf(stderr, "%s: %s [t/N] ", tytul.toUtf8().constData(), tekst.toUtf8().constData());
+        std::fprintf(stderr, "%s [t/N] ", Dla_terminala(tytul + QStringLiteral(": ") + tekst).toUtf8().constData());
         QByteArray odp;
         if (!Czytaj_linie_przerywalnie(odp)) return ID_NIE;
         return (!odp.isEmpty() && (odp[0] == 't' || odp[0] == 'T')) ? ID_TAK : ID_NIE;
@@ -227,7 +233,7 @@ class RaportKonsoli : public IRaport {
             t += QStringLiteral(" emitor %1").arg(emitor_) +
                  (emitorow_ > 0 ? QStringLiteral(" z %1").arg(emitorow_) : QString());
         if (procent_ >= 0) t += QStringLiteral(" (%1%)").arg(procent_);
-        std::fprintf(stderr, "\r%s\033[K", t.toUtf8().constData());
+        std::fprintf(stderr, "\r%s\033[K", Dla_terminala(t).toUtf8().constData());
         std::fflush(stderr);
         linia_ = true;
     }
@@ -253,8 +259,8 @@ int Zrzut(const OpcjeProgramu& opcje, const std::vector<QByteArray>& surowe) {
     if (opcje.Pozycyjne().size() != 1) return Blad_uzycia(QStringLiteral("Po --zrzut podaj jeden plik projektu."));
     const QString projekt = Sciezka_do_otwarcia(Bajty_pozycyjnych(opcje.Pozycyjne(), surowe).front());
     const QString nazwa = opcje.Pozycyjne().front(); // for the messages
-    if (!QFileInfo(projekt).isFile()) {
-        Na_stderr(QStringLiteral("Nie znaleziono pliku: ") + nazwa);
+    if (const std::optional<QString> powod = Dlaczego_nie_plik(projekt, nazwa)) {
+        Na_stderr(*powod);
         return 2;
     }
     WyjscieCli wyjscie(opcje.Jest(QStringLiteral("o")) ? opcje.Wartosc(QStringLiteral("o")) : QString());

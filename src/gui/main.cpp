@@ -7,6 +7,7 @@
 #include "narzedzia/Opcje_programu.h"
 #include "narzedzia/Pomoc_programu.h"
 #include "narzedzia/Sygnaly.h"
+#include "narzedzia/Znaki_sterujace.h"
 #include "porownaj_projekty_u.h"
 #include "ustawienia/Konfiguracja.h"
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
         for (int i = 1; i < argc; ++i) wstepne << QString::fromLocal8Bit(argv[i]);
         const QString blad = zelvok::gui::Czytaj_argumenty_okna(zelvok::Bez_opcji_qt(wstepne)).blad;
         if (!blad.isEmpty()) {
-            std::fprintf(stderr, "%s\n", blad.toUtf8().constData());
+            std::fprintf(stderr, "%s\n", zelvok::Znaki_sterujace_jawnie(blad).toUtf8().constData());
             return 2;
         }
     }
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     // Qt has taken its own options (-platform, -style) out of the list by now.
     const zelvok::gui::ArgumentyOkna argumenty = zelvok::gui::Czytaj_argumenty_okna(app.arguments().mid(1));
     if (!argumenty.blad.isEmpty()) { // before anything shows
-        std::fprintf(stderr, "%s\n", argumenty.blad.toUtf8().constData());
+        std::fprintf(stderr, "%s\n", zelvok::Znaki_sterujace_jawnie(argumenty.blad).toUtf8().constData());
         return 2;
     }
     zelvok::Ustaw_separator_z_locale();

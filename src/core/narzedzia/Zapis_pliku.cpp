@@ -191,6 +191,19 @@ void Ustal(const QString& sciezka, bool urzadzenia, Polozenie& l) {
     l.blad = ELOOP;
 }
 
+// The process's umask, read without changing it (another thread may be creating a file).
+mode_t Umaska() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (QByteArray linia = status.readLine(); !linia.isEmpty(); linia = status.readLine())
+            if (linia.startsWith("Umask:")) {
+                bool ok = false;
+                const uint maska = linia.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok) return static_cast<mode_t>(maska & 0777);
+            }
+    return 022;
+}
+
 QString Nazwa_tymczasowa(const QByteArray& nazwa) {
     static const char znaki[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray t = "." + nazwa.left(200) + ".";
@@ -244,6 +257,7 @@ ZapisPliku::~ZapisPliku() { Porzuc(); }
 
 void ZapisPliku::Porzuc() {
     Zamknij(plik_);
+    tymczasowy_.Wyrejestruj();
     if (!nazwa_tymczasowa_.isEmpty() && folder_ >= 0)
         ::unlinkat(folder_, QFile::encodeName(nazwa_tymczasowa_).constData(), 0);
     nazwa_tymczasowa_.clear();
@@ -313,11 +327,12 @@ bool ZapisPliku::Otworz() {
     }
     for (int proba = 0; proba < 100; ++proba) {
         const QString tymczasowa = Nazwa_tymczasowa(l.nazwa);
+        // Private while it is written: the target's mode comes at the end.
         plik_ = ::openat(folder_, QFile::encodeName(tymczasowa).constData(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                         static_cast<mode_t>(opcje_.uprawnienia & 0777));
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
         if (plik_ >= 0) {
             nazwa_tymczasowa_ = tymczasowa;
+            tymczasowy_ = Zarejestrowany(folder_, QFile::encodeName(tymczasowa));
             return true;
         }
         if (errno != EEXIST) return Blad(QString(), errno);
@@ -353,7 +368,12 @@ bool ZapisPliku::Zatwierdz() {
         return true;
     }
     if (::fsync(plik_) != 0 && errno != EINVAL) return Blad(QString(), errno);
-    if (cel_istnieje_ && ::fchmod(plik_, tryb_celu_) != 0) return Blad(QString(), errno);
+    if (cel_istnieje_) {
+        if (::fchmod(plik_, tryb_celu_) != 0) return Blad(QString(), errno);
+    } else {
+        // A file system without modes (a FAT stick) keeps the private one: no reason to fail.
+        ::fchmod(plik_, static_cast<mode_t>(opcje_.uprawnienia & 0777) & ~Umaska());
+    }
     const int fd = plik_;
     plik_ = -1;
     if (::close(fd) != 0 && errno != EINTR) return Blad(QString(), errno);

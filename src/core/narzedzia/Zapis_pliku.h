@@ -10,6 +10,8 @@
 // the target only then, so a failed write leaves the earlier file as it was.
 #pragma once
 
+#include "narzedzia/Sprzatanie.h"
+
 #include <QByteArray>
 #include <QString>
 #include <sys/types.h>
@@ -18,7 +20,7 @@ namespace zelvok {
 
 struct OpcjeZapisu {
     bool tylko_nowy = false; // an existing file is left alone (copies made on first use)
-    int uprawnienia = 0666;  // of a new file, less the umask; a replaced file keeps its own
+    int uprawnienia = 0666;  // of a new file, less the umask, once it is complete; a replaced file keeps its own
     bool urzadzenia = false; // an existing character device or pipe is written in place (/dev/null, a fifo)
 };
 
@@ -57,6 +59,7 @@ class ZapisPliku {
     int folder_ = -1, plik_ = -1;
     bool wspolny_ = false, w_miejscu_ = false, podrzucony_ = false, istnial_ = false, cel_istnieje_ = false;
     mode_t tryb_celu_ = 0;
+    Zarejestrowany tymczasowy_; // removed on every way out
     dev_t urzadzenie_ = 0;
     ino_t wezel_ = 0;
 };

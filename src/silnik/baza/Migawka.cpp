@@ -4,6 +4,7 @@
 #include "baza/Kopia_danych.h"
 #include "narzedzia/Folder_prywatny.h"
 #include "narzedzia/LICZEBN.h"
+#include "narzedzia/Rodzaj_pliku.h"
 #include "narzedzia/Zapis_pliku.h"
 
 #include <QDir>
@@ -36,7 +37,8 @@ namespace zelvok {
 class FolderMigawek {
   public:
     FolderMigawek(FolderPrywatny wspolny, FolderPrywatny procesu)
-        : wspolny_(std::move(wspolny)), procesu_(std::move(procesu)) {}
+        : wspolny_(std::move(wspolny)), procesu_(std::move(procesu)),
+          rejestr_(wspolny_.fd(), QFile::encodeName(QFileInfo(procesu_.Sciezka()).fileName()), true) {}
     ~FolderMigawek() {
         wspolny_.Usun(QFile::encodeName(QFileInfo(procesu_.Sciezka()).fileName()));
         if (wspolny_.Unikalny()) wspolny_.Usun_gdy_pusty();
@@ -45,6 +47,7 @@ class FolderMigawek {
 
   private:
     FolderPrywatny wspolny_, procesu_;
+    Zarejestrowany rejestr_; // the folder goes when the process ends at once (empty by then)
 };
 
 namespace {
@@ -60,22 +63,28 @@ void Usun_pozostalosci(const FolderPrywatny& folder) {
     }
 }
 
-// The user's common folder in `baza` (a unique one beside it when the name is taken by somebody
-// else), cleared of what killed runs left, with this process's folder in it. Unique folders that
-// earlier processes made beside the name are cleared too, and removed when a minute old and empty.
-std::shared_ptr<FolderMigawek> Utworz_folder(const QString& baza, const QString& nazwa, QString* blad) {
-    for (const QString& n : QDir(baza).entryList({nazwa + QStringLiteral("-*")},
+// What killed runs left in the user's folders `nazwa` and `nazwa-XXXXXX` (unique ones that earlier
+// processes made beside a name taken by somebody else) of `baza`; unique folders are removed too
+// when a minute old and empty. Nothing is created, and only folders of this user's own are entered.
+void Posprzataj(const QString& baza, const QString& nazwa) {
+    for (const QString& n : QDir(baza).entryList({nazwa, nazwa + QStringLiteral("-*")},
                                                  QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
         const std::optional<FolderPrywatny> dawny = FolderPrywatny::Otworz(baza, n, nullptr, false);
         if (!dawny) continue;
         struct stat st {};
         const bool stary = ::fstat(dawny->fd(), &st) == 0 && st.st_mtime < ::time(nullptr) - 60;
         Usun_pozostalosci(*dawny);
-        if (stary) dawny->Usun_gdy_pusty(); // only when no living run is in it
+        if (n != nazwa && stary) dawny->Usun_gdy_pusty(); // only when no living run is in it
     }
+}
+
+// The user's common folder in `baza` (a unique one beside it when the name is taken by somebody
+// else), cleared of what killed runs left, with this process's folder in it.
+std::shared_ptr<FolderMigawek> Utworz_folder(const QString& baza, const QString& nazwa, QString* blad) {
+    Posprzataj(baza, nazwa);
     std::optional<FolderPrywatny> wspolny = FolderPrywatny::Otworz(baza, nazwa, blad);
     if (!wspolny) return nullptr;
-    Usun_pozostalosci(*wspolny);
+    if (wspolny->Unikalny()) Usun_pozostalosci(*wspolny);
     std::optional<FolderPrywatny> procesu = wspolny->Podfolder(QStringLiteral("p%1").arg(::getpid()), blad);
     if (!procesu) {
         if (wspolny->Unikalny()) wspolny->Usun_gdy_pusty();
@@ -85,6 +94,47 @@ std::shared_ptr<FolderMigawek> Utworz_folder(const QString& baza, const QString&
 }
 
 QString Nazwa_wspolna() { return QStringLiteral("porownaj_projekty-pliki-") + QString::number(::geteuid()); }
+
+// The disk folder's name: for this machine too (a home folder shared by several machines must not
+// lose the folders of another machine's processes).
+QString Nazwa_dyskowa() {
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    QString nazwa = Nazwa_wspolna() + QLatin1Char('@') + QString::fromLocal8Bit(host);
+    nazwa.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return nazwa;
+}
+
+// The user's cache folder when it exists (not made for this).
+QString Istniejacy_folder_podreczny() {
+    QString f = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (f.isEmpty() || QFileInfo(f).isRelative()) {
+        const QString dom = qEnvironmentVariable("HOME");
+        if (dom.isEmpty() || QFileInfo(dom).isRelative()) return QString();
+        f = dom + QStringLiteral("/.cache");
+    }
+    return QFileInfo(f).isDir() ? f : QString();
+}
+
+// A killed run's copies may lie in any base an earlier process used: another TMPDIR's, the
+// runtime or cache folder it fell back to, or the disk folder that takes large files. Each is
+// cleared once per process, beside the base in use (`uzywana`, cleared when its folder is made).
+void Posprzataj_inne_bazy(const QString& uzywana) {
+    const QString wspolna = Nazwa_wspolna();
+    const QString podreczny = Istniejacy_folder_podreczny();
+    QStringList bazy = {qEnvironmentVariable("TMPDIR"), QStringLiteral("/tmp"), qEnvironmentVariable("XDG_RUNTIME_DIR"),
+                        podreczny};
+    const QString uzywana_kanoniczna = QFileInfo(uzywana).canonicalFilePath();
+    QStringList widziane;
+    for (const QString& b : bazy) {
+        if (b.isEmpty() || QFileInfo(b).isRelative()) continue;
+        const QString kanoniczna = QFileInfo(b).canonicalFilePath();
+        if (kanoniczna.isEmpty() || kanoniczna == uzywana_kanoniczna || widziane.contains(kanoniczna)) continue;
+        widziane << kanoniczna;
+        Posprzataj(b, wspolna);
+    }
+    if (!podreczny.isEmpty()) Posprzataj(podreczny, Nazwa_dyskowa());
+}
 
 struct RejestrMigawek {
     std::mutex mutex;
@@ -107,25 +157,21 @@ std::shared_ptr<FolderMigawek> Folder_tymczasowy(QString* blad) {
             r.blad_tymczasowego = baza.blad;
         else
             r.tymczasowy = Utworz_folder(baza.sciezka, Nazwa_wspolna(), &r.blad_tymczasowego);
+        Posprzataj_inne_bazy(baza.sciezka);
     }
     if (!r.tymczasowy && blad) *blad = r.blad_tymczasowego;
     return r.tymczasowy;
 }
 
-// The disk folder for large files: in the user's cache folder, named for this machine too (a home
-// folder shared by several machines must not lose the folders of another machine's processes).
+// The disk folder for large files: in the user's cache folder (Nazwa_dyskowa()).
 std::shared_ptr<FolderMigawek> Folder_dyskowy() {
     RejestrMigawek& r = Foldery();
     std::lock_guard blokada(r.mutex);
     if (!r.dyskowy_proba) {
         r.dyskowy_proba = true;
         const QString podreczny = Folder_pamieci_podrecznej();
-        char host[256] = {};
-        ::gethostname(host, sizeof host - 1);
-        QString nazwa = Nazwa_wspolna() + QLatin1Char('@') + QString::fromLocal8Bit(host);
-        nazwa.replace(QLatin1Char('/'), QLatin1Char('_'));
         if (!podreczny.isEmpty() && Droga_bezpieczna(QFile::encodeName(podreczny)))
-            r.dyskowy = Utworz_folder(podreczny, nazwa, nullptr);
+            r.dyskowy = Utworz_folder(podreczny, Nazwa_dyskowa(), nullptr);
     }
     return r.dyskowy;
 }
@@ -256,7 +302,7 @@ Migawka::~Migawka() { Usun(); }
 
 Migawka::Migawka(Migawka&& inna) noexcept
     : folder_(std::move(inna.folder_)), nazwa_(std::move(inna.nazwa_)), kopia_(std::move(inna.kopia_)),
-      tylko_do_odczytu_(inna.tylko_do_odczytu_) {
+      rejestr_(std::move(inna.rejestr_)), tylko_do_odczytu_(inna.tylko_do_odczytu_) {
     inna.kopia_.clear();
 }
 
@@ -266,6 +312,7 @@ Migawka& Migawka::operator=(Migawka&& inna) noexcept {
         folder_ = std::move(inna.folder_);
         nazwa_ = std::move(inna.nazwa_);
         kopia_ = std::move(inna.kopia_);
+        rejestr_ = std::move(inna.rejestr_);
         tylko_do_odczytu_ = inna.tylko_do_odczytu_;
         inna.kopia_.clear();
     }
@@ -273,6 +320,7 @@ Migawka& Migawka::operator=(Migawka&& inna) noexcept {
 }
 
 void Migawka::Usun() noexcept {
+    rejestr_.Wyrejestruj();
     if (folder_ && !nazwa_.isEmpty()) folder_->Procesu().Usun(nazwa_);
     folder_.reset();
     nazwa_.clear();
@@ -290,6 +338,8 @@ Migawka Migawka::Utworz(const QString& sciezka, const OpcjeMigawki& opcje) {
         throw BladBazy(QStringLiteral("Plik nie jest bazą danych Firebird albo jest niepełny lub uszkodzony: \"%1\" "
                                       "nie jest zwykłym plikiem.")
                            .arg(sciezka));
+    // A file of /proc or /sys: its size says 0 while it reads as text made on the spot.
+    if (Rodzaj_sciezki(sciezka) == RodzajSciezki::PlikSystemowy) throw BladBazy(*Dlaczego_nie_plik(sciezka));
 
     // An engine that opened the file exclusively (another program's, in the engine's exclusive mode)
     // holds an exclusive lock on it: such a file is not copied while it is held. Engines sharing the
@@ -338,6 +388,7 @@ Migawka Migawka::Utworz(const QString& sciezka, const OpcjeMigawki& opcje) {
         case Kopia::Gotowa:
             m.folder_ = foldery[i];
             m.nazwa_ = nazwa;
+            m.rejestr_ = Zarejestrowany(folder.fd(), nazwa);
             m.kopia_ = folder.Sciezka() + QLatin1Char('/') + QFile::decodeName(nazwa);
             return m;
         case Kopia::Zmieniona:

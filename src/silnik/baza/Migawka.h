@@ -20,6 +20,8 @@
 // process ends; one that a killed process left is removed by the next run.
 #pragma once
 
+#include "narzedzia/Sprzatanie.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -62,6 +64,7 @@ class Migawka {
     std::shared_ptr<FolderMigawek> folder_;
     QByteArray nazwa_;
     QString kopia_;
+    Zarejestrowany rejestr_; // the copy goes when the process ends at once
     bool tylko_do_odczytu_ = false;
 };
 

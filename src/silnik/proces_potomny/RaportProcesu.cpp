@@ -2,6 +2,7 @@
 
 #include "narzedzia/Komunikat.h"
 #include "narzedzia/Sygnaly.h"
+#include "narzedzia/Znaki_sterujace.h"
 #include "proces/MapaWProtokole.h"
 #include "proces/Protokol.h"
 #include "proces/Wiadomosci.h"
@@ -55,7 +56,7 @@ struct RaportProcesu::Wspolne {
     }
 
     static void Blad_protokolu(const QString& opis) {
-        std::fprintf(stderr, "Błąd protokołu: %s\n", opis.toUtf8().constData());
+        std::fprintf(stderr, "Błąd protokołu: %s\n", Znaki_sterujace_jawnie(opis).toUtf8().constData());
     }
 
     void Czytaj() {

@@ -3,6 +3,7 @@
 #include "baza/Polaczenie_w_tle.h"
 #include "narzedzia/Bibl.h"
 #include "narzedzia/LICZEBN.h"
+#include "narzedzia/Rodzaj_pliku.h"
 #include "odczyt/numery_substancji.h"
 #include "odczyt/odczyt_substancji_osobno.h"
 #include "odczyt/odczyt_w_tle.h"
@@ -66,10 +67,12 @@ void Porownanie::Zglos_wyzwalacze(const Baza& baza, IRaport& raport) {
 }
 
 bool Porownanie::Jest_plik(const QString& sciezka, IRaport& raport) {
-    if (QFileInfo(sciezka).isFile()) return true;
-    // The caption's trailing space is the package's own: kept as it stands.
-    raport.Komunikat(QStringLiteral("Informacja: brak pliku "), QStringLiteral("Nie znaleziono pliku: ") + sciezka,
-                     MB_OK);
+    const std::optional<QString> powod = Dlaczego_nie_plik(sciezka);
+    if (!powod) return true;
+    // The caption's trailing space is the package's own: kept as it stands. Something that is there
+    // but is no regular file (a folder, a pipe, a link loop) is said to be what it is.
+    const bool brak = Rodzaj_sciezki(sciezka) == RodzajSciezki::Brak;
+    raport.Komunikat(brak ? QStringLiteral("Informacja: brak pliku ") : QStringLiteral("Błąd"), *powod, MB_OK);
     return false;
 }
 

@@ -2,7 +2,9 @@
 
 #include "baza/Aktywnosc.h"
 #include "baza/Silnik.h"
+#include "narzedzia/Sprzatanie.h"
 #include "narzedzia/Sygnaly.h"
+#include "narzedzia/Znaki_sterujace.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -106,6 +108,7 @@ extern "C" void Obsluz_awarie(int sygnal) {
         Pisz(STDERR_FILENO, ")");
         Pisz(STDERR_FILENO, t->awaria[static_cast<std::size_t>(rola)]);
     }
+    Usun_zarejestrowane();
     _exit(2);
 }
 
@@ -122,7 +125,8 @@ ZapisWierszy::~ZapisWierszy() { g_piszacy.store(pthread_t{}); }
 
 namespace {
 
-QByteArray Linia(const QString& s) { return (s + QLatin1Char('\n')).toUtf8(); }
+// A prepared line: the names in it cannot act on a terminal.
+QByteArray Linia(const QString& s) { return (Znaki_sterujace_jawnie(s) + QLatin1Char('\n')).toUtf8(); }
 
 const Teksty* Przygotuj(const UstawieniaStrazy& u) {
     // Every set of texts is kept for the process's life: a handler may be reading an earlier one.
@@ -178,8 +182,10 @@ void Pilnuj() {
         const ZegarStrazy::time_point teraz = ZegarStrazy::now();
         if (const std::int64_t termin = g_termin_wyjscia_ms.load();
             termin != 0 &&
-            std::chrono::duration_cast<std::chrono::milliseconds>(teraz.time_since_epoch()).count() > termin)
+            std::chrono::duration_cast<std::chrono::milliseconds>(teraz.time_since_epoch()).count() > termin) {
+            Usun_zarejestrowane();
             _exit(g_kod_wyjscia.load());
+        }
         if (sygnal == 0 && (sygnal = Otrzymany_sygnal()) != 0) {
             sygnal_od = teraz;
             Anuluj_w_tle();
@@ -191,6 +197,7 @@ void Pilnuj() {
                                  QStringLiteral("; silnik bazy danych nie zakończył odczytu w ciągu 2 s, więc "
                                                 "różnic nie wypisano.\n"))
                                     .toUtf8());
+            Usun_zarejestrowane();
             _exit(128 + sygnal);
         }
         const std::int64_t teraz_wywolan = Ukonczone_wywolania();
@@ -215,6 +222,7 @@ void Pilnuj() {
             Anuluj_w_tle();
         } else if (zastoj && teraz - zastoj_od > kTerminSygnalu) {
             Pisz(STDERR_FILENO, t->zastoj[pliki]);
+            Usun_zarejestrowane();
             _exit(2);
         }
     }

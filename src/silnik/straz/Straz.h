@@ -8,6 +8,8 @@
 //    code 2 after that message.
 //  - A crash signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) ends the process with code 2 after a
 //    message prepared beforehand, naming the file a call was reading.
+// Whichever way the guard ends the process, it first removes the files registered for it
+// (narzedzia/Sprzatanie.h): an output's temporary file, the snapshots.
 #pragma once
 
 #include "baza/Aktywnosc.h"

@@ -1,0 +1,28 @@
+// What a path given as a file names, in words a user understands when it is not a regular file.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace zelvok {
+
+enum class RodzajSciezki {
+    ZwyklyPlik,
+    Brak, // nothing there (or the way to it cannot be walked)
+    Folder,
+    Potok,         // a named pipe (FIFO)
+    Urzadzenie,    // a character or block device
+    Gniazdo,       // a socket
+    PlikSystemowy, // a regular file of the kernel's own file systems (/proc, /sys): no stored data
+    PetlaDowiazan, // symbolic links that lead round in a circle
+};
+
+// Looks at the path through its links, without opening it (a pipe would block).
+RodzajSciezki Rodzaj_sciezki(const QString& sciezka);
+
+// Why `sciezka` cannot be read as a project or library file: "Nie znaleziono pliku: <path>" when
+// there is nothing, otherwise what it is ("\"<path>\" nie jest zwykłym plikiem, tylko folderem.");
+// nullopt for a regular file. `nazwa`: how the messages name it, when not by `sciezka`.
+std::optional<QString> Dlaczego_nie_plik(const QString& sciezka, const QString& nazwa = QString());
+
+} // namespace zelvok
