@@ -165,12 +165,12 @@ TEST_F(Odpornosc, ZlePlikiProjektow) {
         EXPECT_TRUE(k.raport.wiersze.empty());
         EXPECT_EQ(Kod_cli(p1, Plik(nazwa)), 2);
     }
-    // A folder is no file.
+    // A folder is no file, and is called what it is.
     const Koniec katalog = Uruchom_zly_z_raportem(p1, Plik(u"katalog.zelvok"_s));
     EXPECT_EQ(katalog.stan, "komunikat");
-    EXPECT_EQ(katalog.raport.komunikaty,
-              (std::vector<std::pair<QString, QString>>{
-                  {u"Informacja: brak pliku "_s, u"Nie znaleziono pliku: "_s + Plik(u"katalog.zelvok"_s)}}));
+    EXPECT_EQ(katalog.raport.komunikaty, (std::vector<std::pair<QString, QString>>{
+                                             {u"Błąd"_s, u"\""_s + Plik(u"katalog.zelvok"_s) +
+                                                             u"\" nie jest zwykłym plikiem, tylko folderem."_s}}));
     EXPECT_EQ(Kod_cli(p1, Plik(u"katalog.zelvok"_s)), 2);
     // A database without our tables fails at the first table read, before any row.
     const Koniec inny = Uruchom_zly_z_raportem(p1, Plik(u"inny.zelvok"_s));

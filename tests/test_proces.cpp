@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
 #include <set>
@@ -236,6 +237,40 @@ TEST_F(Klient, PelnyPrzebiegZPytaniem) {
     ASSERT_EQ(z.wiersze.size(), 2u);
     EXPECT_EQ(z.wiersze[0], (WierszRaportu{Sekcja::Emitory, QString(), u"Liczba emitorów "_s, u"2"_s, u"1"_s}));
     EXPECT_EQ(z.wiersze[1], (WierszRaportu{Sekcja::Emitory, u"E1"_s, u"E1 odpowiedź 6"_s, u"a\tb"_s, u"c\rd"_s}));
+}
+
+// "stop" sent while a dialog is open (the window closed by a signal): the process counts the
+// question as answered "Nie", so the dialog's answer is not sent after the stop.
+TEST_F(Klient, PoStopieNicWiecej) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString odebrane = folder.filePath(u"odebrane"_s);
+    KlientProcesu* klient = nullptr;
+    std::optional<WynikProcesu> wynik;
+    ObslugaProcesu o;
+    o.komunikat = [&klient](const QString&, const QString&, int) {
+        klient->Zatrzymaj();
+        return int(ID_TAK);
+    };
+    o.koniec = [&wynik](const WynikProcesu& w) { wynik = w; };
+    KlientProcesu k(o);
+    klient = &k;
+    ZadanieProcesu zad;
+    zad.program = u"/bin/bash"_s;
+    zad.argumenty = {u"-c"_s, kPowitanie + uR"(
+        printf 'komunikat\t36\tPotwierdzenie\tPorównać?\n'
+        while read -r -t 2 l; do printf '%s\n' "$l" >> "$0"; done
+        printf 'koniec\tprzerwany\temitory\t\t\t/l.fb\t0\t\t\n')"_s,
+                     odebrane};
+    zad.termin_stopu_ms = 10000;
+    k.Uruchom(zad);
+    QElapsedTimer czas;
+    czas.start();
+    while (!wynik && czas.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_TRUE(wynik);
+    QFile f(odebrane);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("stop\n"));
 }
 
 // Every way the process can fail: the action ends with the rows so far and a Polish message that

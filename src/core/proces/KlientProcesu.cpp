@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 #include <limits>
@@ -82,7 +83,8 @@ void KlientProcesu::Zatrzymaj() {
     if (!dziala_ || zatrzymano_) return;
     zatrzymano_ = true;
     Wyslij(Zakoduj(wiad::Stop{}));
-    // A process waiting for an answer to a question cannot stop before it has the answer.
+    // The process takes an open question as answered "Nie"; the stop's limit starts when the dialog
+    // on this side has closed (Pytanie()).
     if (!pytanie_) termin_->start(zadanie_.termin_stopu_ms);
 }
 
@@ -95,11 +97,36 @@ void KlientProcesu::Zakoncz_teraz() {
     straz_ = termin_ = nullptr;
 }
 
+namespace {
+
+// The processes let go of that have not ended yet. When the program ends before one of them has,
+// it is ended and reaped here, before Qt's own clean-up would warn that it is still running.
+class Odprawione : public QObject {
+  public:
+    using QObject::QObject;
+    ~Odprawione() override {
+        for (QProcess* p : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+            p->disconnect();
+            if (p->state() == QProcess::NotRunning) continue;
+            p->kill();
+            p->waitForFinished(1000);
+        }
+    }
+};
+
+QObject* Rodzic_odprawionych() {
+    static QPointer<Odprawione> r;
+    if (!r && QCoreApplication::instance()) r = new Odprawione(QCoreApplication::instance());
+    return r;
+}
+
+} // namespace
+
 void KlientProcesu::Odpraw(QProcess* p, bool zabij) {
     // The process is no longer ours to listen to, but it is reaped: it outlives this client, and a
     // process that is still running is never waited for here.
     p->disconnect();
-    p->setParent(QCoreApplication::instance());
+    p->setParent(Rodzic_odprawionych());
     if (p->state() == QProcess::NotRunning) {
         p->deleteLater();
         return;
@@ -130,7 +157,8 @@ bool KlientProcesu::Pytanie(const std::function<QByteArray()>& zapytaj) {
     const QByteArray odpowiedz = zapytaj();
     pytanie_ = false;
     if (!dziala_) return false;
-    Wyslij(odpowiedz);
+    // After "stop" nothing more is sent: the process no longer waits for this answer.
+    if (!zatrzymano_) Wyslij(odpowiedz);
     Postep_widoczny();
     if (zatrzymano_) termin_->start(zadanie_.termin_stopu_ms);
     return true;
