@@ -522,14 +522,18 @@ TEST_F(WierszPolecen, BledyOpcji) {
 TEST_F(WierszPolecen, PostepNaTerminaluIWPotoku) {
     Projekty_z_roznicami(1);
     const QString script = QStandardPaths::findExecutable(u"script"_s);
-    const auto na_terminalu = [&](const QStringList& opcje) {
+    // bez_listy: only standard error on the terminal; projekty: another pair.
+    const auto na_terminalu = [&](const QStringList& opcje, bool bez_listy = true, const QStringList& projekty = {}) {
         // script(1) gives the program a pseudo-terminal; what the terminal got comes back on stdout.
         QStringList polecenie{test::Sciezka_cli()};
-        polecenie << opcje << Argumenty({u"--tak"_s});
+        polecenie << opcje
+                  << (projekty.isEmpty() ? Argumenty({u"--tak"_s})
+                                         : QStringList{u"--biblioteka"_s, lib, u"--tak"_s} + projekty);
         QStringList cytowane;
         for (const QString& a : polecenie) cytowane << u"'"_s + QString(a).replace(u"'"_s, u"'\\''"_s) + u"'"_s;
         QProcess p;
-        p.start(script, {u"-q"_s, u"-e"_s, u"-c"_s, cytowane.join(u' ') + u" 2>&1 >/dev/null"_s, u"/dev/null"_s});
+        p.start(script, {u"-q"_s, u"-e"_s, u"-c"_s,
+                         cytowane.join(u' ') + (bez_listy ? u" 2>&1 >/dev/null"_s : QString()), u"/dev/null"_s});
         EXPECT_TRUE(p.waitForFinished(60000));
         return p.readAllStandardOutput();
     };
@@ -540,9 +544,23 @@ TEST_F(WierszPolecen, PostepNaTerminaluIWPotoku) {
         EXPECT_FALSE(terminal.contains("Odczyt emitora")) << terminal.toStdString();
         EXPECT_TRUE(terminal.contains("Por\xC3\xB3wnanie uko\xC5\x84\x63zone")) << terminal.toStdString();
     }
+    if (!script.isEmpty()) {
+        // The report and the messages on one terminal: the summary and the end once, the last
+        // emitter reached; a pair without differences says so.
+        const QByteArray razem = na_terminalu({u"--tak"_s}, false);
+        EXPECT_EQ(razem.count("Por\xC3\xB3wnanie uko\xC5\x84\x63zone."), 1) << razem.toStdString();
+        EXPECT_EQ(razem.count("Znaleziono 0 emitor"), 0) << razem.toStdString();
+        EXPECT_TRUE(razem.contains("emitor 2 z 2")) << razem.toStdString();
+        EXPECT_FALSE(razem.contains("Brak r\xC3\xB3\xC5\xBCnic.")) << razem.toStdString();
+        const QByteArray bez_roznic = na_terminalu({u"--tak"_s}, false, {p1, p1});
+        EXPECT_EQ(bez_roznic.count("Brak r\xC3\xB3\xC5\xBCnic."), 1) << bez_roznic.toStdString();
+        EXPECT_EQ(bez_roznic.count("Por\xC3\xB3wnanie uko\xC5\x84\x63zone."), 1) << bez_roznic.toStdString();
+        EXPECT_EQ(bez_roznic.count("o zgodnych danych."), 1) << bez_roznic.toStdString();
+    }
     const WynikCli potok = Uruchom_cli(Argumenty({u"--tak"_s}));
     EXPECT_EQ(potok.kod, 1);
     EXPECT_FALSE(potok.bledy.contains("Odczyt emitora")) << potok.bledy.toStdString();
+    EXPECT_FALSE(potok.bledy.contains("Brak r\xC3\xB3\xC5\xBCnic.")) << potok.bledy.toStdString();
     EXPECT_FALSE(potok.bledy.contains("\x1b[K"));
     EXPECT_TRUE(potok.bledy.contains("Testowanie emitor\xC3\xB3w...\n")) << potok.bledy.toStdString();
     const WynikCli szczegoly = Uruchom_cli(Argumenty({u"--tak"_s, u"--szczegoly"_s}));

@@ -31,6 +31,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zelvok;
@@ -144,6 +145,13 @@ bool Na_stdout(const QByteArray& dane) {
     return false;
 }
 
+// Both descriptors are the same terminal.
+bool Ten_sam_terminal(int a, int b) {
+    struct stat sa {
+    }, sb{};
+    return isatty(a) && isatty(b) && ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
+}
+
 // How much the command line says while it works.
 enum class Gadatliwosc {
     Cicho,   // -q: errors and the end only
@@ -173,11 +181,13 @@ class RaportKonsoli : public IRaport {
         } else {
             sekcja_ = tekst;
             emitor_ = 0;
-            procent_ = -1;
+            procent_ = odczyt_ = -1;
         }
         if (gadatliwosc == Gadatliwosc::Cicho) return;
+        // On a terminal a new section, its first and its last emitter at once, between them ten
+        // times a second.
         if (terminal)
-            Rysuj(!emitor || emitor_ == 1); // a new section and its first emitter at once, then ten a second
+            Rysuj(!emitor || emitor_ == 1 || emitor_ == emitorow_);
         else if (!emitor)
             Na_stderr(tekst);
     }
@@ -186,6 +196,12 @@ class RaportKonsoli : public IRaport {
     void Wiersz(const QString&, const QString&, const QString&) override {}
     void Postep(int procent) override {
         procent_ = procent;
+        odczyt_ = -1;
+        // The last emitter drawn at once: the line does not stay at an earlier one.
+        if (terminal && gadatliwosc == Gadatliwosc::Zwykle) Rysuj(emitorow_ > 0 && emitor_ >= emitorow_);
+    }
+    void Postep_odczytu(int procent) override {
+        odczyt_ = procent;
         if (terminal && gadatliwosc == Gadatliwosc::Zwykle) Rysuj(false);
     }
     int Komunikat(const QString& tytul, const QString& tekst, int flagi) override {
@@ -229,6 +245,7 @@ class RaportKonsoli : public IRaport {
         if (!teraz && zegar_.isValid() && zegar_.elapsed() < 100) return;
         zegar_.start();
         QString t = sekcja_;
+        if (odczyt_ >= 0 && emitor_ == 0) t += QStringLiteral(" odczyt tabel %1%").arg(odczyt_);
         if (emitor_ > 0)
             t += QStringLiteral(" emitor %1").arg(emitor_) +
                  (emitorow_ > 0 ? QStringLiteral(" z %1").arg(emitorow_) : QString());
@@ -239,7 +256,7 @@ class RaportKonsoli : public IRaport {
     }
 
     QString sekcja_;
-    int emitor_ = 0, emitorow_ = 0, procent_ = -1;
+    int emitor_ = 0, emitorow_ = 0, procent_ = -1, odczyt_ = -1;
     bool linia_ = false;
     QElapsedTimer zegar_;
 };
@@ -474,10 +491,19 @@ int Zakoncz(const ModelRaportu& wynik, const ZlecenieCli& z, bool git, RaportKon
             WyjscieCli& wyjscie_mapy) {
     raport.Wyczysc_linie();
     if (wynik.stan == StanKonca::Blad) Na_stderr(QStringLiteral("Błąd: ") + Opis_bledu_przebiegu(wynik.przyczyna));
-    if (!wynik.podsumowanie.isEmpty() && raport.gadatliwosc != Gadatliwosc::Cicho) Na_stderr(wynik.podsumowanie);
+    // The text report on the terminal that shows standard error as well ends with the summary and
+    // the end itself: they are not said twice.
+    const bool koniec_w_raporcie = !git && z.wyjscie.isEmpty() && z.format == FormatRaportu::Tekst &&
+                                   Ten_sam_terminal(STDOUT_FILENO, STDERR_FILENO);
+    // A person at a terminal hears that nothing differs, as the window's status says it.
+    if (raport.terminal && !git && raport.gadatliwosc != Gadatliwosc::Cicho && wynik.stan == StanKonca::Ukonczony &&
+        wynik.wiersze.empty())
+        Na_stderr(QStringLiteral("Brak różnic."));
+    if (!wynik.podsumowanie.isEmpty() && raport.gadatliwosc != Gadatliwosc::Cicho && !koniec_w_raporcie)
+        Na_stderr(wynik.podsumowanie);
     // For git the list on standard output ends with the same line; standard error, which git shows
     // outside its pager, says something only when the comparison could not be done.
-    if (!git || wynik.stan == StanKonca::Blad || wynik.stan == StanKonca::Niewykonany ||
+    if ((!git && !koniec_w_raporcie) || wynik.stan == StanKonca::Blad || wynik.stan == StanKonca::Niewykonany ||
         raport.gadatliwosc == Gadatliwosc::Wszystko)
         Na_stderr(wynik.Opis_konca(false)); // a run not done: its message stands above, whole
 

@@ -41,6 +41,9 @@ class IRaport {
     virtual void Biblioteka_polaczona(const QString& plik) { (void)plik; }
     // The library's substances are read.
     virtual void Substancje_wczytane(int ile) { (void)ile; }
+    // How far both projects' emitter tables are read, in percent (0-99), while the emitter section
+    // reads them before its loop; the loop's own progress is Postep().
+    virtual void Postep_odczytu(int procent) { (void)procent; }
     // Both projects' emitter counts, once the emitter section has counted them.
     virtual void Liczba_emitorow(int projekt1, int projekt2) {
         (void)projekt1;

@@ -18,6 +18,7 @@ class ZapisPrzebiegu : public IRaport {
     void Wiersz_emitora(const QString& symbol, const QString& opis, const QString& w1, const QString& w2) override;
     void Poczatek_sekcji(Sekcja s) override;
     void Postep(int pozycja) override { front_.Postep(pozycja); }
+    void Postep_odczytu(int procent) override { front_.Postep_odczytu(procent); }
     int Komunikat(const QString& tytul, const QString& tekst, int flagi) override;
     bool Wybierz_plik_biblioteki(QString& sciezka) override { return front_.Wybierz_plik_biblioteki(sciezka); }
     void Dodaj_do_historii(const QString& s1, const QString& s2) override { front_.Dodaj_do_historii(s1, s2); }

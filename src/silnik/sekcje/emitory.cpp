@@ -222,8 +222,11 @@ std::unique_ptr<ZrodloEmitorow> Zrodlo_emitorow(KontekstSekcji& k) {
     }
     try {
         // Both projects at once, each in a worker of its own. The progress bar belongs to the
-        // emitter loop; while the tables are read the front only processes events.
-        if (!Czytaj_oba_projekty(*dane1, *dane2, k.zaklad.ile_okresow, [&](int) { return !raport.Przerwac(); }))
+        // emitter loop; while the tables are read the front hears how far the reading is.
+        if (!Czytaj_oba_projekty(*dane1, *dane2, k.zaklad.ile_okresow, [&](int procent) {
+                raport.Postep_odczytu(procent);
+                return !raport.Przerwac();
+            }))
             return nullptr;
     } catch (const BladBazy& b) {
         if (!b.Brak_tabeli_lub_kolumny()) throw;
