@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -137,6 +138,26 @@ TEST_F(Okno, PrzerwijWTrakcieNieUruchamiaDrugiegoPrzebiegu) {
     // The count row stays; the abort stopped the run at its first check point after the question.
     ASSERT_EQ(okno.ListView->Liczba_wierszy(), 1);
     EXPECT_EQ(okno.ListView->Tekst(0, 0), QStringLiteral("Liczba emitorów "));
+}
+
+// The shortcut of a button that is disabled while a run goes on (Alt+T of "Testuj") does not fall
+// through to the path field as a typed letter; letters without Alt are typed as ever.
+TEST_F(Okno, SkrotWylaczonegoPrzyciskuNieWpisujeLitery) {
+    TfrmPorownaj okno({p1, p2});
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    okno.TestujBtn->setEnabled(false); // as while a comparison runs
+    for (PlikEdit* pole : {okno.fn1ed, okno.fn2ed}) {
+        QLineEdit* edit = pole->Edit();
+        const QString przed = edit->text();
+        edit->setFocus();
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_T, Qt::AltModifier);
+        QTest::keyClick(edit, Qt::Key_P, Qt::AltModifier);
+        EXPECT_EQ(edit->text(), przed);
+        QTest::keyClick(edit, Qt::Key_X);
+        EXPECT_EQ(edit->text(), przed + u"x"_s);
+    }
 }
 
 TEST_F(Okno, BladBazyPokazanyWierszeZostajaMoznaPonowic) {

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QStyle>
 #include <QToolButton>
@@ -46,6 +47,20 @@ PlikEdit::PlikEdit(QWidget* rodzic) : QWidget(rodzic), edit_(new QLineEdit(this)
     edit_->setAcceptDrops(false);
     setAcceptDrops(true);
     connect(przycisk_, &QToolButton::clicked, this, &PlikEdit::Przegladaj);
+    edit_->installEventFilter(this);
+}
+
+bool PlikEdit::eventFilter(QObject* obiekt, QEvent* e) {
+    // Alt with a letter is a button's shortcut (Alt+T: "Testuj"). One whose button is disabled, as
+    // while a comparison runs, reaches the edit as a key press: it must not be typed into the path.
+    // AltGr (Polish letters) does not come as Alt here; Ctrl+Alt is left as it is.
+    if (obiekt == edit_ && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->modifiers() & Qt::AltModifier) && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
+            !k->text().isEmpty() && k->text().at(0).isPrint())
+            return true;
+    }
+    return QWidget::eventFilter(obiekt, e);
 }
 
 void PlikEdit::dragEnterEvent(QDragEnterEvent* e) {

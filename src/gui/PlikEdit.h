@@ -25,6 +25,7 @@ class PlikEdit : public QWidget {
     void upuszczono(const QStringList& pliki);
 
   protected:
+    bool eventFilter(QObject* obiekt, QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
