@@ -728,19 +728,22 @@ TEST_F(WierszPolecen, NazwaZSekwencjaSterujacaWypisanaJawnie) {
     const struct {
         const char* nazwa;
         QStringList argumenty;
+        int kod;
     } przypadki[] = {
-        {"porownanie, brak pliku", {u"--biblioteka"_s, lib, wrogi, p2}},
-        {"porownanie, plik uszkodzony", {u"--biblioteka"_s, lib, uszkodzony, p2}},
-        {"zrzut, brak pliku", {u"--zrzut"_s, wrogi}},
-        {"zrzut, plik uszkodzony", {u"--zrzut"_s, uszkodzony}},
+        {"porownanie, brak pliku", {u"--biblioteka"_s, lib, wrogi, p2}, 2},
+        {"porownanie, plik uszkodzony", {u"--biblioteka"_s, lib, uszkodzony, p2}, 2},
+        {"zrzut, brak pliku", {u"--zrzut"_s, wrogi}, 2},
+        {"zrzut, plik uszkodzony", {u"--zrzut"_s, uszkodzony}, 2},
+        {"zrzut dla gita, plik uszkodzony", {u"--zrzut"_s, u"--dla-gita"_s, uszkodzony}, 0},
         {"program roznic gita, plik uszkodzony",
          {u"--biblioteka"_s, lib, u"u\x1b[31m.zelvok"_s, uszkodzony, u"1111111111111111111111111111111111111111"_s,
-          u"100644"_s, p2, u"2222222222222222222222222222222222222222"_s, u"100644"_s}},
+          u"100644"_s, p2, u"2222222222222222222222222222222222222222"_s, u"100644"_s},
+         0},
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.nazwa);
         const WynikCli w = Uruchom_cli(c.argumenty);
-        EXPECT_NE(w.kod, 0);
+        EXPECT_EQ(w.kod, c.kod); // git's driver and textconv never stop git
         EXPECT_FALSE(w.bledy.contains('\x1b')) << w.bledy.toStdString();
         EXPECT_FALSE(w.wyjscie.contains('\x1b')) << w.wyjscie.toStdString();
         EXPECT_TRUE((w.bledy + w.wyjscie).contains("\\033[31m")) << w.bledy.toStdString();

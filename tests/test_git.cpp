@@ -332,4 +332,53 @@ TEST_F(Git, ZrzutBledyKod2) {
     }
 }
 
+// git stops at the first file whose driver or textconv fails ("external diff died"), hiding every
+// file after it: a project that cannot be compared or read says why in git's output instead, and
+// the files around it are still shown. Without a library configured, and with a damaged version.
+TEST_F(Git, JedenProjektNieZatrzymujeGita) {
+    Projekty_z_roznicami();
+    const QString uszkodzony = Plik(u"uszkodzony.zelvok"_s);
+    {
+        QFile f(uszkodzony);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(70000, 'z'));
+    }
+    for (const QString& n : {u"a.zelvok"_s, u"m.zelvok"_s, u"z.zelvok"_s}) Wstaw(p1, n);
+    Zatwierdz(u"1"_s);
+    Wykonaj({u"mv"_s, u"a.zelvok"_s, u"b.zelvok"_s});
+    Wstaw(p2, u"b.zelvok"_s);
+    Wstaw(uszkodzony, u"m.zelvok"_s);
+    Wstaw(p2, u"z.zelvok"_s);
+    Zatwierdz(u"2"_s);
+
+    // No library anywhere: every pair says why it was not compared, git ends well.
+    Polecenie_roznic();
+    const WynikGita bez_biblioteki = Wykonaj({u"diff"_s, u"-M"_s, u"HEAD~1"_s, u"HEAD"_s});
+    EXPECT_EQ(bez_biblioteki.kod, 0) << bez_biblioteki.bledy.toStdString();
+    EXPECT_FALSE(bez_biblioteki.bledy.contains("external diff died")) << bez_biblioteki.bledy.toStdString();
+    for (const char* naglowek : {"Por\xC3\xB3wnanie projektu b.zelvok (dawniej: a.zelvok",
+                                 "Por\xC3\xB3wnanie projektu m.zelvok", "Por\xC3\xB3wnanie projektu z.zelvok"})
+        EXPECT_TRUE(bez_biblioteki.wyjscie.contains(naglowek)) << naglowek << "\n"
+                                                               << bez_biblioteki.wyjscie.toStdString();
+    EXPECT_EQ(bez_biblioteki.wyjscie.count("Por\xC3\xB3wnania nie wykonano"), 3)
+        << bez_biblioteki.wyjscie.toStdString();
+
+    // A damaged version between two good files: theirs are compared, its own says why.
+    Polecenie_roznic({u"--biblioteka"_s, lib});
+    const WynikGita uszkodzona = Wykonaj({u"diff"_s, u"-M"_s, u"HEAD~1"_s, u"HEAD"_s});
+    EXPECT_EQ(uszkodzona.kod, 0) << uszkodzona.bledy.toStdString();
+    EXPECT_EQ(uszkodzona.wyjscie.count("E1 Wysoko\xC5\x9b\x63i"), 2) << uszkodzona.wyjscie.toStdString();
+    EXPECT_EQ(uszkodzona.wyjscie.count("Por\xC3\xB3wnania nie wykonano"), 1) << uszkodzona.wyjscie.toStdString();
+    EXPECT_TRUE(uszkodzona.wyjscie.contains("nie jest baz\xC4\x85 danych Firebird"))
+        << uszkodzona.wyjscie.toStdString();
+
+    // The textconv way with --dla-gita: the damaged version's text says why, the others' lines show.
+    Wykonaj({u"config"_s, u"--unset"_s, u"diff.zelvok.command"_s});
+    Wykonaj({u"config"_s, u"diff.zelvok.textconv"_s, W_apostrofach(test::Sciezka_cli()) + u" --zrzut --dla-gita"_s});
+    const WynikGita log = Wykonaj({u"log"_s, u"-p"_s, u"-M"_s, u"-1"_s});
+    EXPECT_EQ(log.kod, 0) << log.bledy.toStdString();
+    EXPECT_TRUE(log.wyjscie.contains("+# Nie mo\xC5\xBCna odczyta\xC4\x87 projektu ")) << log.wyjscie.toStdString();
+    EXPECT_EQ(log.wyjscie.count("+emitor \"E1\": WYSOKOSC = 12.5\n"), 2) << log.wyjscie.toStdString();
+}
+
 } // namespace

@@ -43,7 +43,7 @@ const DeklaracjaOpcji& Deklaracja() {
     static const DeklaracjaOpcji d{
         QStringLiteral("porownaj_projekty_cli"),
         "Użycie: porownaj_projekty_cli [opcje] PROJEKT1 PROJEKT2\n"
-        "       porownaj_projekty_cli --zrzut [-o PLIK] PROJEKT\n"
+        "       porownaj_projekty_cli --zrzut [--dla-gita] [-o PLIK] PROJEKT\n"
         "Porównuje dwa projekty pakietu \"Zelvok FB\" i wypisuje różnice, które mogą zmienić\n"
         "wyniki obliczeń stężeń i opadu pyłu.\n"
         "\n"
@@ -101,6 +101,11 @@ const DeklaracjaOpcji& Deklaracja() {
              "wartość, którą czyta porównanie, jedną w wierszu, emitory według\n"
              "symbolu; ten sam projekt daje zawsze te same bajty (dla\n"
              "diff.zelvok.textconv gita); biblioteka nie jest potrzebna"},
+            {{QStringLiteral("dla-gita")},
+             QString(),
+             "z --zrzut: projekt, którego nie można odczytać, daje tekst z\n"
+             "przyczyną i kod 0, żeby git pokazał pozostałe pliki (do\n"
+             "diff.zelvok.textconv)"},
             {{}, QString(), "kończy opcje: dalej są już tylko pliki projektów", "--"},
             {{}, QString(), "wyświetla ten opis", "--help"},
             {{}, QString(), "wyświetla wersję programu", "--version"},
@@ -118,7 +123,9 @@ const DeklaracjaOpcji& Deklaracja() {
         "wyjście błędów jest puste.\n"
         "Kod wyjścia: 0 - brak różnic, 1 - są różnice, 2 - porównania nie można było wykonać,\n"
         "130, 143, 129 - porównanie przerwane sygnałem SIGINT, SIGTERM, SIGHUP (wypisane są\n"
-        "różnice znalezione do tej chwili). Z --zrzut: 0 - tekst wypisany, 2 - błąd.\n",
+        "różnice znalezione do tej chwili). Z --zrzut: 0 - tekst wypisany, 2 - błąd\n"
+        "(z --dla-gita także 0, z przyczyną w tekście). Jako program różnic gita kończy się\n"
+        "kodem 0 także wtedy, gdy wersji nie można porównać: przyczyna jest w raporcie.\n",
         0,
         2};
     return d;
@@ -274,19 +281,36 @@ int Zrzut(const OpcjeProgramu& opcje, const std::vector<QByteArray>& surowe) {
             return Blad_uzycia(QStringLiteral("Opcja --") + QLatin1String(inna) +
                                QStringLiteral(" nie działa z --zrzut."));
     if (opcje.Pozycyjne().size() != 1) return Blad_uzycia(QStringLiteral("Po --zrzut podaj jeden plik projektu."));
-    const QString projekt = Sciezka_do_otwarcia(Bajty_pozycyjnych(opcje.Pozycyjne(), surowe).front());
+    const QByteArray bajty = Bajty_pozycyjnych(opcje.Pozycyjne(), surowe).front();
+    const QString projekt = Sciezka_do_otwarcia(bajty);
     const QString nazwa = opcje.Pozycyjne().front(); // for the messages
-    if (const std::optional<QString> powod = Dlaczego_nie_plik(projekt, nazwa)) {
-        Na_stderr(*powod);
-        return 2;
-    }
+    // For git's textconv a project that cannot be read must not end git's work (git stops at the
+    // first file its textconv fails on): the reason becomes the text, under the name as git writes it.
+    const bool dla_gita = opcje.Jest(QStringLiteral("dla-gita"));
+    const auto nie_odczytano = [&](const QString& powod, WyjscieCli& wyjscie, int kod) {
+        Na_stderr(powod);
+        if (!dla_gita || kod != 2) return kod;
+        const QByteArray tekst = "# Nie można odczytać projektu " + Nazwa_jak_w_gicie(bajty) + ": " +
+                                 Znaki_sterujace_jawnie(Jedna_linia(powod)).toUtf8() + '\n';
+        if (const QString blad = wyjscie.Zapisz(tekst); !blad.isEmpty()) {
+            Na_stderr(blad);
+            return 2;
+        }
+        return 0;
+    };
     WyjscieCli wyjscie(opcje.Jest(QStringLiteral("o")) ? opcje.Wartosc(QStringLiteral("o")) : QString());
     if (opcje.Jest(QStringLiteral("o")) && opcje.Wartosc(QStringLiteral("o")).isEmpty())
         return Blad_uzycia(QStringLiteral("Brak nazwy pliku po -o"));
+    if (const std::optional<QString> powod = Dlaczego_nie_plik(projekt, nazwa); powod && !dla_gita) {
+        Na_stderr(*powod);
+        return 2;
+    }
     if (const QString blad = wyjscie.Przygotuj({{projekt, QStringLiteral("plikiem projektu")}}); !blad.isEmpty()) {
         Na_stderr(blad);
         return 2;
     }
+    if (const std::optional<QString> powod = Dlaczego_nie_plik(projekt, nazwa))
+        return nie_odczytano(*powod, wyjscie, 2);
     std::vector<Wiadomosc> wiadomosci;
     const UstawieniaPorownania ustawienia = UstawieniaPorownania::Z_plikow_ustawien(&wiadomosci);
     for (const Wiadomosc& w : wiadomosci) Na_stderr(w.tytul + QStringLiteral(": ") + w.tekst);
@@ -301,11 +325,11 @@ int Zrzut(const OpcjeProgramu& opcje, const std::vector<QByteArray>& surowe) {
         baza.Polacz(projekt, ustawienia.parametry);
         tekst = Zrzut_projektu(baza);
     } catch (const BladBazy& b) {
-        wyjscie.Porzuc();
         const QString zastoj = Opis_zastoju();
-        Na_stderr(QStringLiteral("Błąd odczytu pliku projektu \"") + nazwa + QStringLiteral("\": ") +
-                  (zastoj.isEmpty() ? b.Komunikat() : zastoj));
-        return Otrzymany_sygnal() != 0 ? 128 + Otrzymany_sygnal() : 2;
+        const QString powod = QStringLiteral("Błąd odczytu pliku projektu \"") + nazwa + QStringLiteral("\": ") +
+                              (zastoj.isEmpty() ? b.Komunikat() : zastoj);
+        if (Otrzymany_sygnal() != 0 || !dla_gita) wyjscie.Porzuc();
+        return nie_odczytano(powod, wyjscie, Otrzymany_sygnal() != 0 ? 128 + Otrzymany_sygnal() : 2);
     }
     if (const QString blad = wyjscie.Zapisz(tekst); !blad.isEmpty()) {
         Na_stderr(blad);
@@ -345,6 +369,8 @@ struct ZlecenieCli {
 // code when the program ends here.
 std::optional<int> Bez_porownania(const OpcjeProgramu& opcje, const std::optional<WywolanieGita>& git,
                                   const std::vector<QByteArray>& surowe) {
+    if (opcje.Jest(QStringLiteral("dla-gita")) && !opcje.Jest(QStringLiteral("zrzut")))
+        return Blad_uzycia(QStringLiteral("Opcja --dla-gita działa tylko z --zrzut."));
     if (opcje.Jest(QStringLiteral("zrzut"))) {
         if (git)
             return Blad_uzycia(QStringLiteral("Opcja --zrzut nie działa w wywołaniu przez git jako "
@@ -523,7 +549,9 @@ int Zakoncz(const ModelRaportu& wynik, const ZlecenieCli& z, bool git, RaportKon
     }
     int kod = wynik.wiersze.empty() ? 0 : 1;
     if (wynik.stan == StanKonca::Blad || wynik.stan == StanKonca::Niewykonany) kod = 2;
-    if (git && kod == 1) kod = 0; // git takes any other code for a failure and stops
+    // git takes any other code than 0 for a failure and stops at that file, hiding every file after
+    // it: a pair that could not be compared says why in the report above, and git goes on.
+    if (git && (kod == 1 || kod == 2)) kod = 0;
     if (const int sygnal = Otrzymany_sygnal(); sygnal != 0) {
         Na_stderr(QStringLiteral("Porównanie przerwane sygnałem %1; wypisano różnice znalezione do tej chwili (%2).")
                       .arg(Nazwa_sygnalu(sygnal))
