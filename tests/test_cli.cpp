@@ -784,4 +784,41 @@ TEST_F(WierszPolecen, NieZwyklyPlikNazwanyTymCzymJest) {
     }
 }
 
+// Substance numbers beyond the library: the command line says so as the window does, on standard
+// error and in every report that has room for it; git's driver in its report.
+TEST_F(WierszPolecen, OstrzezenieOKrotkiejBibliotece) {
+    for (const bool drugi : {false, true}) {
+        Projekt p(drugi ? p2 : p1);
+        const int id = p.Emitor(u"E1"_s, {{u"ILE_ZAN"_s, qint64(1)}});
+        p.Emisja(id, 1, drugi ? 2 : 250, 1.0);
+    }
+    const QByteArray uwaga = "Uwaga: projekt nr 1 u\xC5\xBCywa substancji nr do 250, biblioteka ma ich 3.";
+    const struct {
+        QStringList opcje;
+        bool na_wyjsciu;
+    } przypadki[] = {
+        {{}, false},
+        {{u"--format"_s, u"csv"_s}, true},
+        {{u"--format"_s, u"json"_s}, true},
+        {{u"--format"_s, u"html"_s}, true},
+        {{u"--format"_s, u"tekst"_s}, true},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opcje.join(u' ').toStdString());
+        const WynikCli w = Uruchom_cli(Argumenty(QStringList{u"--tak"_s} + c.opcje));
+        EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
+        EXPECT_EQ(w.bledy.count(uwaga), 1) << w.bledy.toStdString();
+        EXPECT_EQ(w.wyjscie.count(uwaga), c.na_wyjsciu ? 1 : 0) << w.wyjscie.toStdString();
+    }
+    const WynikCli cicho = Uruchom_cli(Argumenty({u"--tak"_s, u"-q"_s, u"--format"_s, u"json"_s}));
+    EXPECT_FALSE(cicho.bledy.contains(uwaga)) << cicho.bledy.toStdString();
+    EXPECT_TRUE(cicho.wyjscie.contains("\"ostrzezenie\": \"" + uwaga + "\"")) << cicho.wyjscie.toStdString();
+    const WynikCli git =
+        Uruchom_cli({u"--biblioteka"_s, lib, u"p.zelvok"_s, p1, u"1111111111111111111111111111111111111111"_s,
+                     u"100644"_s, p2, u"2222222222222222222222222222222222222222"_s, u"100644"_s});
+    EXPECT_EQ(git.kod, 0) << git.bledy.toStdString();
+    EXPECT_EQ(git.wyjscie.count(uwaga), 1) << git.wyjscie.toStdString();
+    EXPECT_TRUE(git.bledy.isEmpty()) << git.bledy.toStdString();
+}
+
 } // namespace

@@ -780,8 +780,11 @@ TEST_F(OknoWUzyciu, OstrzezenieONumerachSubstancjiSpozaBiblioteki) {
 
     EXPECT_EQ(Ostrzezenie_o_substancjach(3, 2, 3), QString());
     EXPECT_EQ(Ostrzezenie_o_substancjach(0, 0, 0), QString());
+    // Each number once, with the project that uses it.
     EXPECT_EQ(Ostrzezenie_o_substancjach(7, 9, 6),
-              QStringLiteral("Uwaga: projekty używają substancji nr do 7 i 9, biblioteka ma ich 6."));
+              QStringLiteral("Uwaga: projekt nr 1 używa substancji nr do 7, projekt nr 2 do 9, biblioteka ma ich 6."));
+    EXPECT_EQ(Ostrzezenie_o_substancjach(300, 300, 6),
+              QStringLiteral("Uwaga: oba projekty używają substancji nr do 300, biblioteka ma ich 6."));
     EXPECT_EQ(Ostrzezenie_o_substancjach(1, 9, 6),
               QStringLiteral("Uwaga: projekt nr 2 używa substancji nr do 9, biblioteka ma ich 6."));
 }

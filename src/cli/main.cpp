@@ -12,6 +12,7 @@
 #include "narzedzia/Sygnaly.h"
 #include "narzedzia/Znaki_sterujace.h"
 #include "odczyt/Zrzut_projektu.h"
+#include "odczyt/numery_substancji.h"
 #include "przebieg/ZapisPrzebiegu.h"
 #include "przebieg/porownanie.h"
 #include "raport/Formaty.h"
@@ -450,6 +451,7 @@ UstawieniaPorownania Ustawienia_zlecenia(const ZlecenieCli& z) {
                        "SUBST_WSK_ROZE.FB; jego położenie podaje plik zelvok.ini pakietu). Wskaż ją opcją "
                        "--biblioteka PLIK.");
     ustawienia.nowe_emitory = z.nowe_emitory;
+    ustawienia.numery_substancji = true; // for the warning about a library too short
     ustawienia.mapa = !z.plik_mapy.isEmpty() || z.format == FormatRaportu::Html; // the HTML report holds the map
     return ustawienia;
 }
@@ -527,6 +529,8 @@ int Zakoncz(const ModelRaportu& wynik, const ZlecenieCli& z, bool git, RaportKon
         Na_stderr(QStringLiteral("Brak różnic."));
     if (!wynik.podsumowanie.isEmpty() && raport.gadatliwosc != Gadatliwosc::Cicho && !koniec_w_raporcie)
         Na_stderr(wynik.podsumowanie);
+    if (!wynik.ostrzezenie.isEmpty() && !git && !koniec_w_raporcie && raport.gadatliwosc != Gadatliwosc::Cicho)
+        Na_stderr(wynik.ostrzezenie);
     // For git the list on standard output ends with the same line; standard error, which git shows
     // outside its pager, says something only when the comparison could not be done.
     if ((!git && !koniec_w_raporcie) || wynik.stan == StanKonca::Blad || wynik.stan == StanKonca::Niewykonany ||
@@ -601,7 +605,13 @@ int Glowna(int argc, char** argv) {
     Pilnuj_przebiegu(z, porownanie.Ustawienia());
 
     raport.terminal = isatty(STDERR_FILENO) != 0;
-    const ModelRaportu wynik = Porownaj_projekty(porownanie, z.projekty[0], z.projekty[1], raport);
+    ModelRaportu wynik = Porownaj_projekty(porownanie, z.projekty[0], z.projekty[1], raport);
+    // Substance numbers beyond the library: said in every report and on standard error, as the window
+    // says it. A stopped run does not open the projects again.
+    wynik.ostrzezenie = Ostrzezenie_po_przebiegu(
+        porownanie.Najwyzsze_numery_substancji(),
+        porownanie.Substancje_wczytane() ? porownanie.Substancje().Count() : -1, Sciezka_z_pola(z.projekty[0]),
+        Sciezka_z_pola(z.projekty[1]), porownanie.Ustawienia().parametry, Otrzymany_sygnal() == 0);
     return Zakoncz(wynik, z, git.has_value(), raport, wyjscie_cli, wyjscie_mapy);
 }
 

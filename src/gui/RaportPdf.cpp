@@ -239,6 +239,7 @@ QByteArray Raport_pdf(const ModelRaportu& m, const PostepZapisu& postep) {
         s.Akapit(Jedna_linia(m.Opis_konca()), s.Gruby());
         if (m.stan == StanKonca::Blad && !m.przyczyna.isEmpty()) s.Akapit(Jedna_linia(m.przyczyna), s.Tekst());
         if (!m.podsumowanie.trimmed().isEmpty()) s.Akapit(Jedna_linia(m.podsumowanie.trimmed()), s.Tekst());
+        if (!m.ostrzezenie.isEmpty()) s.Akapit(m.ostrzezenie, s.Gruby());
         s.Akapit(QStringLiteral("Liczba różnic: ") + QString::number(m.wiersze.size()), s.Tekst());
 
         for (Sekcja sekcja : m.Sekcje_raportu()) {

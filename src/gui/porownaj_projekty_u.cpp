@@ -529,6 +529,7 @@ void TfrmPorownaj::Koniec_przebiegu(const proces::WynikProcesu& w) {
     raport_.sekcja_konca = w.sekcja_konca;
     raport_.podsumowanie = w.podsumowanie.isEmpty() ? podsumowanie_ : w.podsumowanie;
     raport_.przyczyna = w.przyczyna;
+    raport_.ostrzezenie = w.ostrzezenie;
     raport_.mapa = w.mapa;
     MapaPanel->Ustaw(w.mapa);
     if (w.jest_naglowek) {

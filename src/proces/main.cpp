@@ -74,24 +74,11 @@ int Porownaj(RaportProcesu& r, UstawieniaPorownania u, const QString& p1, const 
     const ModelRaportu m = Porownaj_projekty(porownanie, p1, p2, r, false);
     r.Wyslij(proces::Zakoduj(proces::wiad::Naglowek{m.naglowek}));
     // The substance numbers the projects use, against the library the run read.
-    QString ostrzezenie;
     const int substancje = porownanie.Substancje_wczytane() ? porownanie.Substancje().Count() : -1;
-    if (const auto& numery = porownanie.Najwyzsze_numery_substancji(); numery && substancje >= 0) {
-        ostrzezenie = Ostrzezenie_o_substancjach((*numery)[0], (*numery)[1], substancje);
-    } else if (substancje >= 0 && !r.Przerwac()) { // a stopped run ends at once
-        // A run that ended before its end: each project opened again for its numbers.
-        int najwyzszy[2] = {0, 0};
-        const QString sciezki[2] = {Sciezka_z_pola(p1), Sciezka_z_pola(p2)};
-        for (int i = 0; i < 2; ++i) {
-            try {
-                najwyzszy[i] = Najwyzszy_numer_substancji(sciezki[i], porownanie.Ustawienia().parametry,
-                                                          i == 0 ? RolaPliku::Projekt1 : RolaPliku::Projekt2);
-            } catch (const BladBazy&) {
-                najwyzszy[i] = 0; // the run has reported what prevents opening it
-            }
-        }
-        ostrzezenie = Ostrzezenie_o_substancjach(najwyzszy[0], najwyzszy[1], substancje);
-    }
+    // A stopped run ends at once: its projects are not opened again.
+    const QString ostrzezenie =
+        Ostrzezenie_po_przebiegu(porownanie.Najwyzsze_numery_substancji(), substancje, Sciezka_z_pola(p1),
+                                 Sciezka_z_pola(p2), porownanie.Ustawienia().parametry, !r.Przerwac());
     Wyslij_koniec(r, m.stan, m.przyczyna, porownanie.Ustawienia(), substancje, QString(), &m, ostrzezenie);
     return 0;
 }

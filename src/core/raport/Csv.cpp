@@ -51,6 +51,7 @@ QByteArray Raport_csv(const ModelRaportu& m) {
     Rekord(t, {przebieg, QString(), m.Opis_konca(), QString(), QString()});
     if (m.stan == StanKonca::Blad && !m.przyczyna.isEmpty())
         Rekord(t, {przebieg, QString(), m.przyczyna, QString(), QString()});
+    if (!m.ostrzezenie.isEmpty()) Rekord(t, {przebieg, QString(), m.ostrzezenie, QString(), QString()});
     return QByteArray("\xEF\xBB\xBF") + t.toUtf8();
 }
 

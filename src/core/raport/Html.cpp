@@ -74,6 +74,9 @@ QString Raport_html(const ModelRaportu& m) {
              QStringLiteral("</p>\n");
     if (!m.podsumowanie.trimmed().isEmpty())
         t += QStringLiteral("<p class=\"podsumowanie\">") + Xml(m.podsumowanie.trimmed()) + QStringLiteral("</p>\n");
+    if (!m.ostrzezenie.isEmpty())
+        t += QStringLiteral("<p class=\"ostrzezenie\" style=\"color: #a00000; font-weight: bold\">") +
+             Xml(m.ostrzezenie) + QStringLiteral("</p>\n");
     t += QStringLiteral("<p>Liczba różnic: ") + QString::number(m.wiersze.size()) + QStringLiteral("</p>\n");
 
     for (Sekcja s : m.Sekcje_raportu()) {

@@ -45,6 +45,7 @@ QByteArray Raport_json(const ModelRaportu& m) {
                  m.sekcja_konca ? QJsonValue(Klucz_sekcji(*m.sekcja_konca)) : QJsonValue());
     if (m.stan == StanKonca::Blad) o.insert(QStringLiteral("blad"), m.przyczyna);
     if (!m.przyczyna.isEmpty()) o.insert(QStringLiteral("przyczyna"), m.przyczyna);
+    if (!m.ostrzezenie.isEmpty()) o.insert(QStringLiteral("ostrzezenie"), m.ostrzezenie);
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 

@@ -72,6 +72,9 @@ struct ModelRaportu {
     std::optional<Sekcja> sekcja_konca;
     QString podsumowanie; // the run's last summary text
     QString przyczyna;    // why it failed or could not start (the error or the message shown)
+    // The projects use substance numbers the library does not have ("Uwaga: projekt nr 1 używa
+    // substancji nr do 300, biblioteka ma ich 6."); empty when it has them all.
+    QString ostrzezenie;
     // The map of the pair, when the run was asked for one and got past the emitters.
     std::shared_ptr<const DaneMapy> mapa;
 

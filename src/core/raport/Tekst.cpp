@@ -68,6 +68,7 @@ QByteArray Raport_tekst(const ModelRaportu& m) {
     t += Komorka_tekstu(m.Opis_konca()) + QLatin1Char('\n');
     if (m.stan == StanKonca::Blad && !m.przyczyna.isEmpty())
         t += QStringLiteral("Błąd: ") + Komorka_tekstu(m.przyczyna) + QLatin1Char('\n');
+    if (!m.ostrzezenie.isEmpty()) t += Komorka_tekstu(m.ostrzezenie) + QLatin1Char('\n');
     return t.toUtf8();
 }
 

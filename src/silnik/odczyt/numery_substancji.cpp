@@ -42,15 +42,37 @@ QString Ostrzezenie_o_substancjach(int najwyzszy1, int najwyzszy2, int w_bibliot
     const bool za_duzy1 = najwyzszy1 > w_bibliotece;
     const bool za_duzy2 = najwyzszy2 > w_bibliotece;
     const QString ile = QString::number(w_bibliotece);
+    if (za_duzy1 && za_duzy2 && najwyzszy1 == najwyzszy2)
+        return QStringLiteral("Uwaga: oba projekty używają substancji nr do ") + QString::number(najwyzszy1) +
+               QStringLiteral(", biblioteka ma ich ") + ile + QLatin1Char('.');
     if (za_duzy1 && za_duzy2)
-        return QStringLiteral("Uwaga: projekty używają substancji nr do ") + QString::number(najwyzszy1) +
-               QStringLiteral(" i ") + QString::number(najwyzszy2) + QStringLiteral(", biblioteka ma ich ") + ile +
-               QLatin1Char('.');
+        return QStringLiteral("Uwaga: projekt nr 1 używa substancji nr do ") + QString::number(najwyzszy1) +
+               QStringLiteral(", projekt nr 2 do ") + QString::number(najwyzszy2) +
+               QStringLiteral(", biblioteka ma ich ") + ile + QLatin1Char('.');
     if (za_duzy1 || za_duzy2)
         return QStringLiteral("Uwaga: projekt nr ") + QString::number(za_duzy1 ? 1 : 2) +
                QStringLiteral(" używa substancji nr do ") + QString::number(za_duzy1 ? najwyzszy1 : najwyzszy2) +
                QStringLiteral(", biblioteka ma ich ") + ile + QLatin1Char('.');
     return QString();
+}
+
+QString Ostrzezenie_po_przebiegu(const std::optional<std::array<int, 2>>& najwyzsze, int w_bibliotece,
+                                 const QString& sciezka1, const QString& sciezka2, const ParametryPolaczenia& parametry,
+                                 bool dalej) {
+    if (w_bibliotece < 0) return QString();
+    if (najwyzsze) return Ostrzezenie_o_substancjach((*najwyzsze)[0], (*najwyzsze)[1], w_bibliotece);
+    if (!dalej) return QString();
+    int najwyzszy[2] = {0, 0};
+    const QString sciezki[2] = {sciezka1, sciezka2};
+    for (int i = 0; i < 2; ++i) {
+        try {
+            najwyzszy[i] =
+                Najwyzszy_numer_substancji(sciezki[i], parametry, i == 0 ? RolaPliku::Projekt1 : RolaPliku::Projekt2);
+        } catch (const BladBazy&) {
+            najwyzszy[i] = 0;
+        }
+    }
+    return Ostrzezenie_o_substancjach(najwyzszy[0], najwyzszy[1], w_bibliotece);
 }
 
 } // namespace zelvok

@@ -4,6 +4,8 @@
 #include "baza/Aktywnosc.h"
 
 #include <QString>
+#include <array>
+#include <optional>
 
 namespace zelvok {
 
@@ -20,5 +22,13 @@ int Najwyzszy_numer_substancji(const QString& sciezka, const ParametryPolaczenia
 // The warning for projects whose highest numbers (0: unknown or none) exceed the library's count;
 // empty when the library holds every number.
 QString Ostrzezenie_o_substancjach(int najwyzszy1, int najwyzszy2, int w_bibliotece);
+
+// The warning once a run on the files `sciezka1` and `sciezka2` has ended, against the library's
+// `w_bibliotece` substances: from the numbers the run found (`najwyzsze`, when it got that far),
+// otherwise from both projects opened once more (one that cannot be opened counts as unused; the
+// run has reported why). Empty when the library holds every number, or `dalej` says not to open.
+QString Ostrzezenie_po_przebiegu(const std::optional<std::array<int, 2>>& najwyzsze, int w_bibliotece,
+                                 const QString& sciezka1, const QString& sciezka2, const ParametryPolaczenia& parametry,
+                                 bool dalej);
 
 } // namespace zelvok
