@@ -101,7 +101,14 @@ TEST_F(WierszPolecen, BledyKod2IWierszeDotadZachowane) {
     Projekty_z_roznicami(1);
     const WynikCli brak_pliku = Uruchom_cli({u"--biblioteka"_s, lib, Plik(u"nie_ma.zelvok"_s), p2});
     EXPECT_EQ(brak_pliku.kod, 2);
-    EXPECT_TRUE(brak_pliku.bledy.contains("Informacja: brak pliku : Nie znaleziono pliku: "));
+    EXPECT_TRUE(brak_pliku.bledy.contains("Informacja: brak pliku: Nie znaleziono pliku: "))
+        << brak_pliku.bledy.toStdString();
+    // One file in both places (also through a link): compared, with a hint that nothing can differ.
+    const QString link = Plik(u"ten_sam.zelvok"_s);
+    ASSERT_EQ(symlink(QFile::encodeName(p1).constData(), QFile::encodeName(link).constData()), 0);
+    const WynikCli ten_sam = Uruchom_cli({u"--biblioteka"_s, lib, p1, link});
+    EXPECT_EQ(ten_sam.kod, 0) << ten_sam.bledy.toStdString();
+    EXPECT_TRUE(ten_sam.bledy.contains("Uwaga: oba pola wskazuj\xC4\x85 ten sam plik")) << ten_sam.bledy.toStdString();
 
     const WynikCli brak_biblioteki = Uruchom_cli({u"--biblioteka"_s, Plik(u"nie_ma.fb"_s), p1, p2});
     EXPECT_EQ(brak_biblioteki.kod, 2);

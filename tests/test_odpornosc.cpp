@@ -172,12 +172,22 @@ TEST_F(Odpornosc, ZlePlikiProjektow) {
                                              {u"Błąd"_s, u"\""_s + Plik(u"katalog.zelvok"_s) +
                                                              u"\" nie jest zwykłym plikiem, tylko folderem."_s}}));
     EXPECT_EQ(Kod_cli(p1, Plik(u"katalog.zelvok"_s)), 2);
-    // A database without our tables fails at the first table read, before any row.
+    // A database without our tables is said to be no project before any section reads it; the
+    // library given as a project is named as such.
     const Koniec inny = Uruchom_zly_z_raportem(p1, Plik(u"inny.zelvok"_s));
-    EXPECT_EQ(inny.stan, "blad");
-    EXPECT_TRUE(inny.blad.contains(u"Table unknown"_s) && inny.blad.contains(u"ZAKLAD"_s)) << inny.blad.toStdString();
+    EXPECT_EQ(inny.stan, "komunikat");
+    ASSERT_EQ(inny.raport.komunikaty.size(), 1u);
+    EXPECT_EQ(inny.raport.komunikaty[0].second, u"Plik \""_s + Plik(u"inny.zelvok"_s) +
+                                                    u"\" nie jest projektem pakietu \"Zelvok FB\": nie ma w nim "
+                                                    u"tabeli ZAKLAD z danymi zakładu."_s);
     EXPECT_TRUE(inny.raport.wiersze.empty());
     EXPECT_EQ(Kod_cli(p1, Plik(u"inny.zelvok"_s)), 2);
+    const Koniec biblioteka = Uruchom_zly_z_raportem(lib, p2);
+    EXPECT_EQ(biblioteka.stan, "komunikat");
+    ASSERT_EQ(biblioteka.raport.komunikaty.size(), 1u);
+    EXPECT_TRUE(biblioteka.raport.komunikaty[0].second.contains(u"To biblioteka substancji i róż wiatrów"_s))
+        << biblioteka.raport.komunikaty[0].second.toStdString();
+    EXPECT_EQ(Kod_cli(lib, p2), 2);
 }
 
 TEST_F(Odpornosc, BrakPrawDoOdczytu) {

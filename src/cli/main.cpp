@@ -215,18 +215,19 @@ class RaportKonsoli : public IRaport {
     int Komunikat(const QString& tytul, const QString& tekst, int flagi) override {
         Wyczysc_linie();
         if (flagi != MB_YESNO_PYTANIE) {
-            Na_stderr(tytul + QStringLiteral(": ") + tekst);
+            Na_stderr(tytul.trimmed() + QStringLiteral(": ") + tekst); // the package's captions may end in a blank
             return ID_OK;
         }
         if (tak) return ID_TAK;
         if (!isatty(STDIN_FILENO)) {
             // Nobody to ask: the run goes on as after "Nie", and says why it stopped.
             if (gadatliwosc != Gadatliwosc::Cicho)
-                Na_stderr(tytul + QStringLiteral(": ") + Jedna_linia(tekst) +
+                Na_stderr(tytul.trimmed() + QStringLiteral(": ") + Jedna_linia(tekst) +
                           QStringLiteral(" - bez opcji --tak wiersz poleceń odpowiada \"Nie\" (z --tak: \"Tak\")."));
             return ID_NIE;
         }
-        std::fprintf(stderr, "%s [t/N] ", Dla_terminala(tytul + QStringLiteral(": ") + tekst).toUtf8().constData());
+        std::fprintf(stderr, "%s [t/N] ",
+                     Dla_terminala(tytul.trimmed() + QStringLiteral(": ") + tekst).toUtf8().constData());
         QByteArray odp;
         if (!Czytaj_linie_przerywalnie(odp)) return ID_NIE;
         return (!odp.isEmpty() && (odp[0] == 't' || odp[0] == 'T')) ? ID_TAK : ID_NIE;

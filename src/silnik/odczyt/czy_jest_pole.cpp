@@ -43,4 +43,14 @@ bool Czy_jest_pole(Zapytanie& q, const QString& tabela, const QString& kolumna, 
     return wynik;
 }
 
+bool Czy_jest_tabela(Zapytanie& q, const QString& tabela) {
+    q.Zamknij();
+    q.Ustaw_linie({QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?")});
+    q.Ustaw_parametr(1, tabela);
+    q.Otworz();
+    const bool jest = !q.Eof();
+    q.Zamknij();
+    return jest;
+}
+
 } // namespace zelvok

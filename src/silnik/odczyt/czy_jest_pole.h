@@ -17,4 +17,7 @@ class Zapytanie;
 bool Czy_jest_pole(Zapytanie& q, const QString& tabela, const QString& kolumna,
                    std::optional<Wiadomosc>* blad = nullptr);
 
+// Whether the query's database has the table (its catalogue asked; an error is thrown on).
+bool Czy_jest_tabela(Zapytanie& q, const QString& tabela);
+
 } // namespace zelvok

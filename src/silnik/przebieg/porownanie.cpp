@@ -4,6 +4,8 @@
 #include "narzedzia/Bibl.h"
 #include "narzedzia/LICZEBN.h"
 #include "narzedzia/Rodzaj_pliku.h"
+#include "narzedzia/Zapis_pliku.h"
+#include "odczyt/czy_jest_pole.h"
 #include "odczyt/numery_substancji.h"
 #include "odczyt/odczyt_substancji_osobno.h"
 #include "odczyt/odczyt_w_tle.h"
@@ -73,6 +75,19 @@ bool Porownanie::Jest_plik(const QString& sciezka, IRaport& raport) {
     // but is no regular file (a folder, a pipe, a link loop) is said to be what it is.
     const bool brak = Rodzaj_sciezki(sciezka) == RodzajSciezki::Brak;
     raport.Komunikat(brak ? QStringLiteral("Informacja: brak pliku ") : QStringLiteral("Błąd"), *powod, MB_OK);
+    return false;
+}
+
+bool Porownanie::Jest_projektem(Zapytanie& q, const QString& sciezka, IRaport& raport) {
+    if (Czy_jest_tabela(q, QStringLiteral("ZAKLAD"))) return true;
+    QString tekst = QStringLiteral("Plik \"%1\" nie jest projektem pakietu \"Zelvok FB\": nie ma w nim tabeli "
+                                   "ZAKLAD z danymi zakładu.")
+                        .arg(sciezka);
+    if (Czy_jest_tabela(q, QStringLiteral("SUBSTANCJE")))
+        tekst += QStringLiteral(" To biblioteka substancji i róż wiatrów: wskaż ją jako bibliotekę (w oknie "
+                                "przyciskiem \"Biblioteka…\", w wierszu poleceń opcją --biblioteka), a jako "
+                                "projekty pliki .zelvok.");
+    raport.Komunikat(QStringLiteral("Błąd"), tekst, MB_OK);
     return false;
 }
 
@@ -153,6 +168,11 @@ StanKonca Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRapo
     const QString sciezka2 = Sciezka_z_pola(tekst2);
     for (const QString& s : {sciezka1, sciezka2})
         if (!Jest_plik(s, raport)) return StanKonca::Niewykonany;
+    if (Ten_sam_plik(sciezka1, sciezka2))
+        raport.Status(QStringLiteral("Uwaga: oba pola wskazują ten sam plik (\"%1\"); porównanie nie znajdzie "
+                                     "różnic.")
+                          .arg(sciezka1),
+                      RodzajStatusu::Uwaga);
     // The library and both projects are attached at once, each in a worker on its own connection, so
     // that events go on and "Przerwij" works however long a silent server or another process's lock
     // keeps an attach waiting. They are taken over, and their errors reported, in the run's order.
@@ -191,6 +211,8 @@ StanKonca Porownanie::Testuj(const QString& tekst1, const QString& tekst2, IRapo
     if (projekty == Dolaczenie::Jest) projekty = Polacz_z_projektem(Baza2, projekt2, sciezka2, raport);
     if (projekty == Dolaczenie::Przerwane) return StanKonca::Przerwany;
     if (projekty == Dolaczenie::Brak) return StanKonca::Niewykonany;
+    if (!Jest_projektem(IBQuery1, sciezka1, raport) || !Jest_projektem(IBQuery2, sciezka2, raport))
+        return StanKonca::Niewykonany;
 
     KontekstSekcji k{raport,
                      wiersze,

@@ -50,6 +50,9 @@ class Porownanie {
     enum class Dolaczenie { Jest, Brak, Przerwane };
     // False, after the message that names the path, when no file lies there.
     static bool Jest_plik(const QString& sciezka, IRaport& raport);
+    // A database without the plant table is no project of the package (the library given as a
+    // project, another program's database): said, with what it seems to be, before a section reads it.
+    static bool Jest_projektem(Zapytanie& q, const QString& sciezka, IRaport& raport);
     // Waits for an attach made in a worker while events go on; false when the user stops the run.
     static bool Czekaj_na(PolaczenieWTle& proba, IRaport& raport);
     Dolaczenie Polacz_z_projektem(Baza& baza, PolaczenieWTle& proba, const QString& sciezka, IRaport& raport);
