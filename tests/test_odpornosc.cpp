@@ -314,6 +314,14 @@ TEST_F(Odpornosc, BrakujaceTabeleIKolumny) {
                 EXPECT_EQ(wiersze, dobre) << Opisy(wiersze).toStdString();
                 continue;
             }
+            // Without the plant table the file is no project: said before any section reads it.
+            if (zmiana == u"DROP TABLE ZAKLAD"_s) {
+                EXPECT_EQ(k.stan, "komunikat");
+                ASSERT_EQ(k.raport.komunikaty.size(), 1u);
+                EXPECT_TRUE(k.raport.komunikaty[0].second.contains(u"nie jest projektem pakietu"_s));
+                EXPECT_TRUE(wiersze.empty());
+                continue;
+            }
             // Otherwise a database error that names what is missing, after the rows found so far:
             // the start of the good pair's rows, never a wrong one.
             EXPECT_EQ(k.stan, "blad");

@@ -6,6 +6,7 @@
 #include "PanelBiblioteki.h"
 #include "PlikEdit.h"
 #include "Plik_IB.h"
+#include "Podrecznik.h"
 #include "Pomoc.h"
 #include "Schemat.h"
 #include "Tlista.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -158,6 +160,25 @@ TEST_F(Okno, SkrotWylaczonegoPrzyciskuNieWpisujeLitery) {
         QTest::keyClick(edit, Qt::Key_X);
         EXPECT_EQ(edit->text(), przed + u"x"_s);
     }
+}
+
+// F1 opens the user's manual: in a build folder the one of the sources, which names the program's
+// commands.
+TEST_F(Okno, F1OtwieraPodrecznik) {
+    QList<QUrl> otwarte;
+    Ustaw_otwieranie_podrecznika([&otwarte](const QUrl& u) {
+        otwarte << u;
+        return true;
+    });
+    TfrmPorownaj okno({p1, p2});
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    QTest::keyClick(&okno, Qt::Key_F1);
+    Ustaw_otwieranie_podrecznika({});
+    ASSERT_EQ(otwarte.size(), 1);
+    QFile podrecznik(otwarte[0].toLocalFile());
+    ASSERT_TRUE(podrecznik.open(QIODevice::ReadOnly)) << otwarte[0].toString().toStdString();
+    EXPECT_TRUE(podrecznik.readAll().contains("porownaj_projekty_cli"));
 }
 
 TEST_F(Okno, BladBazyPokazanyWierszeZostajaMoznaPonowic) {

@@ -6,6 +6,7 @@
 #include "PanelBiblioteki.h"
 #include "PlikEdit.h"
 #include "Plik_IB.h"
+#include "Podrecznik.h"
 #include "Tlista.h"
 #include "UkladOkna.h"
 #include "WidokMapy.h"
@@ -298,7 +299,7 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
 
     ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
-    // Keyboard: Enter in a path runs, Esc aborts a run, Ctrl+F goes to the filter.
+    // Keyboard: Enter in a path runs, Esc aborts a run, Ctrl+F goes to the filter, F1 opens the manual.
     for (PlikEdit* e : {fn1ed, fn2ed})
         connect(e->Edit(), &QLineEdit::returnPressed, this, [this] {
             if (TestujBtn->isEnabled()) TestujBtnClick();
@@ -307,6 +308,8 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     connect(esc, &QShortcut::activated, this, [this] {
         if (W_trakcie()) PrzerwijBtnClick();
     });
+    auto* pomoc = new QShortcut(QKeySequence::HelpContents, this); // F1: the manual
+    connect(pomoc, &QShortcut::activated, this, [this] { Otworz_podrecznik(this); });
     auto* szukaj = new QShortcut(QKeySequence::Find, this);
     connect(szukaj, &QShortcut::activated, this, [this] {
         FiltrEd->setFocus();

@@ -29,7 +29,8 @@ for plik in bin/porownaj_projekty bin/porownaj_projekty_cli bin/porownaj_projekt
     libexec/porownaj_projekty/porownaj_projekty_przyklady libexec/porownaj_projekty/porownaj_projekty_proces \
     share/applications/porownaj_projekty.desktop share/icons/hicolor/scalable/apps/porownaj_projekty.svg \
     share/mime/packages/porownaj_projekty.xml share/man/man1/porownaj_projekty.1.gz \
-    share/man/man1/porownaj_projekty_cli.1.gz share/man/man1/porownaj_projekty_przyklady.1.gz; do
+    share/man/man1/porownaj_projekty_cli.1.gz share/man/man1/porownaj_projekty_przyklady.1.gz \
+    share/doc/porownaj_projekty/podrecznik.md share/doc/porownaj_projekty/zrzuty/okno_po_porownaniu.png; do
     [ -e "$P/$plik" ] || blad "brak $plik po instalacji"
 done
 # The links in bin are relative (the prefix can move, the package installs them as they are).
@@ -95,7 +96,7 @@ for wpis in ./usr/bin/porownaj_projekty-\>../libexec/porownaj_projekty/porownaj_
     ./usr/libexec/porownaj_projekty/porownaj_projekty_przyklady ./usr/libexec/porownaj_projekty/porownaj_projekty_proces \
     ./usr/share/applications/porownaj_projekty.desktop \
     ./usr/share/icons/hicolor/scalable/apps/porownaj_projekty.svg ./usr/share/mime/packages/porownaj_projekty.xml \
-    ./usr/share/man/man1/porownaj_projekty_cli.1.gz; do
+    ./usr/share/man/man1/porownaj_projekty_cli.1.gz ./usr/share/doc/porownaj_projekty/podrecznik.md; do
     grep -qxF -- "$wpis" "$TMP/zawartosc" || blad "pakiet bez $wpis"
 done
 # Nothing outside /usr, no test programs, no service.
