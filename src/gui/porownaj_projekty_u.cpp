@@ -6,6 +6,7 @@
 #include "PanelBiblioteki.h"
 #include "PlikEdit.h"
 #include "Plik_IB.h"
+#include "ProgZmian.h"
 #include "Tlista.h"
 #include "UkladOkna.h"
 #include "WidokMapy.h"
@@ -47,8 +48,9 @@ bool Przelacznik_rozy() { return qEnvironmentVariable("POROWNAJ_PROJEKTY_ROZA") 
 namespace {
 constexpr int kSzerokosc = 848, kWysokosc = 510, kGornyMargines = 200, kWysokoscPostepu = 10;
 constexpr int kSzerokoscOpisu = 400, kSzerokoscWartosci1 = 200, kSzerokoscWartosci2 = 150, kSzerokoscPliku = 569;
-constexpr int kSzerokoscMapy = 620; // the map beside the list, at most
-constexpr int kWierszFiltra = 177;  // the row between the status labels and the list
+constexpr int kSzerokoscZmiany = 76; // "Zmiana [%]", within the list's designed width
+constexpr int kSzerokoscMapy = 620;  // the map beside the list, at most
+constexpr int kWierszFiltra = 177;   // the row between the status labels and the list
 constexpr int kSzerokoscStatusu = 420;
 } // namespace
 
@@ -122,6 +124,7 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     ListView->setColumnWidth(0, kSzerokoscOpisu);
     ListView->setColumnWidth(1, kSzerokoscWartosci1);
     ListView->setColumnWidth(2, kSzerokoscWartosci2);
+    ListView->setColumnWidth(ModelRoznic::kKolumnaZmiany, kSzerokoscZmiany);
     ListView->header()->setMinimumSectionSize(24);
     ListView->setMinimumWidth(240); // three columns, each still readable
     ListView->installEventFilter(this);
@@ -183,20 +186,22 @@ void TfrmPorownaj::Dopasuj_kolumny() {
     // their proportions, so that "Projekt 2" always stays in view.
     const int lista = MapaPanel->isVisible() ? ListView->width() : width();
     int opis = kSzerokoscOpisu + std::max(0, lista - kSzerokosc);
-    int wartosc1 = kSzerokoscWartosci1, wartosc2 = kSzerokoscWartosci2;
+    int wartosc1 = kSzerokoscWartosci1, wartosc2 = kSzerokoscWartosci2, zmiana = kSzerokoscZmiany;
     // The room inside the frame, less a vertical scroll bar whether shown or not.
     const int miejsce = ListView->width() - 2 * ListView->frameWidth() -
                         ListView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView) - 2;
-    const int zaprojektowane = kSzerokoscOpisu + kSzerokoscWartosci1 + kSzerokoscWartosci2;
+    const int zaprojektowane = kSzerokoscOpisu + kSzerokoscWartosci1 + kSzerokoscWartosci2 + kSzerokoscZmiany;
     if (miejsce < zaprojektowane) {
         const int najmniej = ListView->header()->minimumSectionSize();
         wartosc1 = std::max(najmniej, miejsce * kSzerokoscWartosci1 / zaprojektowane);
         wartosc2 = std::max(najmniej, miejsce * kSzerokoscWartosci2 / zaprojektowane);
-        opis = std::max(najmniej, miejsce - wartosc1 - wartosc2);
+        zmiana = std::max(najmniej, miejsce * kSzerokoscZmiany / zaprojektowane);
+        opis = std::max(najmniej, miejsce - wartosc1 - wartosc2 - zmiana);
     }
     ListView->setColumnWidth(0, opis);
     ListView->setColumnWidth(1, wartosc1);
     ListView->setColumnWidth(2, wartosc2);
+    ListView->setColumnWidth(ModelRoznic::kKolumnaZmiany, zmiana);
 }
 
 void TfrmPorownaj::Pokaz_mape(bool widoczna) {
@@ -251,6 +256,13 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     LicznikFiltra = new QLabel(FiltrEd);
     LicznikFiltra->setObjectName(QStringLiteral("LicznikFiltra"));
     LicznikFiltra->setForegroundRole(QPalette::PlaceholderText);
+    ProgZmianPanel = new ProgZmian(this);
+    connect(ProgZmianPanel, &ProgZmian::zmieniono, this, &TfrmPorownaj::Filtruj);
+    // Rows that came in while the threshold is set: the count of those it hid follows.
+    connect(ListView, &ListaRoznic::zmieniono_filtr, this, [this] {
+        ProgZmianPanel->Pokaz_ukryte(ListView->Ukryte_progiem());
+        Odswiez_licznik_filtra();
+    });
     SekcjaCb = new QComboBox(this);
     SekcjaCb->setObjectName(QStringLiteral("SekcjaCb"));
     SekcjaCb->setToolTip(QStringLiteral("Sekcja porównania"));
@@ -357,9 +369,10 @@ void TfrmPorownaj::Uloz() {
     // Filter, section chooser (as wide as its longest entry needs), library.
     SekcjaCb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     u->Dodaj(FiltrLbl, {8, kWierszFiltra, 34, 21});
-    u->Dodaj(FiltrEd, {44, kWierszFiltra, 230, 21});
-    u->Dodaj(SekcjaCb, {280, kWierszFiltra, 146, 21}, P::Stoi, true);
-    u->Dodaj(Biblioteka, {432, kWierszFiltra - 1, kSzerokosc - 432 - 8 - 70, 23}, P::Rosnie, false, SekcjaCb);
+    u->Dodaj(FiltrEd, {44, kWierszFiltra, 180, 21});
+    u->Dodaj(SekcjaCb, {230, kWierszFiltra, 146, 21}, P::Stoi, true);
+    u->Dodaj(ProgZmianPanel, {382, kWierszFiltra, 200, 21}, P::Stoi, true, SekcjaCb);
+    u->Dodaj(Biblioteka, {588, kWierszFiltra - 1, kSzerokosc - 588 - 8 - 70, 23}, P::Rosnie, false, ProgZmianPanel);
     u->Dodaj(MapaBtn, {kSzerokosc - 8 - 64, kWierszFiltra - 1, 64, 23}, P::Za_prawa);
 
     auto* glowny = new QVBoxLayout(this);
@@ -609,12 +622,13 @@ void TfrmPorownaj::BibliotekaBtnClick() {
 }
 
 void TfrmPorownaj::Filtruj() {
-    ListView->Filtruj(FiltrEd->text(), SekcjaCb->currentData().toInt());
+    ListView->Filtruj(FiltrEd->text(), SekcjaCb->currentData().toInt(), ProgZmianPanel->Prog());
     Odswiez_licznik_filtra();
 }
 
 void TfrmPorownaj::Odswiez_licznik_filtra() {
-    const bool filtr = !FiltrEd->text().isEmpty() || SekcjaCb->currentData().toInt() != -1;
+    const bool filtr =
+        !FiltrEd->text().isEmpty() || SekcjaCb->currentData().toInt() != -1 || ProgZmianPanel->Prog().has_value();
     const int wszystkie = ListView->Liczba_wierszy();
     LicznikFiltra->setText(filtr && wszystkie > 0
                                ? QStringLiteral("%1 z %2").arg(ListView->Liczba_widocznych()).arg(wszystkie)
