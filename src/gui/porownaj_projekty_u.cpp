@@ -289,7 +289,8 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     // The report: saved as a file; rows for emitters only project 2 has, by choice.
     ZapiszRaportBtn = new QPushButton(QStringLiteral("Zapisz raport…"), this);
     ZapiszRaportBtn->setObjectName(QStringLiteral("ZapiszRaportBtn"));
-    ZapiszRaportBtn->setToolTip(QStringLiteral("Zapisuje listę różnic jako stronę HTML, arkusz CSV lub dokument PDF"));
+    ZapiszRaportBtn->setToolTip(QStringLiteral(
+        "Zapisuje listę różnic jako stronę HTML, arkusz CSV, arkusz kalkulacyjny XLSX lub dokument PDF"));
     ZapiszRaportBtn->setEnabled(false);
     connect(ZapiszRaportBtn, &QPushButton::clicked, this, &TfrmPorownaj::ZapiszRaportBtnClick);
     zapis_ = new ZapisWTle(this);
@@ -369,10 +370,10 @@ void TfrmPorownaj::Uloz() {
     // Filter, section chooser (as wide as its longest entry needs), library.
     SekcjaCb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     u->Dodaj(FiltrLbl, {8, kWierszFiltra, 34, 21});
-    u->Dodaj(FiltrEd, {44, kWierszFiltra, 180, 21});
-    u->Dodaj(SekcjaCb, {230, kWierszFiltra, 146, 21}, P::Stoi, true);
-    u->Dodaj(ProgZmianPanel, {382, kWierszFiltra, 200, 21}, P::Stoi, true, SekcjaCb);
-    u->Dodaj(Biblioteka, {588, kWierszFiltra - 1, kSzerokosc - 588 - 8 - 70, 23}, P::Rosnie, false, ProgZmianPanel);
+    u->Dodaj(FiltrEd, {44, kWierszFiltra, 166, 21});
+    u->Dodaj(SekcjaCb, {216, kWierszFiltra, 146, 21}, P::Stoi, true);
+    u->Dodaj(ProgZmianPanel, {368, kWierszFiltra, 180, 21}, P::Stoi, true, SekcjaCb);
+    u->Dodaj(Biblioteka, {554, kWierszFiltra - 1, kSzerokosc - 554 - 8 - 70, 23}, P::Rosnie, false, ProgZmianPanel);
     u->Dodaj(MapaBtn, {kSzerokosc - 8 - 64, kWierszFiltra - 1, 64, 23}, P::Za_prawa);
 
     auto* glowny = new QVBoxLayout(this);

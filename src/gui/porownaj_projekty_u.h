@@ -43,7 +43,7 @@ class TfrmPorownaj : public QWidget {
     void HistorybTNClick();
     void InfoBtnClick();
     void KopiujBtnClick();
-    void ZapiszRaportBtnClick(); // "Zapisz raport…": the last run's result as HTML, CSV or PDF
+    void ZapiszRaportBtnClick(); // "Zapisz raport…": the last run's result as HTML, CSV, XLSX or PDF
     void ZamienBtnClick();       // swaps the two project paths
     void BibliotekaBtnClick();   // another library file, checked and stored like the retry's choice
     void Filtruj();              // applies the filter field, the section chooser and the threshold of changes
