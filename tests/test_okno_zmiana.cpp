@@ -155,7 +155,8 @@ TEST_F(OknoZmiana, ProgUkrywaMniejszeZmianyIMowiIle) {
         p->Procent->setValue(c.procent);
         EXPECT_EQ(Kolejnosc(okno), c.widoczne);
         EXPECT_EQ(okno.ListView->Ukryte_progiem(), c.ukryte);
-        EXPECT_EQ(p->Ukryte->text(), u"ukryto "_s + QString::number(c.ukryte));
+        EXPECT_TRUE(p->Ukryte->text().startsWith(u"ukryto "_s + QString::number(c.ukryte) + u' '));
+        EXPECT_TRUE(QString::fromUtf8(c.opis).startsWith(u"U"_s + p->Ukryte->text().mid(1) + u' '));
         EXPECT_EQ(p->Ukryte->toolTip(), QString::fromUtf8(c.opis));
         EXPECT_EQ(okno.LicznikFiltra->text(), QStringLiteral("%1 z 7").arg(c.widoczne.size()));
     }
@@ -165,7 +166,7 @@ TEST_F(OknoZmiana, ProgUkrywaMniejszeZmianyIMowiIle) {
     okno.ListView->Dodaj(u"Inne tło dla: pył"_s, u"100"_s, u"101"_s, Sekcja::Tlo, u""_s); // 0,99%
     QTest::qWait(250);
     EXPECT_EQ(Kolejnosc(okno), std::vector<int>({0, 1, 3, 4, 5}));
-    EXPECT_EQ(p->Ukryte->text(), u"ukryto 3"_s);
+    EXPECT_EQ(p->Ukryte->text(), u"ukryto 3 wiersze"_s);
     // Unticked: every row again, no count.
     p->Wlacz->setChecked(false);
     EXPECT_EQ(okno.ListView->Liczba_widocznych(), 8);

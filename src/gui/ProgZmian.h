@@ -19,7 +19,7 @@ class ProgZmian : public QWidget {
 
     // The threshold in percent while the box is ticked.
     std::optional<double> Prog() const;
-    // The label: how many rows the threshold hides ("ukryto 3"; the whole sentence in its tooltip);
+    // The label: how many rows the threshold hides ("ukryto 3 wiersze"; the whole sentence in its tooltip);
     // empty while the box is not ticked.
     void Pokaz_ukryte(int ukryte);
 

@@ -357,7 +357,10 @@ void TfrmPorownaj::Uloz() {
     u->Dodaj(fn2ed, {56, 80, kSzerokoscPliku, 22}, P::Rosnie);
     u->Dodaj(TestujBtn, {56, 117, 120, 30});
     u->Dodaj(PrzerwijBtn, {240, 117, 120, 30});
-    u->Dodaj(RozaBtn, {410, 118, 120, 30});
+    // The threshold of changes beside "Przerwij", its count of hidden rows under it; the developer's
+    // "Róża wiatrów" that stood there goes up beside "Projekt  1".
+    u->Dodaj(ProgZmianPanel, {364, 117, 184, 40});
+    u->Dodaj(RozaBtn, {410, 1, 120, 27});
     u->Dodaj(HistorybTN, {552, 112, 73, 22}, P::Za_prawa);
     u->Dodaj(ZapiszRaportBtn, {536, 135, 116, 20}, P::Za_prawa);
     u->Dodaj(CloseBtn, {662, 31, 113, 30}, P::Za_prawa);
@@ -370,10 +373,9 @@ void TfrmPorownaj::Uloz() {
     // Filter, section chooser (as wide as its longest entry needs), library.
     SekcjaCb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     u->Dodaj(FiltrLbl, {8, kWierszFiltra, 34, 21});
-    u->Dodaj(FiltrEd, {44, kWierszFiltra, 166, 21});
-    u->Dodaj(SekcjaCb, {216, kWierszFiltra, 146, 21}, P::Stoi, true);
-    u->Dodaj(ProgZmianPanel, {368, kWierszFiltra, 180, 21}, P::Stoi, true, SekcjaCb);
-    u->Dodaj(Biblioteka, {554, kWierszFiltra - 1, kSzerokosc - 554 - 8 - 70, 23}, P::Rosnie, false, ProgZmianPanel);
+    u->Dodaj(FiltrEd, {44, kWierszFiltra, 230, 21});
+    u->Dodaj(SekcjaCb, {280, kWierszFiltra, 146, 21}, P::Stoi, true);
+    u->Dodaj(Biblioteka, {432, kWierszFiltra - 1, kSzerokosc - 432 - 8 - 70, 23}, P::Rosnie, false, SekcjaCb);
     u->Dodaj(MapaBtn, {kSzerokosc - 8 - 64, kWierszFiltra - 1, 64, 23}, P::Za_prawa);
 
     auto* glowny = new QVBoxLayout(this);
