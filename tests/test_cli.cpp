@@ -573,6 +573,52 @@ TEST_F(WierszPolecen, ProgIZmiana) {
     EXPECT_FALSE(cicho.bledy.contains("Ukryto")) << cicho.bledy.toStdString();
 }
 
+// The spreadsheet goes through the same output file as every format: never onto a project, never
+// through a link planted in a shared folder, never into a missing folder; a good one replaces the
+// earlier file whole, with nothing temporary left beside it.
+TEST_F(WierszPolecen, ArkuszPrzezTenSamBezpiecznyZapis) {
+    Projekty_z_roznicami(1);
+    const QString wspolny = Plik(u"wspolny"_s);
+    ASSERT_TRUE(QDir().mkpath(wspolny));
+    ::chmod(QFile::encodeName(wspolny).constData(), 01777);
+    const QString ofiara = Plik(u"ofiara.txt"_s);
+    {
+        QFile f(ofiara);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("tajne\n");
+    }
+    ASSERT_TRUE(QFile::link(ofiara, wspolny + u"/arkusz.xlsx"_s));
+    const QByteArray projekt1 = [&] {
+        QFile f(p1);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const struct {
+        QString o;
+        int kod;
+        const char* komunikat;
+    } przypadki[] = {
+        {p1, 2, "jest plikiem projektu 1"},
+        {wspolny + u"/arkusz.xlsx"_s, 2, "dowi\xC4\x85zanie symboliczne"},
+        {Plik(u"brak/arkusz.xlsx"_s), 2, "Folder nie istnieje."},
+        {Plik(u"arkusz.xlsx"_s), 1, nullptr},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.o.toStdString());
+        const WynikCli w = Uruchom_cli(Argumenty({u"--tak"_s, u"--format"_s, u"xlsx"_s, u"-o"_s, p.o}));
+        EXPECT_EQ(w.kod, p.kod) << w.bledy.toStdString();
+        EXPECT_TRUE(w.wyjscie.isEmpty());
+        if (p.komunikat) {
+            EXPECT_TRUE(w.bledy.contains(p.komunikat)) << w.bledy.toStdString();
+        }
+    }
+    QFile f(ofiara), projekt(p1), arkusz(Plik(u"arkusz.xlsx"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly) && projekt.open(QIODevice::ReadOnly) && arkusz.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("tajne\n"));
+    EXPECT_EQ(projekt.readAll(), projekt1);
+    EXPECT_TRUE(arkusz.readAll().startsWith("PK\x03\x04"));
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).filter(u".arkusz"_s), QStringList());
+}
+
 // What the command line says while it works: on a terminal one line that rewrites itself, in a
 // pipe the sections without a line per emitter, every status with --szczegoly, only the end with -q.
 TEST_F(WierszPolecen, PostepNaTerminaluIWPotoku) {
