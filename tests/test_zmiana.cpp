@@ -7,6 +7,11 @@
 #include "raport/Zmiana.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -160,6 +165,55 @@ TEST_F(Zmiana, ArkuszPowtarzalnyINicNieZostawia) {
     ASSERT_TRUE(folder.exists());
     EXPECT_TRUE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
         << folder.entryList().join(u' ').toStdString();
+}
+
+// Texts that a spreadsheet would take for a formula or that XML cannot carry, read back by openpyxl
+// (python3-openpyxl): texts stay texts, numbers are numbers, the change a fraction in a percent
+// format, empty values empty cells, the run's end below the rows.
+TEST_F(Zmiana, ArkuszCzytanyPrzezOpenpyxl) {
+    const QString python = QFileInfo::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
+    ModelRaportu m;
+    m.naglowek.data = QDateTime(QDate(2026, 3, 3), QTime(10, 15, 30));
+    m.wiersze = {{Sekcja::Emitory, u"=E2"_s, u"=SUMA(A1)\x01 i\r\nnowa linia\r"_s, u"-2,5E-12"_s, u"+3"_s},
+                 {Sekcja::Emitory, u"E2"_s, u"Brak w projekcie nr 2 emitora o symbolu: \"E2\""_s, {}, {}},
+                 {Sekcja::Siatka, {}, u"Rodzaj siatki"_s, u"tak"_s, u"@nie"_s}};
+    m.podsumowanie = u"Znaleziono 2 emitory o zgodnych danych."_s;
+    const std::optional<QByteArray> a = Raport_xlsx(m);
+    ASSERT_TRUE(a);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile plik(dir.filePath(u"r.xlsx"_s));
+    ASSERT_TRUE(plik.open(QIODevice::WriteOnly) && plik.write(*a) == a->size());
+    plik.close();
+    QProcess p;
+    p.start(python, {u"-c"_s, uR"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])["Różnice"]
+print(json.dumps([[[c.value, c.data_type, c.number_format] for c in r] for r in ws.iter_rows()]))
+)"_s,
+                     plik.fileName()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString() << " (python3-openpyxl missing?)";
+    const QJsonArray w = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    ASSERT_EQ(w.size(), 6);
+    const auto komorka = [&](int r, int k) { return w[r].toArray()[k].toArray(); };
+    const auto tekst = [&](int r, int k) { return komorka(r, k)[0].toString(); };
+    EXPECT_EQ(tekst(1, 0), u"Emitory"_s);
+    EXPECT_EQ(tekst(1, 1), u"=E2"_s);
+    EXPECT_EQ(komorka(1, 1)[1].toString(), u"s"_s);
+    EXPECT_EQ(tekst(1, 2), u"=SUMA(A1)  i nowa linia"_s);
+    EXPECT_EQ(komorka(1, 3)[0].toDouble(), -2.5e-12);
+    EXPECT_EQ(komorka(1, 3)[1].toString(), u"n"_s);
+    EXPECT_EQ(komorka(1, 4)[0].toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(komorka(1, 5)[0].toDouble(), 1 + 2.5e-12 / 3);
+    EXPECT_TRUE(komorka(1, 5)[2].toString().contains(u'%'));
+    for (int k : {3, 4, 5}) EXPECT_TRUE(komorka(2, k)[0].isNull()) << k;
+    EXPECT_EQ(tekst(3, 0), u"Siatka obliczeniowa"_s);
+    EXPECT_EQ(tekst(3, 4), u"@nie"_s);
+    EXPECT_TRUE(komorka(3, 5)[0].isNull());
+    EXPECT_EQ(tekst(4, 0), u"Przebieg porównania"_s);
+    EXPECT_EQ(tekst(4, 2), m.podsumowanie);
+    EXPECT_EQ(tekst(5, 2), m.Opis_konca());
 }
 
 } // namespace
