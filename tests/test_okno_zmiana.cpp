@@ -167,6 +167,13 @@ TEST_F(OknoZmiana, ProgUkrywaMniejszeZmianyIMowiIle) {
     QTest::qWait(250);
     EXPECT_EQ(Kolejnosc(okno), std::vector<int>({0, 1, 3, 4, 5}));
     EXPECT_EQ(p->Ukryte->text(), u"ukryto 3 wiersze"_s);
+    // A new run starts its count again.
+    okno.ListView->Wyczysc();
+    EXPECT_EQ(p->Ukryte->text(), u"ukryto 0 wierszy"_s);
+    Dodaj_wiersze(okno);
+    okno.ListView->Dodaj(u"Inne tło dla: pył"_s, u"100"_s, u"101"_s, Sekcja::Tlo, u""_s);
+    QTest::qWait(250);
+    EXPECT_EQ(p->Ukryte->text(), u"ukryto 3 wiersze"_s);
     // Unticked: every row again, no count.
     p->Wlacz->setChecked(false);
     EXPECT_EQ(okno.ListView->Liczba_widocznych(), 8);

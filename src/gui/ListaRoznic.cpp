@@ -103,6 +103,7 @@ void ListaRoznic::Wyczysc() {
     filtr_model_->Ustaw({}, Filtr_aktywny());
     ukryte_progiem_ = 0;
     emit zmieniono_wiersze();
+    emit zmieniono_filtr(); // the count of hidden rows starts again
 }
 
 void ListaRoznic::Filtruj(const QString& tekst, int sekcja) {
