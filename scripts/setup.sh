@@ -10,9 +10,10 @@
 # through sudo.
 set -euo pipefail
 PAKIETY=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl1-mesa-dev
-         firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-common xdg-utils qt6-translations-l10n)
+         firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-common xdg-utils qt6-translations-l10n
+         libxlsxwriter-dev)
 PAKIETY_TESTOW=(libgtest-dev git bsdutils firebird3.0-utils xvfb xauth desktop-file-utils libxml2-utils shared-mime-info
-                dpkg-dev file poppler-utils)
+                dpkg-dev file poppler-utils python3-openpyxl)
 SERWER=firebird3.0-server
 FOLDER_WSPOLNY="/var/lib/MIRTAL KV/Zelvok"
 

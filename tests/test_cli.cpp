@@ -509,7 +509,12 @@ TEST_F(WierszPolecen, BledyOpcji) {
         {{u"--biblioteka"_s, lib, u"--format"_s}, "Brak wartości po opcji --format"},
         {{u"--tak=1"_s, p1, p2}, "Opcja --tak nie przyjmuje wartości"},
         {{p1, p2, p2}, "Za dużo argumentów: "},
-        {{u"--format=xml"_s, p1, p2}, "Opcja --format przyjmuje tsv, csv, html, tekst albo json"},
+        {{u"--format=xml"_s, p1, p2}, "Opcja --format przyjmuje tsv, csv, html, tekst, json albo xlsx"},
+        {{u"--prog"_s, u"-5"_s, p1, p2}, "Opcja --prog przyjmuje liczbę procent nie mniejszą od zera"},
+        {{u"--prog=5%"_s, p1, p2}, "Opcja --prog przyjmuje liczbę procent nie mniejszą od zera"},
+        {{u"--prog"_s, p1, p2}, "Opcja --prog przyjmuje liczbę procent"}, // the path taken for the value
+        {{u"--format=xlsx"_s, p1, p2}, "Format xlsx zapisuje arkusz tylko do pliku podanego po -o"},
+        {{u"--format=xlsx"_s, u"-o"_s, u"/dev/null"_s, p1, p2}, "Format xlsx zapisuje arkusz tylko do pliku"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.komunikat);
@@ -522,6 +527,103 @@ TEST_F(WierszPolecen, BledyOpcji) {
     const WynikCli rowne = Uruchom_cli({u"--biblioteka="_s + lib, u"--format=json"_s, u"--tak"_s, p1, p2});
     EXPECT_EQ(rowne.kod, 1) << rowne.bledy.toStdString();
     EXPECT_TRUE(rowne.wyjscie.startsWith("{")) << rowne.wyjscie.toStdString();
+}
+
+// --prog hides the rows whose numeric change is smaller (never a text row), says how many on standard
+// error, and leaves the exit code to every difference; --zmiana adds the change to tsv only when asked.
+TEST_F(WierszPolecen, ProgIZmiana) {
+    Projekty_z_roznicami(1);
+    // The rows: emitters 2 -> 1 (50%), E1's height 10 -> 12,5 (20%), its X 2 -> 3 (33,33%), E2 missing.
+    const QByteArray liczba = "Liczba emitor\xC3\xB3w \t2\t1\r\n";
+    const QByteArray wysokosc = "E1 Wysoko\xC5\x9B\x63i \t10\t12,5\r\n";
+    const QByteArray x = "   Wsp\xC3\xB3\xC5\x82rz\xC4\x99\x64na X\r\t2\t3\r\n";
+    const QByteArray brak = "Brak w projekcie nr 2 emitora o symbolu: \"E2\"\t\t\r\n";
+    const struct {
+        QStringList opcje;
+        QByteArray wyjscie;
+        const char* komunikat; // on standard error; none without --prog
+    } przypadki[] = {
+        {{}, liczba + wysokosc + x + brak, nullptr},
+        {{u"--prog"_s, u"0"_s},
+         liczba + wysokosc + x + brak,
+         "Ukryto 0 wierszy ze zmian\xC4\x85 mniejsz\xC4\x85 ni\xC5\xBC 0%."},
+        {{u"--prog"_s, u"20"_s}, liczba + wysokosc + x + brak, "Ukryto 0 wierszy"},
+        {{u"--prog=20,5"_s}, liczba + x + brak, "Ukryto 1 wiersz ze zmian\xC4\x85 mniejsz\xC4\x85 ni\xC5\xBC 20,5%."},
+        {{u"--prog"_s, u"40"_s}, liczba + brak, "Ukryto 2 wiersze ze zmian\xC4\x85 mniejsz\xC4\x85 ni\xC5\xBC 40%."},
+        {{u"--prog"_s, u"100"_s}, brak, "Ukryto 3 wiersze"},
+        {{u"--zmiana"_s},
+         "Liczba emitor\xC3\xB3w \t2\t1\t50\r\nE1 Wysoko\xC5\x9B\x63i \t10\t12,5\t20\r\n"
+         "   Wsp\xC3\xB3\xC5\x82rz\xC4\x99\x64na X\r\t2\t3\t33,33\r\n"
+         "Brak w projekcie nr 2 emitora o symbolu: \"E2\"\t\t\t\r\n",
+         nullptr},
+        {{u"--zmiana"_s, u"--prog"_s, u"40"_s},
+         "Liczba emitor\xC3\xB3w \t2\t1\t50\r\n"
+         "Brak w projekcie nr 2 emitora o symbolu: \"E2\"\t\t\t\r\n",
+         "Ukryto 2 wiersze"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opcje.join(u' ').toStdString());
+        const WynikCli w = Uruchom_cli(Argumenty(QStringList{u"--tak"_s} + p.opcje));
+        EXPECT_EQ(w.kod, 1) << w.bledy.toStdString();
+        EXPECT_EQ(w.wyjscie, p.wyjscie);
+        if (p.komunikat) {
+            EXPECT_TRUE(w.bledy.contains(p.komunikat)) << w.bledy.toStdString();
+        } else {
+            EXPECT_FALSE(w.bledy.contains("Ukryto")) << w.bledy.toStdString();
+        }
+        // The summary's last line says how the run ended, after the count of hidden rows.
+        EXPECT_TRUE(w.bledy.endsWith("Por\xC3\xB3wnanie uko\xC5\x84\x63zone.\n")) << w.bledy.toStdString();
+    }
+    // -q says nothing about the hidden rows.
+    const WynikCli cicho = Uruchom_cli(Argumenty({u"--tak"_s, u"-q"_s, u"--prog"_s, u"40"_s}));
+    EXPECT_EQ(cicho.wyjscie, liczba + brak);
+    EXPECT_FALSE(cicho.bledy.contains("Ukryto")) << cicho.bledy.toStdString();
+}
+
+// The spreadsheet goes through the same output file as every format: never onto a project, never
+// through a link planted in a shared folder, never into a missing folder; a good one replaces the
+// earlier file whole, with nothing temporary left beside it.
+TEST_F(WierszPolecen, ArkuszPrzezTenSamBezpiecznyZapis) {
+    Projekty_z_roznicami(1);
+    const QString wspolny = Plik(u"wspolny"_s);
+    ASSERT_TRUE(QDir().mkpath(wspolny));
+    ::chmod(QFile::encodeName(wspolny).constData(), 01777);
+    const QString ofiara = Plik(u"ofiara.txt"_s);
+    {
+        QFile f(ofiara);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("tajne\n");
+    }
+    ASSERT_TRUE(QFile::link(ofiara, wspolny + u"/arkusz.xlsx"_s));
+    const qint64 rozmiar_projektu = QFileInfo(p1).size();
+    const struct {
+        QString o;
+        int kod;
+        const char* komunikat;
+    } przypadki[] = {
+        {p1, 2, "jest plikiem projektu 1"},
+        {wspolny + u"/arkusz.xlsx"_s, 2, "dowi\xC4\x85zanie symboliczne"},
+        {Plik(u"brak/arkusz.xlsx"_s), 2, "Folder nie istnieje."},
+        {Plik(u"arkusz.xlsx"_s), 1, nullptr},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.o.toStdString());
+        const WynikCli w = Uruchom_cli(Argumenty({u"--tak"_s, u"--format"_s, u"xlsx"_s, u"-o"_s, p.o}));
+        EXPECT_EQ(w.kod, p.kod) << w.bledy.toStdString();
+        EXPECT_TRUE(w.wyjscie.isEmpty());
+        if (p.komunikat) {
+            EXPECT_TRUE(w.bledy.contains(p.komunikat)) << w.bledy.toStdString();
+        }
+    }
+    QFile f(ofiara), projekt(p1), arkusz(Plik(u"arkusz.xlsx"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly) && projekt.open(QIODevice::ReadOnly) && arkusz.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("tajne\n"));
+    // Not the spreadsheet (the engine's own bookkeeping in its header may change, through a server).
+    const QByteArray w_projekcie = projekt.readAll();
+    EXPECT_EQ(w_projekcie.size(), rozmiar_projektu);
+    EXPECT_FALSE(w_projekcie.startsWith("PK"));
+    EXPECT_TRUE(arkusz.readAll().startsWith("PK\x03\x04"));
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).filter(u".arkusz"_s), QStringList());
 }
 
 // What the command line says while it works: on a terminal one line that rewrites itself, in a

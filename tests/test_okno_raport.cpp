@@ -8,6 +8,7 @@
 #include "narzedzia/Komunikat.h"
 #include "porownaj_projekty_u.h"
 #include "raport/Formaty.h"
+#include "raport/Xlsx.h"
 #include "ustawienia/Konfiguracja.h"
 
 #include <QCheckBox>
@@ -80,6 +81,7 @@ TEST_F(OknoRaport, OpcjaNowychEmitorowZapisanaIZapisRaportuWKazdymFormacie) {
     };
     for (const Rodzaj& r : {Rodzaj{"raport.html", "Strona HTML (*.html *.htm)", Raport_html(m).toUtf8()},
                             Rodzaj{"raport.csv", "Arkusz CSV (*.csv)", Raport_csv(m)},
+                            Rodzaj{"raport.xlsx", "Arkusz kalkulacyjny (*.xlsx)", Raport_xlsx(m).value_or("brak")},
                             Rodzaj{"raport.pdf", "Dokument PDF (*.pdf)", QByteArray("%PDF-")}}) {
         OdpowiedzDialogu d;
         d.plik = Plik(QString::fromLatin1(r.nazwa));
@@ -119,7 +121,8 @@ TEST_F(OknoRaport, RaportPoZatrzymaniuMowiCzegoNiePorownano) {
     okno.ZapiszRaportBtn->click();
     ASSERT_TRUE(test::Czekaj_na_zapis(okno));
     const QString csv = QString::fromUtf8(Czytaj(Plik(QStringLiteral("zatrzymany.csv"))));
-    EXPECT_TRUE(csv.endsWith(QStringLiteral("przebieg;;") + koniec + QStringLiteral(";;\r\n"))) << csv.toStdString();
+    // The end row has an empty change column too.
+    EXPECT_TRUE(csv.endsWith(QStringLiteral("przebieg;;") + koniec + QStringLiteral(";;;\r\n"))) << csv.toStdString();
 }
 
 } // namespace

@@ -536,10 +536,11 @@ TEST_F(OknoWUzyciu, KopiaZaznaczonychCtrlCIMenu) {
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("A\t1\t2\r\n   C\r\t5\t6\r\n"));
 
     const QList<QAction*> menu = okno.ListView->actions();
-    ASSERT_EQ(menu.size(), 2);
+    ASSERT_EQ(menu.size(), 3);
     EXPECT_EQ(okno.ListView->contextMenuPolicy(), Qt::ActionsContextMenu);
     EXPECT_EQ(menu[0]->text(), QStringLiteral("Kopiuj zaznaczone"));
     EXPECT_EQ(menu[1]->text(), QStringLiteral("Kopiuj widoczne"));
+    EXPECT_EQ(menu[2]->text(), QStringLiteral("Kolejność sprawdzania")); // the change column's sort undone
     menu[1]->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), Tekst_schowka(okno.Wiersze()));
     // Selected rows that the filter hides are not copied.

@@ -5,6 +5,7 @@
 #include "narzedzia/Tekst_xml.h"
 #include "raport/Formaty.h"
 #include "raport/Wiersze.h"
+#include "raport/Zmiana.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,12 +53,13 @@ ModelRaportu Przyklad(StanKonca stan = StanKonca::Ukonczony, Sekcja sekcja = Sek
     return m;
 }
 
-// The rows as the text formats must show them: one line each, nothing else changed.
+// The rows as the text formats must show them: one line each, nothing else changed; the change in
+// percent last.
 std::vector<QStringList> Oczekiwane_wiersze(const ModelRaportu& m) {
     std::vector<QStringList> w;
     for (const WierszRaportu& r : m.wiersze)
-        w.push_back(
-            {Klucz_sekcji(r.sekcja), r.emitor, Jedna_linia(r.opis), Jedna_linia(r.projekt1), Jedna_linia(r.projekt2)});
+        w.push_back({Klucz_sekcji(r.sekcja), r.emitor, Jedna_linia(r.opis), Jedna_linia(r.projekt1),
+                     Jedna_linia(r.projekt2), Tekst_zmiany(Zmiana_wiersza(r))});
     return w;
 }
 
@@ -124,14 +126,18 @@ TEST(Raport, CsvCzytanyScislePrzezCzytnikRfc4180) {
         ASSERT_TRUE(csv.blad.isEmpty()) << csv.blad.toStdString();
         std::vector<QStringList> oczekiwane = {{QStringLiteral("sekcja"), QStringLiteral("emitor"),
                                                 QStringLiteral("opis"), QStringLiteral("projekt 1"),
-                                                QStringLiteral("projekt 2")}};
+                                                QStringLiteral("projekt 2"), QStringLiteral("zmiana [%]")}};
         for (const QStringList& w : Oczekiwane_wiersze(m)) oczekiwane.push_back(w);
-        oczekiwane.push_back({QStringLiteral("przebieg"), {}, m.podsumowanie, {}, {}});
-        oczekiwane.push_back({QStringLiteral("przebieg"), {}, m.Opis_konca(), {}, {}});
+        oczekiwane.push_back({QStringLiteral("przebieg"), {}, m.podsumowanie, {}, {}, {}});
+        oczekiwane.push_back({QStringLiteral("przebieg"), {}, m.Opis_konca(), {}, {}, {}});
         if (stan == StanKonca::Blad)
             oczekiwane.push_back(
-                {QStringLiteral("przebieg"), {}, QStringLiteral("Tabela \"OPCJE_ZANIECZ\"  nie istnieje"), {}, {}});
+                {QStringLiteral("przebieg"), {}, QStringLiteral("Tabela \"OPCJE_ZANIECZ\"  nie istnieje"), {}, {}, {}});
         EXPECT_EQ(csv.rekordy, oczekiwane);
+        // The change of each row: 0,5 to 0,25, 2 to 3, 10 to 12,5, -2,5E-12 to 3; none for texts.
+        QStringList zmiany;
+        for (std::size_t i = 1; i <= m.wiersze.size(); ++i) zmiany << csv.rekordy[i].back();
+        EXPECT_EQ(zmiany, QStringList({u"50"_s, u"33,33"_s, u"20"_s, u"100"_s, u""_s, u""_s, u""_s}));
     }
 }
 
@@ -162,62 +168,98 @@ TEST(Raport, CsvNieUruchamiaFormulZProjektu) {
         const QString t = QString::fromUtf8(Raport_csv(m).mid(3));
         const QString w = QString::fromUtf8(p.w_pliku);
         EXPECT_TRUE(
-            t.contains(QStringLiteral("\r\nemitory;") + w + QStringLiteral(";opis;") + w + QStringLiteral(";\r\n")))
+            t.contains(QStringLiteral("\r\nemitory;") + w + QStringLiteral(";opis;") + w + QStringLiteral(";;\r\n")))
             << t.toStdString();
     }
 }
 
+// Without --zmiana the three columns as ever; with it the change in percent as a fourth column.
 TEST(Raport, TekstWyrownanyBezZnakowPowrotuKaretki) {
-    const ModelRaportu m = Przyklad(StanKonca::Zatrzymany, Sekcja::Siatka);
-    const QString t = QString::fromUtf8(Raport_tekst(m));
-    EXPECT_FALSE(t.contains(QLatin1Char('\r')));
-    EXPECT_FALSE(t.contains(QLatin1Char('\t')));
-    // Every row with values, cut at the columns the dashed line under the heading marks, gives
-    // back its three texts (trailing blanks aside); rows without values stand whole on their line.
-    std::vector<QStringList> oczekiwane;
-    for (const QStringList& w : Oczekiwane_wiersze(m)) {
-        QStringList r = w.mid(2);
-        for (QString& k : r) {
-            k.replace(QLatin1Char('\t'), QLatin1Char(' '));
-            while (k.endsWith(QLatin1Char(' '))) k.chop(1);
+    Ustaw_separator_dziesietny(QLatin1Char(','));
+    for (const bool zmiana : {false, true}) {
+        SCOPED_TRACE(zmiana);
+        const int kolumn = zmiana ? 4 : 3;
+        const ModelRaportu m = Przyklad(StanKonca::Zatrzymany, Sekcja::Siatka);
+        const QString t = QString::fromUtf8(Raport_tekst(m, zmiana));
+        if (!zmiana) {
+            EXPECT_EQ(Raport_tekst(m), t.toUtf8());
         }
-        oczekiwane.push_back(r);
-    }
-    const QStringList linie = t.split(QLatin1Char('\n'));
-    qsizetype kol[3] = {}, szer[3] = {};
-    size_t n = 0;
-    for (const QString& l : linie) {
-        if (l.startsWith(QStringLiteral("== ")) || l.startsWith(QStringLiteral("Opis różnicy")) || l.isEmpty())
-            continue;
-        if (l.startsWith(QLatin1Char('-'))) {
-            const QStringList kreski = l.split(QStringLiteral("  "));
-            ASSERT_EQ(kreski.size(), 3);
-            for (int k = 0; k < 3; ++k) {
-                kol[k] = k == 0 ? 0 : kol[k - 1] + szer[k - 1] + 2;
-                szer[k] = kreski[k].size();
+        EXPECT_FALSE(t.contains(QLatin1Char('\r')));
+        EXPECT_FALSE(t.contains(QLatin1Char('\t')));
+        EXPECT_EQ(t.contains(QStringLiteral("Zmiana [%]")), zmiana);
+        // Every row with values, cut at the columns the dashed line under the heading marks, gives
+        // back its texts (trailing blanks aside); rows without values stand whole on their line.
+        std::vector<QStringList> oczekiwane;
+        for (const QStringList& w : Oczekiwane_wiersze(m)) {
+            QStringList r = w.mid(2, kolumn);
+            for (QString& k : r) {
+                k.replace(QLatin1Char('\t'), QLatin1Char(' '));
+                while (k.endsWith(QLatin1Char(' '))) k.chop(1);
             }
-            continue;
+            oczekiwane.push_back(r);
         }
-        if (n == oczekiwane.size()) break;
-        const QStringList& e = oczekiwane[n++];
-        if (e[1].isEmpty() && e[2].isEmpty()) {
-            EXPECT_EQ(l, e[0]);
-            continue;
+        const QStringList linie = t.split(QLatin1Char('\n'));
+        qsizetype kol[4] = {}, szer[4] = {};
+        size_t n = 0;
+        for (const QString& l : linie) {
+            if (l.startsWith(QStringLiteral("== ")) || l.startsWith(QStringLiteral("Opis różnicy")) || l.isEmpty())
+                continue;
+            if (l.startsWith(QLatin1Char('-'))) {
+                const QStringList kreski = l.split(QStringLiteral("  "));
+                ASSERT_EQ(kreski.size(), kolumn);
+                for (int k = 0; k < kolumn; ++k) {
+                    kol[k] = k == 0 ? 0 : kol[k - 1] + szer[k - 1] + 2;
+                    szer[k] = kreski[k].size();
+                }
+                continue;
+            }
+            if (n == oczekiwane.size()) break;
+            const QStringList& e = oczekiwane[n++];
+            if (e[1].isEmpty() && e[2].isEmpty()) {
+                EXPECT_EQ(l, e[0]);
+                continue;
+            }
+            QStringList komorki;
+            QString opis = l.left(szer[0]);
+            while (opis.endsWith(QLatin1Char(' '))) opis.chop(1);
+            komorki << opis;
+            for (int k = 1; k < kolumn; ++k) {
+                if (k == 3 && l.size() <= kol[k] - 2) { // no change: the line ends with project 2's column
+                    komorki << QString();
+                    continue;
+                }
+                EXPECT_EQ(l.mid(kol[k] - 2, 2), QStringLiteral("  ")) << l.toStdString();
+                komorki << (k + 1 < kolumn ? l.mid(kol[k], szer[k]) : l.mid(kol[k])).trimmed();
+            }
+            EXPECT_EQ(komorki, e);
         }
-        EXPECT_EQ(l.mid(kol[1] - 2, 2), QStringLiteral("  ")) << l.toStdString();
-        EXPECT_EQ(l.mid(kol[2] - 2, 2), QStringLiteral("  ")) << l.toStdString();
-        QString opis = l.left(szer[0]);
-        while (opis.endsWith(QLatin1Char(' '))) opis.chop(1);
-        EXPECT_EQ(QStringList({opis, l.mid(kol[1], szer[1]).trimmed(), l.mid(kol[2]).trimmed()}), e);
+        EXPECT_EQ(n, oczekiwane.size());
+        EXPECT_TRUE(t.contains(QStringLiteral("\n\n== Siatka obliczeniowa ==\n")));
+        EXPECT_TRUE(t.endsWith(m.podsumowanie + QLatin1Char('\n') + m.Opis_konca() + QLatin1Char('\n')));
+        // Numbers stand right-aligned in their column, texts left-aligned; the change right-aligned.
+        const QString wys = linie.filter(QStringLiteral("Wysokości")).value(0);
+        EXPECT_EQ(wys.mid(kol[1], szer[1]), QStringLiteral("10").rightJustified(szer[1]));
+        if (zmiana) {
+            EXPECT_TRUE(wys.endsWith(QStringLiteral("  ") + QStringLiteral("20").rightJustified(szer[3])));
+        }
+        const QString siatka = linie.filter(QStringLiteral("Rodzaj siatki")).value(0);
+        EXPECT_EQ(siatka.mid(kol[1], szer[1]), QStringLiteral("tak").leftJustified(szer[1]));
     }
-    EXPECT_EQ(n, oczekiwane.size());
-    EXPECT_TRUE(t.contains(QStringLiteral("\n\n== Siatka obliczeniowa ==\n")));
-    EXPECT_TRUE(t.endsWith(m.podsumowanie + QLatin1Char('\n') + m.Opis_konca() + QLatin1Char('\n')));
-    // Numbers stand right-aligned in their column, texts left-aligned.
-    const QString wys = linie.filter(QStringLiteral("Wysokości")).value(0);
-    EXPECT_EQ(wys.mid(kol[1], szer[1]), QStringLiteral("10").rightJustified(szer[1]));
-    const QString siatka = linie.filter(QStringLiteral("Rodzaj siatki")).value(0);
-    EXPECT_EQ(siatka.mid(kol[1], szer[1]), QStringLiteral("tak").leftJustified(szer[1]));
+}
+
+// tsv stays the clipboard's text; --zmiana adds the change as a fourth field, empty for texts.
+TEST(Raport, TsvZKolumnaZmianyNaZyczenie) {
+    Ustaw_separator_dziesietny(QLatin1Char(','));
+    const ModelRaportu m = Przyklad();
+    EXPECT_EQ(Raport_w_formacie(FormatRaportu::Tsv, m), Tekst_schowka(m.Lista()).toUtf8());
+    EXPECT_EQ(Raport_w_formacie(FormatRaportu::Tekst, m), Raport_tekst(m));
+    QString oczekiwany;
+    for (const WierszRaportu& w : m.wiersze)
+        oczekiwany +=
+            w.opis + u'\t' + w.projekt1 + u'\t' + w.projekt2 + u'\t' + Tekst_zmiany(Zmiana_wiersza(w)) + u"\r\n"_s;
+    EXPECT_EQ(Raport_w_formacie(FormatRaportu::Tsv, m, true), oczekiwany.toUtf8());
+    const QStringList linie = oczekiwany.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(linie[2], QStringLiteral("E\"1;ż Wysokości \t10\t12,5\t20"));
 }
 
 TEST(Raport, HtmlPoprawnyKazdyWierszRazPogrupowanyNaglowek) {
@@ -311,9 +353,17 @@ TEST(Raport, JsonZachowujeDotychczasoweKluczeIDodajeSekcjeIEmitor) {
     ASSERT_EQ(w.size(), qsizetype(m.wiersze.size()));
     for (qsizetype i = 0; i < w.size(); ++i) {
         const QJsonObject r = w[i].toObject();
-        EXPECT_EQ(r.keys(), QStringList({QStringLiteral("emitor"), QStringLiteral("opis"), QStringLiteral("projekt1"),
-                                         QStringLiteral("projekt2"), QStringLiteral("sekcja")}));
+        EXPECT_EQ(r.keys(),
+                  QStringList({QStringLiteral("emitor"), QStringLiteral("opis"), QStringLiteral("projekt1"),
+                               QStringLiteral("projekt2"), QStringLiteral("sekcja"), QStringLiteral("zmiana")}));
         const WierszRaportu& e = m.wiersze[size_t(i)];
+        // The change in percent as a number, null for texts and a missing value.
+        const std::optional<double> zmiana = Zmiana_wiersza(e);
+        if (zmiana) {
+            EXPECT_DOUBLE_EQ(r[QLatin1String("zmiana")].toDouble(), *zmiana * 100);
+        } else {
+            EXPECT_TRUE(r[QLatin1String("zmiana")].isNull());
+        }
         EXPECT_EQ(r[QLatin1String("opis")].toString(), e.opis); // the display text, carriage return included
         EXPECT_EQ(r[QLatin1String("projekt1")].toString(), e.projekt1);
         EXPECT_EQ(r[QLatin1String("sekcja")].toString(), Klucz_sekcji(e.sekcja));
@@ -323,6 +373,22 @@ TEST(Raport, JsonZachowujeDotychczasoweKluczeIDodajeSekcjeIEmitor) {
     EXPECT_EQ(n[QLatin1String("projekt1")].toObject()[QLatin1String("rozmiar")].toInt(), 12345);
     EXPECT_FALSE(n[QLatin1String("biblioteka")].toObject().contains(QLatin1String("rozmiar")));
     EXPECT_EQ(n[QLatin1String("wersja")].toString(), QStringLiteral("1.0.0"));
+}
+
+TEST(Raport, JsonZmianaWProcentach) {
+    const QJsonArray w = QJsonDocument::fromJson(Raport_json(Przyklad())).object()[QLatin1String("wiersze")].toArray();
+    const std::optional<double> oczekiwane[] = {50.0, 100.0 / 3, 20.0, 100.0, {}, {}, {}};
+    ASSERT_EQ(w.size(), qsizetype(std::size(oczekiwane)));
+    for (qsizetype i = 0; i < w.size(); ++i) {
+        const QJsonValue z = w[i].toObject()[QLatin1String("zmiana")];
+        const std::optional<double>& e = oczekiwane[i];
+        EXPECT_EQ(z.isDouble(), e.has_value()) << i;
+        if (e) {
+            EXPECT_NEAR(z.toDouble(), *e, 1e-9) << i;
+        } else {
+            EXPECT_TRUE(z.isNull()) << i;
+        }
+    }
 }
 
 TEST(Raport, NazwyFormatow) {

@@ -7,6 +7,7 @@
 #include "Schemat.h"
 #include "przebieg/ZapisPrzebiegu.h"
 #include "raport/Formaty.h"
+#include "raport/Zmiana.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -211,12 +212,13 @@ TEST_F(RaportPrzebiegu, BladBibliotekiPrzedPierwszaSekcja) {
 
 // ---- every format on the command line ------------------------------------------------------------
 
-// The rows as the formats without line breaks show them: sekcja, emitor, opis, projekt 1, projekt 2.
+// The rows as the formats without line breaks show them: sekcja, emitor, opis, projekt 1, projekt 2,
+// the change in percent.
 std::vector<QStringList> Jednoliniowe(const std::vector<WierszRaportu>& w) {
     std::vector<QStringList> r;
     for (const WierszRaportu& x : w)
-        r.push_back(
-            {Klucz_sekcji(x.sekcja), x.emitor, Jedna_linia(x.opis), Jedna_linia(x.projekt1), Jedna_linia(x.projekt2)});
+        r.push_back({Klucz_sekcji(x.sekcja), x.emitor, Jedna_linia(x.opis), Jedna_linia(x.projekt1),
+                     Jedna_linia(x.projekt2), Tekst_zmiany(Zmiana_wiersza(x))});
     return r;
 }
 
@@ -320,7 +322,7 @@ TEST_F(RaportPrzebiegu, KazdyFormatWierszeIKoniecPrzebieguUkonczonyZatrzymanyBla
     }
     const test::WynikCli zla = Cli({QStringLiteral("--format"), QStringLiteral("xls")});
     EXPECT_EQ(zla.kod, 2);
-    EXPECT_TRUE(zla.bledy.contains("tsv, csv, html, tekst albo json"));
+    EXPECT_TRUE(zla.bledy.contains("tsv, csv, html, tekst, json albo xlsx"));
 }
 
 } // namespace

@@ -1,9 +1,10 @@
-// "Zapisz raport…": the Polish save dialog, the three kinds of file, and the PDF looked at as pages.
+// "Zapisz raport…": the Polish save dialog, the four kinds of file, and the PDF looked at as pages.
 #include "DialogZapisu.h"
 #include "Okna.h"
 #include "ZapisRaportu.h"
 #include "narzedzia/Komunikat.h"
 #include "raport/Formaty.h"
+#include "raport/Xlsx.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,9 +75,10 @@ class ZapisRaportu : public ::testing::Test {
         EXPECT_TRUE(o.widziany);
         EXPECT_TRUE(o.etykiety.contains(QStringLiteral("Nazwa pliku:"))) << o.etykiety.join(u'|').toStdString();
         EXPECT_TRUE(o.etykiety.contains(QStringLiteral("Rodzaj pliku:")));
-        EXPECT_EQ(o.filtry,
-                  QStringList({QStringLiteral("Strona HTML (*.html *.htm)"), QStringLiteral("Arkusz CSV (*.csv)"),
-                               QStringLiteral("Dokument PDF (*.pdf)")}));
+        EXPECT_EQ(
+            o.filtry,
+            QStringList({QStringLiteral("Strona HTML (*.html *.htm)"), QStringLiteral("Arkusz CSV (*.csv)"),
+                         QStringLiteral("Arkusz kalkulacyjny (*.xlsx)"), QStringLiteral("Dokument PDF (*.pdf)")}));
         return plik;
     }
     QByteArray Czytaj(const QString& plik) {
@@ -99,6 +101,10 @@ TEST_F(ZapisRaportu, KazdyRodzajPlikuWybranyWDialogu) {
     const QString csv = Zapisz_dialogiem(m, QStringLiteral("raport"), QStringLiteral("Arkusz CSV (*.csv)"));
     EXPECT_EQ(csv, dir_.filePath(QStringLiteral("raport.csv")));
     EXPECT_EQ(Czytaj(csv), Raport_csv(m));
+
+    const QString xlsx = Zapisz_dialogiem(m, QStringLiteral("raport"), QStringLiteral("Arkusz kalkulacyjny (*.xlsx)"));
+    EXPECT_EQ(xlsx, dir_.filePath(QStringLiteral("raport.xlsx")));
+    EXPECT_EQ(Czytaj(xlsx), Raport_xlsx(m).value_or("brak"));
 
     const QString pdf = Zapisz_dialogiem(m, QStringLiteral("raport.pdf"), QStringLiteral("Dokument PDF (*.pdf)"));
     EXPECT_EQ(pdf, dir_.filePath(QStringLiteral("raport.pdf")));

@@ -1,8 +1,11 @@
 #include "Wyjscie.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zelvok {
@@ -25,6 +28,16 @@ void Zabezpiecz_deskryptory_standardowe() {
 
 FormatRaportu Format_domyslny(bool do_pliku, bool terminal) {
     return !do_pliku && terminal ? FormatRaportu::Tekst : FormatRaportu::Tsv;
+}
+
+QString Blad_wyjscia_arkusza(const QString& sciezka) {
+    const QString tylko_do_pliku = QStringLiteral("Format xlsx zapisuje arkusz tylko do pliku podanego po -o "
+                                                  "(nie na terminal ani do potoku): dodaj -o PLIK.xlsx.");
+    if (sciezka.isEmpty()) return tylko_do_pliku;
+    struct stat st {};
+    if (::stat(QFile::encodeName(sciezka).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return tylko_do_pliku;
+    return QString();
 }
 
 QString WyjscieCli::Przygotuj(const std::vector<std::pair<QString, QString>>& wejscia) {

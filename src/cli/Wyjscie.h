@@ -24,6 +24,10 @@ void Zabezpiecz_deskryptory_standardowe();
 // terminal, where such a CR would overwrite the beginning of the row.
 FormatRaportu Format_domyslny(bool do_pliku, bool terminal);
 
+// Why a spreadsheet (--format xlsx) cannot go where -o names, empty when it can: it goes into a file
+// named with -o only, never onto a terminal or into a pipe (standard output, a device, a fifo).
+QString Blad_wyjscia_arkusza(const QString& sciezka);
+
 class WyjscieCli {
   public:
     // opcja: the option that named the file, for the messages.

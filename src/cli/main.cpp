@@ -17,6 +17,8 @@
 #include "przebieg/porownanie.h"
 #include "raport/Formaty.h"
 #include "raport/Wiersze.h"
+#include "raport/Xlsx.h"
+#include "raport/Zmiana.h"
 #include "straz/Straz.h"
 #include "ustawienia/Konfiguracja.h"
 
@@ -65,14 +67,30 @@ const DeklaracjaOpcji& Deklaracja() {
              "        wartość w projekcie 1, wartość w projekcie 2, rozdzielone\n"
              "        tabulatorem, wiersz kończy CR LF; opisy zachowują znaki CR\n"
              "  csv   dla arkuszy: RFC 4180, pola rozdziela ';', UTF-8 ze znakiem\n"
-             "        BOM; kolumny sekcja, emitor, opis, projekt 1, projekt 2;\n"
-             "        na końcu wiersze sekcji \"przebieg\" z podsumowaniem\n"
+             "        BOM; kolumny sekcja, emitor, opis, projekt 1, projekt 2,\n"
+             "        zmiana [%]; na końcu wiersze sekcji \"przebieg\"\n"
+             "        z podsumowaniem\n"
              "  html  jedna strona do wydruku: ścieżki, rozmiary i daty plików,\n"
              "        biblioteka, data porównania, wersja, wynik, różnice\n"
-             "        według sekcji i emitorów\n"
+             "        według sekcji i emitorów, ze zmianą w procentach\n"
              "  tekst (domyślna na terminalu) wyrównane kolumny, bez znaków CR\n"
-             "  json  obiekt: wiersze (opis, projekt1, projekt2, sekcja, emitor),\n"
-             "        podsumowanie, wynik, koniec, nieporownane, naglowek, blad"},
+             "  json  obiekt: wiersze (opis, projekt1, projekt2, sekcja, emitor,\n"
+             "        zmiana), podsumowanie, wynik, koniec, nieporownane, naglowek,\n"
+             "        blad\n"
+             "  xlsx  arkusz kalkulacyjny, tylko z -o PLIK: arkusz \"Różnice\"\n"
+             "        (sekcja, emitor, opis, projekt 1, projekt 2, zmiana), liczby\n"
+             "        zapisane jako liczby, zamrożony wiersz nagłówka, autofiltr"},
+            {{QStringLiteral("zmiana")},
+             QString(),
+             "dodaje kolumnę zmiany w procentach także w formatach tsv i tekst:\n"
+             "|w1 - w2| / max(|w1|, |w2|), gdy obie wartości są liczbami (0 dla\n"
+             "dwóch zer); csv, html, json i xlsx mają ją zawsze"},
+            {{QStringLiteral("prog")},
+             QStringLiteral("PROCENT"),
+             "pomija wiersze, których obie wartości są liczbami, a zmiana jest\n"
+             "mniejsza niż PROCENT (np. 5 albo 0,5); wiersze z tekstem zostają;\n"
+             "liczbę pominiętych wierszy podaje standardowe wyjście błędów;\n"
+             "kod wyjścia liczy wszystkie różnice"},
             {{QStringLiteral("szczegoly")},
              QString(),
              "wypisuje każdy komunikat o postępie w osobnym wierszu (także\n"
@@ -278,7 +296,7 @@ int Blad_uzycia(const QString& tekst) {
 
 // --zrzut PROJEKT: the project's text on standard output (or to -o), for git's textconv.
 int Zrzut(const OpcjeProgramu& opcje, const std::vector<QByteArray>& surowe) {
-    for (const char* inna : {"format", "separator", "mapa", "nowe-emitory"})
+    for (const char* inna : {"format", "separator", "mapa", "nowe-emitory", "zmiana", "prog"})
         if (opcje.Jest(QLatin1String(inna)))
             return Blad_uzycia(QStringLiteral("Opcja --") + QLatin1String(inna) +
                                QStringLiteral(" nie działa z --zrzut."));
@@ -364,6 +382,8 @@ struct ZlecenieCli {
     QString biblioteka, wyjscie, plik_mapy;
     FormatRaportu format = FormatRaportu::Tsv;
     bool nowe_emitory = false;
+    bool zmiana = false;        // --zmiana
+    std::optional<double> prog; // --prog, in percent
     QStringList projekty;
 };
 
@@ -406,14 +426,24 @@ std::optional<int> Czytaj_wartosci(const OpcjeProgramu& opcje, RaportKonsoli& ra
     z.format = Format_domyslny(opcje.Jest(QStringLiteral("o")), isatty(STDOUT_FILENO) != 0);
     if (opcje.Jest(QStringLiteral("format"))) {
         const std::optional<FormatRaportu> f = Format_z_nazwy(opcje.Wartosc(QStringLiteral("format")));
-        if (!f) return Blad_uzycia(QStringLiteral("Opcja --format przyjmuje tsv, csv, html, tekst albo json"));
+        if (!f) return Blad_uzycia(QStringLiteral("Opcja --format przyjmuje tsv, csv, html, tekst, json albo xlsx"));
         z.format = *f;
+    }
+    z.zmiana = opcje.Jest(QStringLiteral("zmiana"));
+    if (opcje.Jest(QStringLiteral("prog"))) {
+        z.prog = Prog_z_tekstu(opcje.Wartosc(QStringLiteral("prog")));
+        if (!z.prog)
+            return Blad_uzycia(QStringLiteral("Opcja --prog przyjmuje liczbę procent nie mniejszą od zera, np. 5 "
+                                              "albo 0,5"));
     }
     if (opcje.Jest(QStringLiteral("separator")) && !Ustaw_separator_z_opcji(opcje.Wartosc(QStringLiteral("separator"))))
         return Blad_uzycia(Opis_separatora_z_opcji());
     if (opcje.Jest(QStringLiteral("o"))) {
         z.wyjscie = opcje.Wartosc(QStringLiteral("o"));
         if (z.wyjscie.isEmpty()) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po -o"));
+    }
+    if (z.format == FormatRaportu::Xlsx) {
+        if (const QString blad = Blad_wyjscia_arkusza(z.wyjscie); !blad.isEmpty()) return Blad_uzycia(blad);
     }
     if (opcje.Jest(QStringLiteral("mapa"))) {
         z.plik_mapy = opcje.Wartosc(QStringLiteral("mapa"));
@@ -516,9 +546,11 @@ void Pilnuj_przebiegu(const ZlecenieCli& z, const UstawieniaPorownania& ustawien
 }
 
 // The run's end on standard error, the list and the map written; the exit code.
-int Zakoncz(const ModelRaportu& wynik, const ZlecenieCli& z, bool git, RaportKonsoli& raport, WyjscieCli& wyjscie_cli,
+int Zakoncz(ModelRaportu& wynik, const ZlecenieCli& z, bool git, RaportKonsoli& raport, WyjscieCli& wyjscie_cli,
             WyjscieCli& wyjscie_mapy) {
     raport.Wyczysc_linie();
+    // The exit code and the count after a signal take every difference, also those --prog hides.
+    const std::size_t roznic = wynik.wiersze.size();
     if (wynik.stan == StanKonca::Blad) Na_stderr(QStringLiteral("Błąd: ") + Opis_bledu_przebiegu(wynik.przyczyna));
     // The text report on the terminal that shows standard error as well ends with the summary and
     // the end itself: they are not said twice.
@@ -532,13 +564,29 @@ int Zakoncz(const ModelRaportu& wynik, const ZlecenieCli& z, bool git, RaportKon
         Na_stderr(wynik.podsumowanie);
     if (!wynik.ostrzezenie.isEmpty() && !git && !koniec_w_raporcie && raport.gadatliwosc != Gadatliwosc::Cicho)
         Na_stderr(wynik.ostrzezenie);
+    if (z.prog) {
+        const int ukryte = Ukryj_ponizej_progu(wynik.wiersze, *z.prog);
+        if (raport.gadatliwosc != Gadatliwosc::Cicho) Na_stderr(Opis_ukrytych(ukryte, *z.prog));
+    }
     // For git the list on standard output ends with the same line; standard error, which git shows
     // outside its pager, says something only when the comparison could not be done.
     if ((!git && !koniec_w_raporcie) || wynik.stan == StanKonca::Blad || wynik.stan == StanKonca::Niewykonany ||
         raport.gadatliwosc == Gadatliwosc::Wszystko)
         Na_stderr(wynik.Opis_konca(false)); // a run not done: its message stands above, whole
 
-    const QByteArray dane = Raport_w_formacie(z.format, wynik);
+    QByteArray dane;
+    if (z.format == FormatRaportu::Xlsx) {
+        QString blad;
+        const std::optional<QByteArray> arkusz = Raport_xlsx(wynik, &blad);
+        if (!arkusz) {
+            wyjscie_cli.Porzuc();
+            Na_stderr(blad);
+            return 2;
+        }
+        dane = *arkusz;
+    } else {
+        dane = Raport_w_formacie(z.format, wynik, z.zmiana);
+    }
     if (const QString blad_zapisu = wyjscie_cli.Zapisz(dane); !blad_zapisu.isEmpty()) {
         Na_stderr(blad_zapisu);
         return 2;
@@ -552,7 +600,7 @@ int Zakoncz(const ModelRaportu& wynik, const ZlecenieCli& z, bool git, RaportKon
             return 2;
         }
     }
-    int kod = wynik.wiersze.empty() ? 0 : 1;
+    int kod = roznic == 0 ? 0 : 1;
     if (wynik.stan == StanKonca::Blad || wynik.stan == StanKonca::Niewykonany) kod = 2;
     // git takes any other code than 0 for a failure and stops at that file, hiding every file after
     // it: a pair that could not be compared says why in the report above, and git goes on.
@@ -560,7 +608,7 @@ int Zakoncz(const ModelRaportu& wynik, const ZlecenieCli& z, bool git, RaportKon
     if (const int sygnal = Otrzymany_sygnal(); sygnal != 0) {
         Na_stderr(QStringLiteral("Porównanie przerwane sygnałem %1; wypisano różnice znalezione do tej chwili (%2).")
                       .arg(Nazwa_sygnalu(sygnal))
-                      .arg(wynik.wiersze.size()));
+                      .arg(roznic));
         kod = 128 + sygnal;
     }
     return kod;

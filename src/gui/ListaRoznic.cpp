@@ -1,9 +1,11 @@
 #include "ListaRoznic.h"
 #include "narzedzia/LICZEBN.h"
+#include "raport/Zmiana.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QMimeData>
 #include <QPainter>
@@ -32,6 +34,52 @@ ListaRoznic::ListaRoznic(QWidget* rodzic)
     connect(wszystkie, &QAction::triggered, this, &ListaRoznic::Kopiuj_widoczne);
     addAction(zaznaczone);
     addAction(wszystkie);
+    kolejnosc_ = new QAction(QStringLiteral("Kolejność sprawdzania"), this);
+    kolejnosc_->setToolTip(QStringLiteral("Przywraca kolejność wierszy, w jakiej je znalazło porównanie"));
+    kolejnosc_->setEnabled(false);
+    connect(kolejnosc_, &QAction::triggered, this, [this] { Ustaw_porzadek(Porzadek::Sprawdzania); });
+    addAction(kolejnosc_);
+
+    // Only the change column sorts; a click on another column leaves the order as it is.
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(true);
+    header()->setSortIndicator(-1, Qt::DescendingOrder);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int kolumna) {
+        if (kolumna != ModelRoznic::kKolumnaZmiany) {
+            Ustaw_porzadek(porzadek_); // the indicator back where it was
+            return;
+        }
+        Ustaw_porzadek(porzadek_ == Porzadek::Sprawdzania ? Porzadek::Malejaco
+                       : porzadek_ == Porzadek::Malejaco  ? Porzadek::Rosnaco
+                                                          : Porzadek::Sprawdzania);
+    });
+}
+
+void ListaRoznic::Ustaw_porzadek(Porzadek p) {
+    porzadek_ = p;
+    const QSignalBlocker blokada(header());
+    if (p == Porzadek::Sprawdzania) {
+        header()->setSortIndicator(-1, Qt::DescendingOrder);
+        filtr_model_->sort(-1);
+    } else {
+        const Qt::SortOrder kierunek = p == Porzadek::Malejaco ? Qt::DescendingOrder : Qt::AscendingOrder;
+        header()->setSortIndicator(ModelRoznic::kKolumnaZmiany, kierunek);
+        filtr_model_->sort(ModelRoznic::kKolumnaZmiany, kierunek);
+    }
+    kolejnosc_->setEnabled(p != Porzadek::Sprawdzania);
+}
+
+int ListaRoznic::Wiersz_na_pozycji(int pozycja) const {
+    return filtr_model_->mapToSource(filtr_model_->index(pozycja, 0)).row();
+}
+
+bool ListaRoznic::Filtr_aktywny() const { return !filtr_.trimmed().isEmpty() || sekcja_ >= 0 || prog_.has_value(); }
+
+void ListaRoznic::Ustaw_prog(std::optional<double> prog_procent) { Filtruj(filtr_, sekcja_, prog_procent); }
+
+void ListaRoznic::Filtruj(const QString& tekst, int sekcja, std::optional<double> prog_procent) {
+    prog_ = prog_procent;
+    Filtruj(tekst, sekcja);
 }
 
 void ListaRoznic::Dodaj(const QString& opis, const QString& w1, const QString& w2, Sekcja sekcja,
@@ -46,22 +94,35 @@ void ListaRoznic::Dopisz(std::vector<WierszRaportu>&& wiersze) {
     model_->Dopisz(std::move(wiersze));
     // Rows that came while a filter is set are shown once it has seen them: a row may bring its
     // emitter's first row back.
-    if ((!filtr_.trimmed().isEmpty() || sekcja_ >= 0) && !odswiez_->isActive()) odswiez_->start();
+    if (Filtr_aktywny() && !odswiez_->isActive()) odswiez_->start();
     emit zmieniono_wiersze();
 }
 
 void ListaRoznic::Wyczysc() {
     model_->Wyczysc();
-    filtr_model_->Ustaw({}, !filtr_.trimmed().isEmpty() || sekcja_ >= 0);
+    filtr_model_->Ustaw({}, Filtr_aktywny());
+    ukryte_progiem_ = 0;
     emit zmieniono_wiersze();
+    emit zmieniono_filtr(); // the count of hidden rows starts again
 }
 
 void ListaRoznic::Filtruj(const QString& tekst, int sekcja) {
     filtr_ = tekst;
     sekcja_ = sekcja;
     odswiez_->stop();
-    const bool aktywny = !tekst.trimmed().isEmpty() || sekcja >= 0;
-    filtr_model_->Ustaw(aktywny ? Widoczne_wiersze(Wiersze(), tekst, sekcja) : std::vector<bool>(), aktywny);
+    const bool wg_tekstu = !tekst.trimmed().isEmpty() || sekcja >= 0;
+    std::vector<bool> widoczne =
+        wg_tekstu ? Widoczne_wiersze(Wiersze(), tekst, sekcja) : std::vector<bool>(Wiersze().size(), true);
+    ukryte_progiem_ = 0;
+    if (prog_)
+        for (std::size_t i = 0; i < widoczne.size(); ++i)
+            if (widoczne[i] && Ukryty_progiem(model_->Zmiana(static_cast<int>(i)), *prog_)) {
+                widoczne[i] = false;
+                ++ukryte_progiem_;
+            }
+    const bool aktywny = Filtr_aktywny();
+    filtr_model_->Ustaw(aktywny ? std::move(widoczne) : std::vector<bool>(), aktywny);
+    emit zmieniono_filtr();
 }
 
 QString ListaRoznic::Emitor_biezacego() const {

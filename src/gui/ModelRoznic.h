@@ -1,11 +1,14 @@
 // The list of differences as a model: the rows of a run, kept here once and handed in by batches,
-// and a proxy that shows those the filter and the section chooser leave in.
+// with the relative change of each (the fourth column, "Zmiana [%]"), and a proxy that shows those
+// the filter, the section chooser and the threshold of changes leave in, sorted by the change when
+// asked.
 #pragma once
 
 #include "raport/ModelRaportu.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
+#include <optional>
 #include <vector>
 
 namespace zelvok::gui {
@@ -20,16 +23,22 @@ class ModelRoznic : public QAbstractTableModel {
     QVariant data(const QModelIndex& indeks, int rola = Qt::DisplayRole) const override;
     QVariant headerData(int sekcja, Qt::Orientation kierunek, int rola = Qt::DisplayRole) const override;
 
+    static constexpr int kKolumnaZmiany = 3;
+
     void Dopisz(std::vector<WierszRaportu>&& wiersze);
     void Wyczysc();
     const std::vector<WierszRaportu>& Wiersze() const { return wiersze_; }
     const QString& Tekst(int wiersz, int kolumna) const; // 0: description, 1: project 1, 2: project 2
+    // The row's relative change (Zmiana_wiersza), found once when the row came.
+    std::optional<double> Zmiana(int wiersz) const;
 
   private:
     std::vector<WierszRaportu> wiersze_;
+    std::vector<double> zmiany_; // NaN: none
 };
 
-// Rows beyond those the filter has seen are shown only while no filter is set.
+// Rows beyond those the filter has seen are shown only while no filter is set. Sorted by the change
+// column, rows without a change stay last in either order, in the order of the checks.
 class FiltrRoznic : public QSortFilterProxyModel {
     Q_OBJECT
   public:
@@ -39,6 +48,7 @@ class FiltrRoznic : public QSortFilterProxyModel {
 
   protected:
     bool filterAcceptsRow(int wiersz, const QModelIndex& rodzic) const override;
+    bool lessThan(const QModelIndex& lewy, const QModelIndex& prawy) const override;
 
   private:
     std::vector<bool> widoczne_;

@@ -2,6 +2,7 @@
 
 #include "PlotnoQt.h"
 #include "mapa/RysunekMapy.h"
+#include "raport/Zmiana.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -15,8 +16,8 @@ namespace zelvok::gui {
 namespace {
 
 constexpr int kDpi = 300;
-constexpr qreal kOdstep = 0.02;                  // cell padding, a share of the page's width
-constexpr qreal kKolumny[3] = {0.5, 0.25, 0.25}; // description, project 1, project 2
+constexpr qreal kOdstep = 0.02;                         // cell padding, a share of the page's width
+constexpr qreal kKolumny[4] = {0.44, 0.21, 0.21, 0.14}; // description, project 1, project 2, change
 
 // Text wrapped at word boundaries, and inside a word only where it is longer than the column.
 QTextOption Zawijanie(Qt::Alignment wyrownanie = Qt::AlignLeft | Qt::AlignTop) {
@@ -130,21 +131,21 @@ class Strony {
     }
     qreal Wysokosc_paska() const { return QFontMetricsF(gruby_, &pdf_).height() + 2 * odstep_; }
 
-    qreal Wysokosc_wiersza(const QString (&k)[3]) {
+    qreal Wysokosc_wiersza(const QString (&k)[4]) {
         p_.setFont(tekst_);
         qreal h = 0;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             h = std::max(
                 h, p_.boundingRect(QRectF(0, 0, Szerokosc_kolumny(i) - 2 * odstep_, 1e9), k[i], Zawijanie()).height());
         // A row taller than a page is cut at the page's end rather than split.
         return std::min(h + 2 * odstep_, dol_);
     }
 
-    void Wiersz(const QString (&k)[3], const bool (&liczba)[3], qreal h) {
+    void Wiersz(const QString (&k)[4], const bool (&liczba)[4], qreal h) {
         Miejsce(h);
         p_.setFont(tekst_);
         qreal x = 0;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             const qreal w = Szerokosc_kolumny(i);
             p_.setPen(QColor(0x88, 0x88, 0x88));
             p_.drawRect(QRectF(x, y_, w, h));
@@ -167,9 +168,9 @@ class Strony {
         const qreal h = Wysokosc_naglowka();
         p_.setFont(gruby_);
         qreal x = 0;
-        const QString nazwy[3] = {QStringLiteral("Opis różnicy"), QStringLiteral("Projekt 1"),
-                                  QStringLiteral("Projekt 2")};
-        for (int i = 0; i < 3; ++i) {
+        const QString nazwy[4] = {QStringLiteral("Opis różnicy"), QStringLiteral("Projekt 1"),
+                                  QStringLiteral("Projekt 2"), QStringLiteral("Zmiana [%]")};
+        for (int i = 0; i < 4; ++i) {
             const qreal w = Szerokosc_kolumny(i);
             p_.fillRect(QRectF(x, y_, w, h), QColor(0xf4, 0xf4, 0xf4));
             p_.setPen(QColor(0x88, 0x88, 0x88));
@@ -249,8 +250,9 @@ QByteArray Raport_pdf(const ModelRaportu& m, const PostepZapisu& postep) {
             QString emitor;
             for (const WierszRaportu& w : m.wiersze) {
                 if (w.sekcja != sekcja) continue;
-                const QString k[3] = {Jedna_linia(w.opis), Jedna_linia(w.projekt1), Jedna_linia(w.projekt2)};
-                const bool liczba[3] = {false, Wyglada_na_liczbe(w.projekt1), Wyglada_na_liczbe(w.projekt2)};
+                const QString k[4] = {Jedna_linia(w.opis), Jedna_linia(w.projekt1), Jedna_linia(w.projekt2),
+                                      Tekst_zmiany(Zmiana_wiersza(w))};
+                const bool liczba[4] = {false, Wyglada_na_liczbe(w.projekt1), Wyglada_na_liczbe(w.projekt2), true};
                 const qreal h = s.Wysokosc_wiersza(k);
                 const bool pasek = !w.emitor.isEmpty() && (pierwszy || emitor != w.emitor);
                 const qreal razem = h + (pasek ? s.Wysokosc_paska() : 0);

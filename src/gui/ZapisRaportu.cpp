@@ -4,6 +4,7 @@
 #include "narzedzia/Komunikat.h"
 #include "narzedzia/Zapis_pliku.h"
 #include "raport/Formaty.h"
+#include "raport/Xlsx.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,6 +24,7 @@ struct Rodzaj {
 const Rodzaj kRodzaje[] = {
     {"Strona HTML (*.html *.htm)", "html"},
     {"Arkusz CSV (*.csv)", "csv"},
+    {"Arkusz kalkulacyjny (*.xlsx)", "xlsx"},
     {"Dokument PDF (*.pdf)", "pdf"},
 };
 
@@ -35,6 +37,7 @@ std::optional<QByteArray> Dane_raportu(const ModelRaportu& m, const QString& pli
     const QString rozszerzenie = QFileInfo(plik).suffix().toLower();
     if (rozszerzenie == QLatin1String("html") || rozszerzenie == QLatin1String("htm")) return Raport_html(m).toUtf8();
     if (rozszerzenie == QLatin1String("csv")) return Raport_csv(m);
+    if (rozszerzenie == QLatin1String("xlsx")) return Raport_xlsx(m, blad);
     if (rozszerzenie == QLatin1String("pdf")) {
         QByteArray pdf = Raport_pdf(m, postep);
         if (pdf.isEmpty()) return std::nullopt; // cancelled

@@ -1,4 +1,5 @@
-// "Zapisz raport…": the list of differences saved as an HTML page, a CSV sheet or a PDF document.
+// "Zapisz raport…": the list of differences saved as an HTML page, a CSV sheet, a spreadsheet (.xlsx)
+// or a PDF document.
 #pragma once
 
 #include "RaportPdf.h"
@@ -18,11 +19,12 @@ class QWidget;
 namespace zelvok::gui {
 
 // The report's bytes in the format a file name's extension names; nothing after cancel (postep
-// returned false), or with the reason in blad when the extension is none of ours.
+// returned false), or with the reason in blad when the extension is none of ours or the spreadsheet
+// could not be made.
 std::optional<QByteArray> Dane_raportu(const ModelRaportu& m, const QString& plik, QString* blad,
                                        const PostepZapisu& postep = {});
 
-// Writes the report in the format the file's extension names (.html/.htm, .csv, .pdf); false with
+// Writes the report in the format the file's extension names (.html/.htm, .csv, .xlsx, .pdf); false with
 // the reason in blad when the extension is none of these or the file cannot be written.
 bool Zapisz_raport_do_pliku(const ModelRaportu& m, const QString& plik, QString* blad, const PostepZapisu& postep = {});
 

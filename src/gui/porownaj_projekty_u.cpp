@@ -7,6 +7,7 @@
 #include "PlikEdit.h"
 #include "Plik_IB.h"
 #include "Podrecznik.h"
+#include "ProgZmian.h"
 #include "Tlista.h"
 #include "UkladOkna.h"
 #include "WidokMapy.h"
@@ -48,8 +49,9 @@ bool Przelacznik_rozy() { return qEnvironmentVariable("POROWNAJ_PROJEKTY_ROZA") 
 namespace {
 constexpr int kSzerokosc = 848, kWysokosc = 510, kGornyMargines = 200, kWysokoscPostepu = 10;
 constexpr int kSzerokoscOpisu = 400, kSzerokoscWartosci1 = 200, kSzerokoscWartosci2 = 150, kSzerokoscPliku = 569;
-constexpr int kSzerokoscMapy = 620; // the map beside the list, at most
-constexpr int kWierszFiltra = 177;  // the row between the status labels and the list
+constexpr int kSzerokoscZmiany = 76; // "Zmiana [%]", within the list's designed width
+constexpr int kSzerokoscMapy = 620;  // the map beside the list, at most
+constexpr int kWierszFiltra = 177;   // the row between the status labels and the list
 constexpr int kSzerokoscStatusu = 420;
 } // namespace
 
@@ -123,6 +125,7 @@ TfrmPorownaj::TfrmPorownaj(const QStringList& argumenty, QWidget* rodzic)
     ListView->setColumnWidth(0, kSzerokoscOpisu);
     ListView->setColumnWidth(1, kSzerokoscWartosci1);
     ListView->setColumnWidth(2, kSzerokoscWartosci2);
+    ListView->setColumnWidth(ModelRoznic::kKolumnaZmiany, kSzerokoscZmiany);
     ListView->header()->setMinimumSectionSize(24);
     ListView->setMinimumWidth(240); // three columns, each still readable
     ListView->installEventFilter(this);
@@ -184,20 +187,22 @@ void TfrmPorownaj::Dopasuj_kolumny() {
     // their proportions, so that "Projekt 2" always stays in view.
     const int lista = MapaPanel->isVisible() ? ListView->width() : width();
     int opis = kSzerokoscOpisu + std::max(0, lista - kSzerokosc);
-    int wartosc1 = kSzerokoscWartosci1, wartosc2 = kSzerokoscWartosci2;
+    int wartosc1 = kSzerokoscWartosci1, wartosc2 = kSzerokoscWartosci2, zmiana = kSzerokoscZmiany;
     // The room inside the frame, less a vertical scroll bar whether shown or not.
     const int miejsce = ListView->width() - 2 * ListView->frameWidth() -
                         ListView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView) - 2;
-    const int zaprojektowane = kSzerokoscOpisu + kSzerokoscWartosci1 + kSzerokoscWartosci2;
+    const int zaprojektowane = kSzerokoscOpisu + kSzerokoscWartosci1 + kSzerokoscWartosci2 + kSzerokoscZmiany;
     if (miejsce < zaprojektowane) {
         const int najmniej = ListView->header()->minimumSectionSize();
         wartosc1 = std::max(najmniej, miejsce * kSzerokoscWartosci1 / zaprojektowane);
         wartosc2 = std::max(najmniej, miejsce * kSzerokoscWartosci2 / zaprojektowane);
-        opis = std::max(najmniej, miejsce - wartosc1 - wartosc2);
+        zmiana = std::max(najmniej, miejsce * kSzerokoscZmiany / zaprojektowane);
+        opis = std::max(najmniej, miejsce - wartosc1 - wartosc2 - zmiana);
     }
     ListView->setColumnWidth(0, opis);
     ListView->setColumnWidth(1, wartosc1);
     ListView->setColumnWidth(2, wartosc2);
+    ListView->setColumnWidth(ModelRoznic::kKolumnaZmiany, zmiana);
 }
 
 void TfrmPorownaj::Pokaz_mape(bool widoczna) {
@@ -252,6 +257,13 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     LicznikFiltra = new QLabel(FiltrEd);
     LicznikFiltra->setObjectName(QStringLiteral("LicznikFiltra"));
     LicznikFiltra->setForegroundRole(QPalette::PlaceholderText);
+    ProgZmianPanel = new ProgZmian(this);
+    connect(ProgZmianPanel, &ProgZmian::zmieniono, this, &TfrmPorownaj::Filtruj);
+    // Rows that came in while the threshold is set: the count of those it hid follows.
+    connect(ListView, &ListaRoznic::zmieniono_filtr, this, [this] {
+        ProgZmianPanel->Pokaz_ukryte(ListView->Ukryte_progiem());
+        Odswiez_licznik_filtra();
+    });
     SekcjaCb = new QComboBox(this);
     SekcjaCb->setObjectName(QStringLiteral("SekcjaCb"));
     SekcjaCb->setToolTip(QStringLiteral("Sekcja porównania"));
@@ -278,7 +290,8 @@ void TfrmPorownaj::Utworz_nowe_kontrolki() {
     // The report: saved as a file; rows for emitters only project 2 has, by choice.
     ZapiszRaportBtn = new QPushButton(QStringLiteral("Zapisz raport…"), this);
     ZapiszRaportBtn->setObjectName(QStringLiteral("ZapiszRaportBtn"));
-    ZapiszRaportBtn->setToolTip(QStringLiteral("Zapisuje listę różnic jako stronę HTML, arkusz CSV lub dokument PDF"));
+    ZapiszRaportBtn->setToolTip(QStringLiteral(
+        "Zapisuje listę różnic jako stronę HTML, arkusz CSV, arkusz kalkulacyjny XLSX lub dokument PDF"));
     ZapiszRaportBtn->setEnabled(false);
     connect(ZapiszRaportBtn, &QPushButton::clicked, this, &TfrmPorownaj::ZapiszRaportBtnClick);
     zapis_ = new ZapisWTle(this);
@@ -347,7 +360,10 @@ void TfrmPorownaj::Uloz() {
     u->Dodaj(fn2ed, {56, 80, kSzerokoscPliku, 22}, P::Rosnie);
     u->Dodaj(TestujBtn, {56, 117, 120, 30});
     u->Dodaj(PrzerwijBtn, {240, 117, 120, 30});
-    u->Dodaj(RozaBtn, {410, 118, 120, 30});
+    // The threshold of changes beside "Przerwij", its count of hidden rows under it; the developer's
+    // "Róża wiatrów" that stood there goes up beside "Projekt  1".
+    u->Dodaj(ProgZmianPanel, {364, 117, 184, 40});
+    u->Dodaj(RozaBtn, {410, 1, 120, 27});
     u->Dodaj(HistorybTN, {552, 112, 73, 22}, P::Za_prawa);
     u->Dodaj(ZapiszRaportBtn, {536, 135, 116, 20}, P::Za_prawa);
     u->Dodaj(CloseBtn, {662, 31, 113, 30}, P::Za_prawa);
@@ -613,12 +629,13 @@ void TfrmPorownaj::BibliotekaBtnClick() {
 }
 
 void TfrmPorownaj::Filtruj() {
-    ListView->Filtruj(FiltrEd->text(), SekcjaCb->currentData().toInt());
+    ListView->Filtruj(FiltrEd->text(), SekcjaCb->currentData().toInt(), ProgZmianPanel->Prog());
     Odswiez_licznik_filtra();
 }
 
 void TfrmPorownaj::Odswiez_licznik_filtra() {
-    const bool filtr = !FiltrEd->text().isEmpty() || SekcjaCb->currentData().toInt() != -1;
+    const bool filtr =
+        !FiltrEd->text().isEmpty() || SekcjaCb->currentData().toInt() != -1 || ProgZmianPanel->Prog().has_value();
     const int wszystkie = ListView->Liczba_wierszy();
     LicznikFiltra->setText(filtr && wszystkie > 0
                                ? QStringLiteral("%1 z %2").arg(ListView->Liczba_widocznych()).arg(wszystkie)

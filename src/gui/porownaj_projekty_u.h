@@ -26,6 +26,7 @@ namespace zelvok::gui {
 
 class PanelBiblioteki;
 class PanelMapy;
+class ProgZmian;
 class ZapisWTle;
 class PlikEdit;
 
@@ -42,10 +43,10 @@ class TfrmPorownaj : public QWidget {
     void HistorybTNClick();
     void InfoBtnClick();
     void KopiujBtnClick();
-    void ZapiszRaportBtnClick(); // "Zapisz raport…": the last run's result as HTML, CSV or PDF
+    void ZapiszRaportBtnClick(); // "Zapisz raport…": the last run's result as HTML, CSV, XLSX or PDF
     void ZamienBtnClick();       // swaps the two project paths
     void BibliotekaBtnClick();   // another library file, checked and stored like the retry's choice
-    void Filtruj();              // applies the filter field and the section chooser
+    void Filtruj();              // applies the filter field, the section chooser and the threshold of changes
     void Pokaz_mape(bool widoczna);
     void Pokaz_emitor(const QString& symbol); // a click on the map: the emitter's rows only
 
@@ -66,6 +67,7 @@ class TfrmPorownaj : public QWidget {
     QLineEdit* FiltrEd;
     QLabel* LicznikFiltra; // "n z m" inside the filter's field while a filter is set
     QComboBox* SekcjaCb;
+    ProgZmian* ProgZmianPanel; // "Tylko zmiany ≥ X %" and how many rows it hid
     PanelBiblioteki* Biblioteka;
     ListaRoznic* ListView;
     QPushButton* ZapiszRaportBtn;

@@ -11,6 +11,7 @@
 #include "PlikEdit.h"
 #include "Plik_IB.h"
 #include "Pomoc.h"
+#include "ProgZmian.h"
 #include "RaportPdf.h"
 #include "Schemat.h"
 #include "Tlista.h"
@@ -22,7 +23,9 @@
 #include "ustawienia/Konfiguracja.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -58,6 +61,7 @@ const QStringList kRysunkiPodrecznika = {u"okno_po_porownaniu.png"_s,
                                          u"w_trakcie.png"_s,
                                          u"pytanie_liczba_emitorow.png"_s,
                                          u"filtr.png"_s,
+                                         u"zmiana.png"_s,
                                          u"mapa.png"_s,
                                          u"mapa_duza.png"_s,
                                          u"mapa_848x510.png"_s,
@@ -218,6 +222,15 @@ void Okno_w_uzyciu() {
     QTest::qWait(100);
     Zapisz(&okno, u"filtr_tekst.png"_s);
     okno.FiltrEd->clear();
+
+    // The list sorted from the largest change, changes under 20 % hidden.
+    okno.ListView->Ustaw_porzadek(ListaRoznic::Porzadek::Malejaco);
+    okno.ProgZmianPanel->Procent->setValue(20);
+    okno.ProgZmianPanel->Wlacz->setChecked(true);
+    QTest::qWait(100);
+    Zapisz(&okno, u"zmiana.png"_s);
+    okno.ProgZmianPanel->Wlacz->setChecked(false);
+    okno.ListView->Ustaw_porzadek(ListaRoznic::Porzadek::Sprawdzania);
 
     Gdy_pokazane<QFileDialog>(
         [](QFileDialog* d) {

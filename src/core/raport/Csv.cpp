@@ -1,5 +1,7 @@
 #include "raport/Formaty.h"
 
+#include "raport/Zmiana.h"
+
 #include <QRegularExpression>
 
 namespace zelvok {
@@ -43,15 +45,16 @@ void Rekord(QString& t, const QStringList& pola) {
 QByteArray Raport_csv(const ModelRaportu& m) {
     QString t;
     Rekord(t, {QStringLiteral("sekcja"), QStringLiteral("emitor"), QStringLiteral("opis"), QStringLiteral("projekt 1"),
-               QStringLiteral("projekt 2")});
+               QStringLiteral("projekt 2"), QStringLiteral("zmiana [%]")});
     for (const WierszRaportu& w : m.wiersze)
-        Rekord(t, {Klucz_sekcji(w.sekcja), w.emitor, w.opis, w.projekt1, w.projekt2});
+        Rekord(t, {Klucz_sekcji(w.sekcja), w.emitor, w.opis, w.projekt1, w.projekt2, Tekst_zmiany(Zmiana_wiersza(w))});
     const QString przebieg = Klucz_sekcji(Sekcja::Przebieg);
-    if (!m.podsumowanie.trimmed().isEmpty()) Rekord(t, {przebieg, QString(), m.podsumowanie, QString(), QString()});
-    Rekord(t, {przebieg, QString(), m.Opis_konca(), QString(), QString()});
+    if (!m.podsumowanie.trimmed().isEmpty())
+        Rekord(t, {przebieg, QString(), m.podsumowanie, QString(), QString(), QString()});
+    Rekord(t, {przebieg, QString(), m.Opis_konca(), QString(), QString(), QString()});
     if (m.stan == StanKonca::Blad && !m.przyczyna.isEmpty())
-        Rekord(t, {przebieg, QString(), m.przyczyna, QString(), QString()});
-    if (!m.ostrzezenie.isEmpty()) Rekord(t, {przebieg, QString(), m.ostrzezenie, QString(), QString()});
+        Rekord(t, {przebieg, QString(), m.przyczyna, QString(), QString(), QString()});
+    if (!m.ostrzezenie.isEmpty()) Rekord(t, {przebieg, QString(), m.ostrzezenie, QString(), QString(), QString()});
     return QByteArray("\xEF\xBB\xBF") + t.toUtf8();
 }
 

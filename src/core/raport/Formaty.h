@@ -9,24 +9,30 @@
 
 namespace zelvok {
 
-enum class FormatRaportu { Tsv, Csv, Html, Tekst, Json };
-std::optional<FormatRaportu> Format_z_nazwy(const QString& nazwa); // "tsv", "csv", "html", "tekst", "json"
+enum class FormatRaportu { Tsv, Csv, Html, Tekst, Json, Xlsx };
+// "tsv", "csv", "html", "tekst", "json", "xlsx"
+std::optional<FormatRaportu> Format_z_nazwy(const QString& nazwa);
 
-// Exactly the clipboard text: description, tab, value 1, tab, value 2, CR LF per row.
-QByteArray Raport_tsv(const ModelRaportu& m);
+// Exactly the clipboard text: description, tab, value 1, tab, value 2, CR LF per row. With `zmiana`
+// the relative change in percent (Tekst_zmiany) follows as a fourth field.
+QByteArray Raport_tsv(const ModelRaportu& m, bool zmiana = false);
 // RFC 4180 with ';' between fields, CR LF after records, UTF-8 with a byte-order mark; columns
-// sekcja, emitor, opis, projekt 1, projekt 2; the summary and the end as rows of the section
-// "przebieg". No field holds a line break.
+// sekcja, emitor, opis, projekt 1, projekt 2, zmiana [%]; the summary and the end as rows of the
+// section "przebieg". No field holds a line break.
 QByteArray Raport_csv(const ModelRaportu& m);
 // One self-contained, printable page (well-formed XHTML) with the header data, the end, and the
-// rows grouped by section and emitter.
+// rows grouped by section and emitter, the change in percent in their last column.
 QString Raport_html(const ModelRaportu& m);
-// Aligned columns for a terminal, a heading per section, the summary and the end last.
-QByteArray Raport_tekst(const ModelRaportu& m);
-// An object with "wiersze" (opis, projekt1, projekt2, sekcja, emitor), "podsumowanie", "wynik",
-// "koniec", "nieporownane", "naglowek" and, after an error, "blad".
+// Aligned columns for a terminal, a heading per section, the summary and the end last; with
+// `zmiana` a fourth column "Zmiana [%]".
+QByteArray Raport_tekst(const ModelRaportu& m, bool zmiana = false);
+// An object with "wiersze" (opis, projekt1, projekt2, sekcja, emitor, zmiana: the change in percent
+// as a number or null), "podsumowanie", "wynik", "koniec", "nieporownane", "naglowek" and, after an
+// error, "blad".
 QByteArray Raport_json(const ModelRaportu& m);
 
-QByteArray Raport_w_formacie(FormatRaportu f, const ModelRaportu& m);
+// The report in a format; `zmiana`: the change column in tsv and tekst too (the other formats always
+// have it). An xlsx report that could not be made is empty: Raport_xlsx (raport/Xlsx.h) says why.
+QByteArray Raport_w_formacie(FormatRaportu f, const ModelRaportu& m, bool zmiana = false);
 
 } // namespace zelvok

@@ -2,6 +2,7 @@
 
 #include "mapa/MapaSvg.h"
 #include "narzedzia/Tekst_xml.h"
+#include "raport/Zmiana.h"
 
 namespace zelvok {
 
@@ -90,15 +91,18 @@ QString Raport_html(const ModelRaportu& m) {
             if (pierwszy)
                 tabela += QStringLiteral("<table class=\"roznice\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
                                          "width=\"100%\">\n<thead><tr><th align=\"left\">Opis różnicy</th>"
-                                         "<th align=\"left\">Projekt 1</th><th align=\"left\">Projekt 2</th></tr>"
+                                         "<th align=\"left\">Projekt 1</th><th align=\"left\">Projekt 2</th>"
+                                         "<th align=\"right\">Zmiana [%]</th></tr>"
                                          "</thead>\n<tbody>\n");
             if (!w.emitor.isEmpty() && (pierwszy || emitor != w.emitor))
-                tabela += QStringLiteral("<tr class=\"emitor\"><th colspan=\"3\" align=\"left\">") +
+                tabela += QStringLiteral("<tr class=\"emitor\"><th colspan=\"4\" align=\"left\">") +
                           Xml(Naglowek_emitora(w.emitor)) + QStringLiteral("</th></tr>\n");
             emitor = w.emitor;
             pierwszy = false;
             tabela += QStringLiteral("<tr class=\"wiersz\"><td>") + Xml(w.opis) + QStringLiteral("</td>") +
-                      Komorka_html(w.projekt1) + Komorka_html(w.projekt2) + QStringLiteral("</tr>\n");
+                      Komorka_html(w.projekt1) + Komorka_html(w.projekt2) +
+                      QStringLiteral("<td class=\"liczba zmiana\" align=\"right\">") + Tekst_zmiany(Zmiana_wiersza(w)) +
+                      QStringLiteral("</td></tr>\n");
         }
         if (!pierwszy) t += tabela + QStringLiteral("</tbody>\n</table>\n");
         const ModelRaportu::Uwaga uwaga = m.Uwaga_sekcji(s, !pierwszy);

@@ -1,5 +1,7 @@
 #include "raport/Formaty.h"
 
+#include "raport/Zmiana.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,12 +23,15 @@ QJsonObject Plik(const OpisPliku& p) {
 
 QByteArray Raport_json(const ModelRaportu& m) {
     QJsonArray wiersze;
-    for (const WierszRaportu& w : m.wiersze)
+    for (const WierszRaportu& w : m.wiersze) {
+        const std::optional<double> zmiana = Zmiana_wiersza(w);
         wiersze.append(QJsonObject{{QStringLiteral("opis"), w.opis},
                                    {QStringLiteral("projekt1"), w.projekt1},
                                    {QStringLiteral("projekt2"), w.projekt2},
                                    {QStringLiteral("sekcja"), Klucz_sekcji(w.sekcja)},
-                                   {QStringLiteral("emitor"), w.emitor}});
+                                   {QStringLiteral("emitor"), w.emitor},
+                                   {QStringLiteral("zmiana"), zmiana ? QJsonValue(*zmiana * 100) : QJsonValue()}});
+    }
     QJsonArray nieporownane;
     for (Sekcja s : m.Nieporownane()) nieporownane.append(Klucz_sekcji(s));
     const NaglowekRaportu& n = m.naglowek;

@@ -1,5 +1,7 @@
 #include "raport/Formaty.h"
 
+#include "raport/Zmiana.h"
+
 #include <algorithm>
 
 namespace zelvok {
@@ -20,23 +22,25 @@ QString Wyrownaj(const QString& t, qsizetype szerokosc, bool do_prawej) {
 
 } // namespace
 
-QByteArray Raport_tekst(const ModelRaportu& m) {
+QByteArray Raport_tekst(const ModelRaportu& m, bool zmiana) {
     struct Linia {
-        QString opis, w1, w2;
+        QString opis, w1, w2, zmiana;
     };
-    const QString naglowki[3] = {QStringLiteral("Opis różnicy"), QStringLiteral("Projekt 1"),
-                                 QStringLiteral("Projekt 2")};
+    const Linia naglowki = {QStringLiteral("Opis różnicy"), QStringLiteral("Projekt 1"), QStringLiteral("Projekt 2"),
+                            QStringLiteral("Zmiana [%]")};
     // A row without values (a missing emitter, for example) is free to run past the columns.
-    qsizetype szer[3] = {naglowki[0].size(), naglowki[1].size(), naglowki[2].size()};
+    qsizetype szer[4] = {naglowki.opis.size(), naglowki.w1.size(), naglowki.w2.size(), naglowki.zmiana.size()};
     std::vector<Linia> linie;
     linie.reserve(m.wiersze.size());
     for (const WierszRaportu& w : m.wiersze) {
-        linie.push_back({Komorka_tekstu(w.opis), Komorka_tekstu(w.projekt1), Komorka_tekstu(w.projekt2)});
+        linie.push_back({Komorka_tekstu(w.opis), Komorka_tekstu(w.projekt1), Komorka_tekstu(w.projekt2),
+                         zmiana ? Tekst_zmiany(Zmiana_wiersza(w)) : QString()});
         const Linia& l = linie.back();
         if (l.w1.isEmpty() && l.w2.isEmpty()) continue;
         szer[0] = std::max(szer[0], l.opis.size());
         szer[1] = std::max(szer[1], l.w1.size());
         szer[2] = std::max(szer[2], l.w2.size());
+        szer[3] = std::max(szer[3], l.zmiana.size());
     }
 
     QString t;
@@ -47,6 +51,7 @@ QByteArray Raport_tekst(const ModelRaportu& m) {
             t += Wyrownaj(l.opis, szer[0], false) + QStringLiteral("  ") +
                  Wyrownaj(l.w1, szer[1], Wyglada_na_liczbe(l.w1)) + QStringLiteral("  ") +
                  Wyrownaj(l.w2, szer[2], Wyglada_na_liczbe(l.w2));
+            if (zmiana) t += QStringLiteral("  ") + Wyrownaj(l.zmiana, szer[3], true);
         }
         while (t.endsWith(QLatin1Char(' '))) t.chop(1);
         t += QLatin1Char('\n');
@@ -57,9 +62,9 @@ QByteArray Raport_tekst(const ModelRaportu& m) {
             if (!pierwsza) t += QLatin1Char('\n');
             pierwsza = false;
             t += QStringLiteral("== ") + Tytul_sekcji(m.wiersze[i].sekcja) + QStringLiteral(" ==\n");
-            linia({naglowki[0], naglowki[1], naglowki[2]});
+            linia(naglowki);
             linia({QString(szer[0], QLatin1Char('-')), QString(szer[1], QLatin1Char('-')),
-                   QString(szer[2], QLatin1Char('-'))});
+                   QString(szer[2], QLatin1Char('-')), QString(szer[3], QLatin1Char('-'))});
         }
         linia(linie[i]);
     }
