@@ -930,4 +930,50 @@ TEST_F(WierszPolecen, OstrzezenieOKrotkiejBibliotece) {
     EXPECT_TRUE(git.bledy.isEmpty()) << git.bledy.toStdString();
 }
 
+// Without --format the file named by -o says the form by its extension; a PDF is refused with a
+// message (the window writes it), another extension keeps the tsv of before, with a notice.
+TEST_F(WierszPolecen, PostacZRozszerzeniaPliku) {
+    Projekty_z_roznicami(1);
+    const struct {
+        const char* plik;
+        QByteArray poczatek; // of the file written; empty: nothing written
+        int kod;
+        const char* komunikat;
+    } przypadki[] = {
+        {"lista.csv", "\xEF\xBB\xBFsekcja;", 1, nullptr},
+        {"lista.CSV", "\xEF\xBB\xBFsekcja;", 1, nullptr},
+        {"lista.json", "{", 1, nullptr},
+        {"lista.html", "<", 1, nullptr},
+        {"lista.htm", "<", 1, nullptr},
+        {"lista.txt", "== Emitory ==", 1, nullptr},
+        {"lista.tsv", "Liczba emitor\xC3\xB3w \t2\t1\r\n", 1, nullptr},
+        {"lista.xlsx", "PK", 1, nullptr},
+        {"lista", "Liczba emitor\xC3\xB3w \t2\t1\r\n", 1, nullptr},
+        {"lista.lst", "Liczba emitor\xC3\xB3w \t2\t1\r\n", 1, "nie wskazuje postaci listy"},
+        {"raport.pdf", QByteArray(), 2, "nie zapisuje raportu PDF"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.plik);
+        const QString plik = Plik(QString::fromLatin1(c.plik));
+        const WynikCli w = Uruchom_cli(Argumenty({u"--tak"_s, u"-o"_s, plik}));
+        EXPECT_EQ(w.kod, c.kod) << w.bledy.toStdString();
+        if (c.komunikat) {
+            EXPECT_TRUE(w.bledy.contains(c.komunikat)) << w.bledy.toStdString();
+        }
+        QFile f(plik);
+        if (c.poczatek.isEmpty()) {
+            EXPECT_FALSE(f.exists());
+            continue;
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith(c.poczatek));
+    }
+    // --format decides where it is given.
+    const QString csv = Plik(u"wymuszony.csv"_s);
+    EXPECT_EQ(Uruchom_cli(Argumenty({u"--tak"_s, u"--format"_s, u"tsv"_s, u"-o"_s, csv})).kod, 1);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("Liczba emitor\xC3\xB3w \t2\t1\r\n"));
+}
+
 } // namespace

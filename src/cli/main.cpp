@@ -106,7 +106,9 @@ const DeklaracjaOpcji& Deklaracja() {
             {{QStringLiteral("o")},
              QStringLiteral("PLIK"),
              "zapisuje listę do pliku zamiast na standardowe wyjście (nigdy do\n"
-             "pliku projektu ani biblioteki; plik powstaje w całości albo wcale)"},
+             "pliku projektu ani biblioteki; plik powstaje w całości albo wcale);\n"
+             "bez --format postać wynika z rozszerzenia: .tsv, .csv, .html, .htm,\n"
+             ".txt (tekst), .json, .xlsx; inne rozszerzenie daje tsv, .pdf błąd"},
             {{QStringLiteral("mapa")},
              QStringLiteral("PLIK"),
              "zapisuje też mapę emitorów i siatek obu projektów jako SVG (każdy\n"
@@ -385,6 +387,7 @@ struct ZlecenieCli {
     bool zmiana = false;        // --zmiana
     std::optional<double> prog; // --prog, in percent
     QStringList projekty;
+    QString uwaga_o_postaci; // -o's extension named no form: said once the list is written
 };
 
 // --zrzut, and what a call by git as its diff program does not take or answers at once. The exit
@@ -441,6 +444,22 @@ std::optional<int> Czytaj_wartosci(const OpcjeProgramu& opcje, RaportKonsoli& ra
     if (opcje.Jest(QStringLiteral("o"))) {
         z.wyjscie = opcje.Wartosc(QStringLiteral("o"));
         if (z.wyjscie.isEmpty()) return Blad_uzycia(QStringLiteral("Brak nazwy pliku po -o"));
+        // Without --format the file's extension says the form (-o raport.csv writes csv).
+        if (!opcje.Jest(QStringLiteral("format"))) {
+            const QString rozszerzenie = QFileInfo(z.wyjscie).suffix();
+            if (const std::optional<FormatRaportu> f = Format_z_rozszerzenia(z.wyjscie)) {
+                z.format = *f;
+            } else if (rozszerzenie.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+                return Blad_uzycia(QStringLiteral("Wiersz poleceń nie zapisuje raportu PDF: zapisz go w oknie "
+                                                  "(\"Zapisz raport…\") albo podaj plik .html i wydrukuj go do PDF."));
+            } else if (!rozszerzenie.isEmpty() && raport.gadatliwosc != Gadatliwosc::Cicho) {
+                // Kept as before, for the scripts that name their lists so: tsv, said once it is written.
+                z.uwaga_o_postaci = QStringLiteral("Uwaga: rozszerzenie \".%1\" pliku -o nie wskazuje postaci "
+                                                   "listy; zapisano ją jako tsv (postać wybiera --format albo "
+                                                   "rozszerzenie .tsv, .csv, .html, .txt, .json, .xlsx).")
+                                        .arg(rozszerzenie);
+            }
+        }
     }
     if (z.format == FormatRaportu::Xlsx) {
         if (const QString blad = Blad_wyjscia_arkusza(z.wyjscie); !blad.isEmpty()) return Blad_uzycia(blad);
@@ -591,6 +610,7 @@ int Zakoncz(ModelRaportu& wynik, const ZlecenieCli& z, bool git, RaportKonsoli& 
         Na_stderr(blad_zapisu);
         return 2;
     }
+    if (!z.uwaga_o_postaci.isEmpty()) Na_stderr(z.uwaga_o_postaci);
     if (!z.plik_mapy.isEmpty()) {
         if (!wynik.mapa) {
             wyjscie_mapy.Porzuc();

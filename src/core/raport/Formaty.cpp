@@ -5,6 +5,19 @@
 
 namespace zelvok {
 
+std::optional<FormatRaportu> Format_z_rozszerzenia(const QString& plik) {
+    static const std::pair<const char*, FormatRaportu> rozszerzenia[] = {
+        {"tsv", FormatRaportu::Tsv},  {"csv", FormatRaportu::Csv},   {"html", FormatRaportu::Html},
+        {"htm", FormatRaportu::Html}, {"txt", FormatRaportu::Tekst}, {"json", FormatRaportu::Json},
+        {"xlsx", FormatRaportu::Xlsx}};
+    const qsizetype kropka = plik.lastIndexOf(QLatin1Char('.'));
+    if (kropka < 0 || plik.indexOf(QLatin1Char('/'), kropka) >= 0) return std::nullopt;
+    const QString r = plik.mid(kropka + 1).toLower();
+    for (const auto& [n, f] : rozszerzenia)
+        if (r == QLatin1String(n)) return f;
+    return std::nullopt;
+}
+
 std::optional<FormatRaportu> Format_z_nazwy(const QString& nazwa) {
     static const std::pair<const char*, FormatRaportu> formaty[] = {
         {"tsv", FormatRaportu::Tsv},     {"csv", FormatRaportu::Csv},   {"html", FormatRaportu::Html},

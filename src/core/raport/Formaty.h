@@ -12,6 +12,9 @@ namespace zelvok {
 enum class FormatRaportu { Tsv, Csv, Html, Tekst, Json, Xlsx };
 // "tsv", "csv", "html", "tekst", "json", "xlsx"
 std::optional<FormatRaportu> Format_z_nazwy(const QString& nazwa);
+// The form a file's extension asks for, in any letter case: .tsv, .csv, .html and .htm, .txt (tekst),
+// .json, .xlsx; nullopt for another extension or none.
+std::optional<FormatRaportu> Format_z_rozszerzenia(const QString& plik);
 
 // Exactly the clipboard text: description, tab, value 1, tab, value 2, CR LF per row. With `zmiana`
 // the relative change in percent (Tekst_zmiany) follows as a fourth field.
