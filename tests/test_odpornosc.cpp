@@ -508,4 +508,28 @@ TEST_F(Odpornosc, PrzezSerwerHasloNigdzieNiePokazane) {
     PlikIni(Plik_ini_programu()).Zapisz(u"FIREBIRD"_s, u"HASLO"_s, u"qupfdlonx"_s);
 }
 
+// Through a server the project's path is the server's own (a server on Windows takes
+// C:\Projekty\x.zelvok): it is not looked for on this machine, the server answers for it.
+TEST_F(Odpornosc, PrzezSerwerSciezkaSerwera) {
+    if (qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER")) GTEST_SKIP() << "tylko z serwerem Firebird";
+    ustawienia.parametry = Parametry_polaczenia();
+    Nowe_porownanie();
+    // Both reach the server (this test's server, on Linux, has neither).
+    for (const QString& sciezka : {u"C:\\Projekty\\nie_ma.zelvok"_s, Plik(u"nie_ma.zelvok"_s)}) {
+        SCOPED_TRACE(sciezka.toStdString());
+        RaportTestowy r;
+        EXPECT_EQ(Uruchom(r, p1, sciezka), StanKonca::Niewykonany);
+        ASSERT_EQ(r.komunikaty.size(), 1u);
+        EXPECT_TRUE(r.komunikaty[0].second.startsWith(u"Błąd podczas połączenia do pliku \""_s + sciezka))
+            << r.komunikaty[0].second.toStdString();
+    }
+    RaportTestowy r;
+    EXPECT_EQ(Uruchom(r, p1, Plik(u"nie_ma.zelvok"_s)), StanKonca::Niewykonany);
+    ASSERT_EQ(r.komunikaty.size(), 1u);
+    EXPECT_TRUE(r.komunikaty[0].second.contains(u"przy pracy przez serwer"_s)) << r.komunikaty[0].second.toStdString();
+    const test::WynikCli w = test::Uruchom_cli({u"--zrzut"_s, u"C:\\Projekty\\nie_ma.zelvok"_s});
+    EXPECT_EQ(w.kod, 2);
+    EXPECT_TRUE(w.bledy.startsWith("B\xC5\x82\xC4\x85\x64 odczytu pliku projektu \"C:")) << w.bledy.toStdString();
+}
+
 } // namespace

@@ -323,18 +323,22 @@ int Zrzut(const OpcjeProgramu& opcje, const std::vector<QByteArray>& surowe) {
     WyjscieCli wyjscie(opcje.Jest(QStringLiteral("o")) ? opcje.Wartosc(QStringLiteral("o")) : QString());
     if (opcje.Jest(QStringLiteral("o")) && opcje.Wartosc(QStringLiteral("o")).isEmpty())
         return Blad_uzycia(QStringLiteral("Brak nazwy pliku po -o"));
-    if (const std::optional<QString> powod = Dlaczego_nie_plik(projekt, nazwa); powod && !dla_gita) {
-        Na_stderr(*powod);
+    std::vector<Wiadomosc> wiadomosci;
+    const UstawieniaPorownania ustawienia = UstawieniaPorownania::Z_plikow_ustawien(&wiadomosci);
+    // Through a server a path that is not here is the server's own: the server says when it has none.
+    const std::optional<QString> nie_plik =
+        ustawienia.parametry.serwer.isEmpty() || Rodzaj_sciezki(projekt) != RodzajSciezki::Brak
+            ? Dlaczego_nie_plik(projekt, nazwa)
+            : std::nullopt;
+    if (nie_plik && !dla_gita) {
+        Na_stderr(*nie_plik);
         return 2;
     }
     if (const QString blad = wyjscie.Przygotuj({{projekt, QStringLiteral("plikiem projektu")}}); !blad.isEmpty()) {
         Na_stderr(blad);
         return 2;
     }
-    if (const std::optional<QString> powod = Dlaczego_nie_plik(projekt, nazwa))
-        return nie_odczytano(*powod, wyjscie, 2);
-    std::vector<Wiadomosc> wiadomosci;
-    const UstawieniaPorownania ustawienia = UstawieniaPorownania::Z_plikow_ustawien(&wiadomosci);
+    if (nie_plik) return nie_odczytano(*nie_plik, wyjscie, 2);
     for (const Wiadomosc& w : wiadomosci) Na_stderr(w.tytul + QStringLiteral(": ") + w.tekst);
     UstawieniaStrazy straz;
     straz.bez_postepu_s = std::max(ustawienia.parametry.czas_oczekiwania, 1);
