@@ -45,6 +45,19 @@ class WierszPolecen : public Przebieg {
         ASSERT_TRUE(QDir().mkpath(Plik(u"a:b"_s)));
         ASSERT_TRUE(QFile::copy(p1, Plik(u"a:b/p.zelvok"_s)));
     }
+    // The shared folder `wspolny` (sticky, writable by all) with a link planted at `nazwa`, to a file
+    // of the test's holding "tajne\n": that file's path.
+    QString Podlozone_dowiazanie(const QString& wspolny, const QString& nazwa) {
+        EXPECT_TRUE(QDir().mkpath(wspolny));
+        ::chmod(QFile::encodeName(wspolny).constData(), 01777);
+        const QString ofiara = Plik(u"ofiara.txt"_s);
+        QFile f(ofiara);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("tajne\n");
+        f.close();
+        EXPECT_TRUE(QFile::link(ofiara, wspolny + u'/' + nazwa));
+        return ofiara;
+    }
     OpcjeCli W_folderze_testu() const { // relative names start from the test's folder
         OpcjeCli o;
         o.folder = Folder();
@@ -258,15 +271,7 @@ TEST_F(WierszPolecen, BledyZapisuKod2ZKomunikatem) {
 
     // A link planted in a shared folder at the output's name: its target stays as it was.
     const QString wspolny = Plik(u"wspolny"_s);
-    ASSERT_TRUE(QDir().mkpath(wspolny));
-    ::chmod(QFile::encodeName(wspolny).constData(), 01777);
-    const QString ofiara = Plik(u"ofiara.txt"_s);
-    {
-        QFile f(ofiara);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("tajne\n");
-    }
-    ASSERT_TRUE(QFile::link(ofiara, wspolny + u"/wynik.tsv"_s));
+    const QString ofiara = Podlozone_dowiazanie(wspolny, u"wynik.tsv"_s);
     const WynikCli link = Uruchom_cli(Argumenty({u"-o"_s, wspolny + u"/wynik.tsv"_s}));
     EXPECT_EQ(link.kod, 2);
     EXPECT_TRUE(link.bledy.contains("dowi\xC4\x85zanie symboliczne")) << link.bledy.toStdString();
@@ -591,15 +596,7 @@ TEST_F(WierszPolecen, ProgIZmiana) {
 TEST_F(WierszPolecen, ArkuszPrzezTenSamBezpiecznyZapis) {
     Projekty_z_roznicami(1);
     const QString wspolny = Plik(u"wspolny"_s);
-    ASSERT_TRUE(QDir().mkpath(wspolny));
-    ::chmod(QFile::encodeName(wspolny).constData(), 01777);
-    const QString ofiara = Plik(u"ofiara.txt"_s);
-    {
-        QFile f(ofiara);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("tajne\n");
-    }
-    ASSERT_TRUE(QFile::link(ofiara, wspolny + u"/arkusz.xlsx"_s));
+    const QString ofiara = Podlozone_dowiazanie(wspolny, u"arkusz.xlsx"_s);
     const qint64 rozmiar_projektu = QFileInfo(p1).size();
     const struct {
         QString o;

@@ -155,13 +155,17 @@ const BazaFolderow& Baza_folderow_prywatnych() {
     return baza;
 }
 
+QString Sciezka_pamieci_podrecznej() {
+    const QString f = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!f.isEmpty() && !QFileInfo(f).isRelative()) return f;
+    const QString dom = qEnvironmentVariable("HOME");
+    if (dom.isEmpty() || QFileInfo(dom).isRelative()) return QString();
+    return dom + QStringLiteral("/.cache");
+}
+
 QString Folder_pamieci_podrecznej() {
-    QString f = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (f.isEmpty() || QFileInfo(f).isRelative()) {
-        const QString dom = qEnvironmentVariable("HOME");
-        if (dom.isEmpty() || QFileInfo(dom).isRelative()) return QString();
-        f = dom + QStringLiteral("/.cache");
-    }
+    QString f = Sciezka_pamieci_podrecznej();
+    if (f.isEmpty()) return QString();
     f = Nazwa_uzytkowa(f);
     if (!QFileInfo::exists(f)) ::mkdir(QFile::encodeName(f).constData(), 0700);
     return Folder_do_zapisu(f);

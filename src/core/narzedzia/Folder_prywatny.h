@@ -54,6 +54,8 @@ const BazaFolderow& Baza_folderow_prywatnych();
 // The user's cache folder on disk ($XDG_CACHE_HOME, else ~/.cache), made when missing; empty when
 // it cannot be used safely.
 QString Folder_pamieci_podrecznej();
+// Its path alone, neither made nor checked; empty without an absolute $XDG_CACHE_HOME or $HOME.
+QString Sciezka_pamieci_podrecznej();
 
 class FolderPrywatny {
   public:

@@ -107,13 +107,8 @@ QString Nazwa_dyskowa() {
 
 // The user's cache folder when it exists (not made for this).
 QString Istniejacy_folder_podreczny() {
-    QString f = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (f.isEmpty() || QFileInfo(f).isRelative()) {
-        const QString dom = qEnvironmentVariable("HOME");
-        if (dom.isEmpty() || QFileInfo(dom).isRelative()) return QString();
-        f = dom + QStringLiteral("/.cache");
-    }
-    return QFileInfo(f).isDir() ? f : QString();
+    const QString f = Sciezka_pamieci_podrecznej();
+    return !f.isEmpty() && QFileInfo(f).isDir() ? f : QString();
 }
 
 // A killed run's copies may lie in any base an earlier process used: another TMPDIR's, the
