@@ -114,10 +114,7 @@ TEST_F(WierszPolecen, BledyKod2IWierszeDotadZachowane) {
     Projekty_z_roznicami(1);
     const WynikCli brak_pliku = Uruchom_cli({u"--biblioteka"_s, lib, Plik(u"nie_ma.zelvok"_s), p2});
     EXPECT_EQ(brak_pliku.kod, 2);
-    // Through a server a path not on this machine is the server's to answer for.
-    EXPECT_TRUE(brak_pliku.bledy.contains(qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER")
-                                              ? "Informacja: brak pliku: Nie znaleziono pliku: "
-                                              : "przy pracy przez serwer"))
+    EXPECT_TRUE(brak_pliku.bledy.contains("Informacja: brak pliku: Nie znaleziono pliku: "))
         << brak_pliku.bledy.toStdString();
     // One file in both places (also through a link): compared, with a hint that nothing can differ.
     const QString link = Plik(u"ten_sam.zelvok"_s);
@@ -483,9 +480,7 @@ TEST_F(WierszPolecen, KazdyKomunikatRaz) {
     } przypadki[] = {
         {{u"--biblioteka"_s, Plik(u"nie_ma.fb"_s), p1, p2},
          "Nie mo\xC5\xBCna si\xC4\x99 po\xC5\x82\xC4\x85\x63zy\xC4\x87 do biblioteki"},
-        // Through a server a path not on this machine is the server's to answer for.
-        {{u"--biblioteka"_s, lib, Plik(u"nie_ma.zelvok"_s), p2},
-         qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER") ? "Nie znaleziono pliku: " : "przy pracy przez serwer"},
+        {{u"--biblioteka"_s, lib, Plik(u"nie_ma.zelvok"_s), p2}, "Nie znaleziono pliku: "},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.komunikat);

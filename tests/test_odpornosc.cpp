@@ -1,5 +1,6 @@
 #include "Pomoc.h"
 #include "Schemat.h"
+#include "narzedzia/Rodzaj_pliku.h"
 #include "ustawienia/Ini.h"
 #include "ustawienia/Konfiguracja.h"
 
@@ -514,8 +515,9 @@ TEST_F(Odpornosc, PrzezSerwerSciezkaSerwera) {
     if (qEnvironmentVariableIsEmpty("ZELVOK_TEST_SERWER")) GTEST_SKIP() << "tylko z serwerem Firebird";
     ustawienia.parametry = Parametry_polaczenia();
     Nowe_porownanie();
-    // Both reach the server (this test's server, on Linux, has neither).
-    for (const QString& sciezka : {u"C:\\Projekty\\nie_ma.zelvok"_s, Plik(u"nie_ma.zelvok"_s)}) {
+    // A drive letter or a share reaches the server (this test's server, on Linux, has no such file);
+    // a path of this machine's form is looked for here first, as without a server.
+    for (const QString& sciezka : {u"C:\\Projekty\\nie_ma.zelvok"_s, u"\\\\serwer\\projekty\\nie_ma.zelvok"_s}) {
         SCOPED_TRACE(sciezka.toStdString());
         RaportTestowy r;
         EXPECT_EQ(Uruchom(r, p1, sciezka), StanKonca::Niewykonany);
@@ -526,10 +528,12 @@ TEST_F(Odpornosc, PrzezSerwerSciezkaSerwera) {
     RaportTestowy r;
     EXPECT_EQ(Uruchom(r, p1, Plik(u"nie_ma.zelvok"_s)), StanKonca::Niewykonany);
     ASSERT_EQ(r.komunikaty.size(), 1u);
-    EXPECT_TRUE(r.komunikaty[0].second.contains(u"przy pracy przez serwer"_s)) << r.komunikaty[0].second.toStdString();
+    EXPECT_EQ(r.komunikaty[0].second, u"Nie znaleziono pliku: "_s + Plik(u"nie_ma.zelvok"_s));
     const test::WynikCli w = test::Uruchom_cli({u"--zrzut"_s, u"C:\\Projekty\\nie_ma.zelvok"_s});
     EXPECT_EQ(w.kod, 2);
     EXPECT_TRUE(w.bledy.startsWith("B\xC5\x82\xC4\x85\x64 odczytu pliku projektu \"C:")) << w.bledy.toStdString();
+    EXPECT_TRUE(Sciezka_windows(u"c:/x"_s) && Sciezka_windows(u"\\\\s\\u"_s));
+    EXPECT_FALSE(Sciezka_windows(u"a:b/p.zelvok"_s) || Sciezka_windows(u"/mnt/c/x"_s) || Sciezka_windows(u"C:"_s));
 }
 
 } // namespace

@@ -325,11 +325,10 @@ int Zrzut(const OpcjeProgramu& opcje, const std::vector<QByteArray>& surowe) {
         return Blad_uzycia(QStringLiteral("Brak nazwy pliku po -o"));
     std::vector<Wiadomosc> wiadomosci;
     const UstawieniaPorownania ustawienia = UstawieniaPorownania::Z_plikow_ustawien(&wiadomosci);
-    // Through a server a path that is not here is the server's own: the server says when it has none.
-    const std::optional<QString> nie_plik =
-        ustawienia.parametry.serwer.isEmpty() || Rodzaj_sciezki(projekt) != RodzajSciezki::Brak
-            ? Dlaczego_nie_plik(projekt, nazwa)
-            : std::nullopt;
+    // Through a server a path in a Windows form is the server's own: the server says when it has none.
+    const std::optional<QString> nie_plik = ustawienia.parametry.serwer.isEmpty() || !Sciezka_windows(projekt)
+                                                ? Dlaczego_nie_plik(projekt, nazwa)
+                                                : std::nullopt;
     if (nie_plik && !dla_gita) {
         Na_stderr(*nie_plik);
         return 2;

@@ -30,6 +30,12 @@ bool Systemowy(const QByteArray& sciezka) {
 
 } // namespace
 
+bool Sciezka_windows(const QString& s) {
+    const bool litera = s.size() >= 3 && s[0].isLetter() && s[0].unicode() < 128 && s[1] == QLatin1Char(':') &&
+                        (s[2] == QLatin1Char('\\') || s[2] == QLatin1Char('/'));
+    return litera || s.startsWith(QLatin1String("\\\\"));
+}
+
 RodzajSciezki Rodzaj_sciezki(const QString& sciezka) {
     const QByteArray p = QFile::encodeName(sciezka);
     struct stat st {};

@@ -17,6 +17,10 @@ enum class RodzajSciezki {
     PetlaDowiazan, // symbolic links that lead round in a circle
 };
 
+// A path in a Windows form: a drive letter ("C:\Projekty\x.zelvok", "C:/…") or a share
+// ("\\serwer\udział\…"). No such path names a file on this machine; a server on Windows takes it.
+bool Sciezka_windows(const QString& sciezka);
+
 // Looks at the path through its links, without opening it (a pipe would block).
 RodzajSciezki Rodzaj_sciezki(const QString& sciezka);
 

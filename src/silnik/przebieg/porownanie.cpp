@@ -69,8 +69,8 @@ void Porownanie::Zglos_wyzwalacze(const Baza& baza, IRaport& raport) {
 }
 
 bool Porownanie::Jest_plik(const QString& sciezka, IRaport& raport) const {
-    // Through a server a path that is not here is the server's own (C:\Projekty\x.zelvok): it answers.
-    if (!ustawienia_.parametry.serwer.isEmpty() && Rodzaj_sciezki(sciezka) == RodzajSciezki::Brak) return true;
+    // Through a server a path in a Windows form is the server's own (C:\Projekty\x.zelvok): it answers.
+    if (!ustawienia_.parametry.serwer.isEmpty() && Sciezka_windows(sciezka)) return true;
     const std::optional<QString> powod = Dlaczego_nie_plik(sciezka);
     if (!powod) return true;
     // The caption's trailing space is the package's own: kept as it stands. Something that is there

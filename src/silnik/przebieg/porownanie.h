@@ -49,8 +49,8 @@ class Porownanie {
     // stopped the run while it waited.
     enum class Dolaczenie { Jest, Brak, Przerwane };
     // False, after the message that names the path, when no file lies there.
-    // Through a server a path that is not on this machine is the server's own (C:\Projekty\x.zelvok for
-    // a server on Windows): the server says when it has no such file.
+    // Through a server a path in a Windows form is the server's own (C:\Projekty\x.zelvok for a server
+    // on Windows) and is not looked for here: the server says when it has no such file.
     bool Jest_plik(const QString& sciezka, IRaport& raport) const;
     // A database without the plant table is no project of the package (the library given as a
     // project, another program's database): said, with what it seems to be, before a section reads it.
