@@ -1,5 +1,7 @@
 #include "Wywolanie_gita.h"
 
+#include "narzedzia/Znaki_sterujace.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <fcntl.h>
@@ -95,46 +97,12 @@ QByteArray Nazwa_jak_w_gicie(const QByteArray& nazwa) {
             continue;
         }
         ++i;
-        const char* znak = nullptr;
-        switch (c) {
-        case '\a':
-            znak = "\\a";
-            break;
-        case '\b':
-            znak = "\\b";
-            break;
-        case '\t':
-            znak = "\\t";
-            break;
-        case '\n':
-            znak = "\\n";
-            break;
-        case '\v':
-            znak = "\\v";
-            break;
-        case '\f':
-            znak = "\\f";
-            break;
-        case '\r':
-            znak = "\\r";
-            break;
-        case '"':
-            znak = "\\\"";
-            break;
-        case '\\':
-            znak = "\\\\";
-            break;
-        default:
-            break;
-        }
-        if (znak) {
-            w += znak;
-            cytowac = true;
-        } else if (c < 0x20 || c >= 0x7F) { // another control character, DEL, a byte outside UTF-8
+        if (c == '"' || c == '\\') {
             w += '\\';
-            w += static_cast<char>('0' + ((c >> 6) & 7));
-            w += static_cast<char>('0' + ((c >> 3) & 7));
-            w += static_cast<char>('0' + (c & 7));
+            w += static_cast<char>(c);
+            cytowac = true;
+        } else if (c < 0x20 || c >= 0x7F) { // a control character, DEL, a byte outside UTF-8
+            w += Bajt_jawnie(c);
             cytowac = true;
         } else {
             w += static_cast<char>(c);

@@ -2,9 +2,14 @@
 // included, and a line that names it must not let the terminal act on them.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace zelvok {
+
+// A byte as a C escape, as git writes it in a quoted name: \a, \b, \t, \n, \v, \f, \r, otherwise
+// \ooo in octal.
+QByteArray Bajt_jawnie(unsigned char c);
 
 // The control characters written as C escapes, as git writes them in a quoted name (\a, \b, \t,
 // \v, \f, \r, \ooo in octal for the rest): C0 but the line break, DEL and the C1 range (which some
