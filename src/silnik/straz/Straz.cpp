@@ -75,6 +75,13 @@ const char* Nazwa_awarii(int sygnal) noexcept {
     }
 }
 
+// Every way the guard ends the process at once: what was registered to go goes first (only calls
+// that are safe in a signal handler).
+[[noreturn]] void Wyjdz_natychmiast(int kod) noexcept {
+    Usun_zarejestrowane();
+    _exit(kod);
+}
+
 extern "C" void Obsluz_awarie(int sygnal) {
     const Teksty* t = g_teksty.load();
     // The crashing thread's own call names the file; failing that, the first file of those in calls.
@@ -108,8 +115,7 @@ extern "C" void Obsluz_awarie(int sygnal) {
         Pisz(STDERR_FILENO, ")");
         Pisz(STDERR_FILENO, t->awaria[static_cast<std::size_t>(rola)]);
     }
-    Usun_zarejestrowane();
-    _exit(2);
+    Wyjdz_natychmiast(2);
 }
 
 } // namespace
@@ -183,8 +189,7 @@ void Pilnuj() {
         if (const std::int64_t termin = g_termin_wyjscia_ms.load();
             termin != 0 &&
             std::chrono::duration_cast<std::chrono::milliseconds>(teraz.time_since_epoch()).count() > termin) {
-            Usun_zarejestrowane();
-            _exit(g_kod_wyjscia.load());
+            Wyjdz_natychmiast(g_kod_wyjscia.load());
         }
         if (sygnal == 0 && (sygnal = Otrzymany_sygnal()) != 0) {
             sygnal_od = teraz;
@@ -197,8 +202,7 @@ void Pilnuj() {
                                  QStringLiteral("; silnik bazy danych nie zakończył odczytu w ciągu 2 s, więc "
                                                 "różnic nie wypisano.\n"))
                                     .toUtf8());
-            Usun_zarejestrowane();
-            _exit(128 + sygnal);
+            Wyjdz_natychmiast(128 + sygnal);
         }
         const std::int64_t teraz_wywolan = Ukonczone_wywolania();
         const unsigned pliki = Pliki_w_wywolaniu();
@@ -222,8 +226,7 @@ void Pilnuj() {
             Anuluj_w_tle();
         } else if (zastoj && teraz - zastoj_od > kTerminSygnalu) {
             Pisz(STDERR_FILENO, t->zastoj[pliki]);
-            Usun_zarejestrowane();
-            _exit(2);
+            Wyjdz_natychmiast(2);
         }
     }
 }
