@@ -11,9 +11,7 @@ namespace zelvok {
 namespace {
 
 // File systems whose regular files are made by the kernel when read (their size says nothing).
-bool Systemowy(const QByteArray& sciezka) {
-    struct statfs s {};
-    if (::statfs(sciezka.constData(), &s) != 0) return false;
+bool Systemowy(const struct statfs& s) {
     switch (static_cast<unsigned long>(s.f_type)) {
     case PROC_SUPER_MAGIC:
     case SYSFS_MAGIC:
@@ -46,12 +44,20 @@ RodzajSciezki Rodzaj_sciezki(const QString& sciezka) {
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return RodzajSciezki::Urzadzenie;
     if (S_ISSOCK(st.st_mode)) return RodzajSciezki::Gniazdo;
     if (!S_ISREG(st.st_mode)) return RodzajSciezki::Urzadzenie;
-    return Systemowy(p) ? RodzajSciezki::PlikSystemowy : RodzajSciezki::ZwyklyPlik;
+    struct statfs s {};
+    return ::statfs(p.constData(), &s) == 0 && Systemowy(s) ? RodzajSciezki::PlikSystemowy : RodzajSciezki::ZwyklyPlik;
+}
+
+bool Plik_systemowy(int fd) {
+    struct statfs s {};
+    return ::fstatfs(fd, &s) == 0 && Systemowy(s);
 }
 
 std::optional<QString> Dlaczego_nie_plik(const QString& sciezka, const QString& nazwa) {
-    const RodzajSciezki r = Rodzaj_sciezki(sciezka);
-    const QString n = nazwa.isEmpty() ? sciezka : nazwa;
+    return Opis_rodzaju(Rodzaj_sciezki(sciezka), nazwa.isEmpty() ? sciezka : nazwa);
+}
+
+std::optional<QString> Opis_rodzaju(RodzajSciezki r, const QString& n) {
     const auto nie_zwykly = [&n](const char* czym) {
         return QStringLiteral("\"%1\" nie jest zwykłym plikiem, tylko %2.").arg(n, QString::fromUtf8(czym));
     };

@@ -23,10 +23,14 @@ bool Sciezka_windows(const QString& sciezka);
 
 // Looks at the path through its links, without opening it (a pipe would block).
 RodzajSciezki Rodzaj_sciezki(const QString& sciezka);
+// The open file lies on one of the kernel's own file systems (/proc, /sys, …).
+bool Plik_systemowy(int fd);
 
 // Why `sciezka` cannot be read as a project or library file: "Nie znaleziono pliku: <path>" when
 // there is nothing, otherwise what it is ("\"<path>\" nie jest zwykłym plikiem, tylko folderem.");
 // nullopt for a regular file. `nazwa`: how the messages name it, when not by `sciezka`.
 std::optional<QString> Dlaczego_nie_plik(const QString& sciezka, const QString& nazwa = QString());
+// The same for a kind already looked up, the path named `nazwa`.
+std::optional<QString> Opis_rodzaju(RodzajSciezki r, const QString& nazwa);
 
 } // namespace zelvok

@@ -334,7 +334,7 @@ Migawka Migawka::Utworz(const QString& sciezka, const OpcjeMigawki& opcje) {
                                       "nie jest zwykłym plikiem.")
                            .arg(sciezka));
     // A file of /proc or /sys: its size says 0 while it reads as text made on the spot.
-    if (Rodzaj_sciezki(sciezka) == RodzajSciezki::PlikSystemowy) throw BladBazy(*Dlaczego_nie_plik(sciezka));
+    if (Plik_systemowy(we.fd())) throw BladBazy(*Opis_rodzaju(RodzajSciezki::PlikSystemowy, sciezka));
 
     // An engine that opened the file exclusively (another program's, in the engine's exclusive mode)
     // holds an exclusive lock on it: such a file is not copied while it is held. Engines sharing the

@@ -71,12 +71,12 @@ void Porownanie::Zglos_wyzwalacze(const Baza& baza, IRaport& raport) {
 bool Porownanie::Jest_plik(const QString& sciezka, IRaport& raport) const {
     // Through a server a path in a Windows form is the server's own (C:\Projekty\x.zelvok): it answers.
     if (!ustawienia_.parametry.serwer.isEmpty() && Sciezka_windows(sciezka)) return true;
-    const std::optional<QString> powod = Dlaczego_nie_plik(sciezka);
-    if (!powod) return true;
+    const RodzajSciezki rodzaj = Rodzaj_sciezki(sciezka);
+    if (rodzaj == RodzajSciezki::ZwyklyPlik) return true;
     // The caption's trailing space is the package's own: kept as it stands. Something that is there
     // but is no regular file (a folder, a pipe, a link loop) is said to be what it is.
-    const bool brak = Rodzaj_sciezki(sciezka) == RodzajSciezki::Brak;
-    raport.Komunikat(brak ? QStringLiteral("Informacja: brak pliku ") : QStringLiteral("Błąd"), *powod, MB_OK);
+    raport.Komunikat(rodzaj == RodzajSciezki::Brak ? QStringLiteral("Informacja: brak pliku ") : QStringLiteral("Błąd"),
+                     *Opis_rodzaju(rodzaj, sciezka), MB_OK);
     return false;
 }
 
