@@ -22,7 +22,6 @@ class Zarejestrowany {
     Zarejestrowany(const Zarejestrowany&) = delete;
     Zarejestrowany& operator=(const Zarejestrowany&) = delete;
 
-    bool Zarejestrowany_jest() const { return miejsce_ >= 0; }
     void Wyrejestruj() noexcept;
 
   private:

@@ -15,7 +15,6 @@ namespace zelvok {
 
 struct Odcinek {
     qint64 od = 0, dlugosc = 0;
-    bool operator==(const Odcinek&) const = default;
 };
 
 // The data ranges of the open file up to `rozmiar`, in order; one range over the whole file where
