@@ -627,7 +627,7 @@ int Zakoncz(ModelRaportu& wynik, const ZlecenieCli& z, bool git, RaportKonsoli& 
     if (wynik.stan == StanKonca::Blad || wynik.stan == StanKonca::Niewykonany) kod = 2;
     // git takes any other code than 0 for a failure and stops at that file, hiding every file after
     // it: a pair that could not be compared says why in the report above, and git goes on.
-    if (git && (kod == 1 || kod == 2)) kod = 0;
+    if (git) kod = 0;
     if (const int sygnal = Otrzymany_sygnal(); sygnal != 0) {
         Na_stderr(QStringLiteral("Porównanie przerwane sygnałem %1; wypisano różnice znalezione do tej chwili (%2).")
                       .arg(Nazwa_sygnalu(sygnal))
